@@ -1,0 +1,286 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace quibo {
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+  // Objects go first: their components' destructors still reach the task runner and timed calls.
+  while (!roots_.empty()) {
+    std::unique_ptr<GameObject> last = std::move(roots_.back());
+    roots_.pop_back();
+  }
+}
+
+void Engine::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+bool Engine::loadScene(std::string_view name) {
+  if (!hasScene(name)) return false;
+  pendingScene_ = std::string(name);
+  return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+  if (!hasScene(name)) return false;
+  performSceneLoad(std::string(name));
+  return true;
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+  // Only a root survives on its own; a child is lifted to the roots first, keeping its world place.
+  if (object.parent()) object.setParent(nullptr, true);
+  object.survivesLoad_ = true;
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  adopt(std::move(object), parent);
+  if (buildDepth_ > 0) {
+    if (!parent || parent->isAwake()) pendingWake_.push_back(&ref);
+  } else if (!parent || parent->isAwake()) {
+    ref.awake_ = true;  // no components yet: nothing to deliver
+  }
+  return ref;
+}
+
+GameObject& Engine::instantiate(const Prefab& prefab, Vec2 position, float rotation, GameObject* parent) {
+  ++buildDepth_;
+  GameObject& root = prefab(*this);
+  --buildDepth_;
+  root.setParent(parent, false);
+  root.setPosition(position);
+  root.setRotation(rotation);
+  if (buildDepth_ == 0) {
+    std::vector<GameObject*> toWake;
+    toWake.swap(pendingWake_);
+    for (GameObject* o : toWake) wake(*o);
+    for (GameObject* o : toWake) o->refreshEffective();
+  }
+  return root;
+}
+
+void Engine::destroy(GameObject& object, float delay) {
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({&object, time_.time() + static_cast<double>(delay)});
+    return;
+  }
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void Engine::wake(GameObject& root) {
+  if (!root.awake_) {
+    root.awake_ = true;
+    std::vector<Component*> own;
+    for (auto& c : root.components_) own.push_back(c.get());
+    for (Component* c : own) {
+      if (c->wasCreated_) continue;
+      c->wasCreated_ = true;
+      c->created();
+    }
+  }
+  std::vector<GameObject*> kids;
+  for (auto& c : root.children_) kids.push_back(c.get());
+  for (GameObject* k : kids) wake(*k);
+}
+
+std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  list.erase(it);
+  object.parent_ = nullptr;
+  return owned;
+}
+
+void Engine::adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+  object->parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(std::move(object));
+}
+
+void Engine::destroyNow(GameObject& object) {
+  // Children first (they may refer to their parent), each with `disabled` before `destroyed`; the
+  // children stay attached until their parent goes.
+  object.destroyPending_ = true;
+  std::vector<WeakRef<GameObject>> kids;
+  for (auto& c : object.children_) kids.emplace_back(c.get());
+  for (auto& k : kids)
+    if (k) destroyNow(*k);
+  std::vector<Component*> own;
+  for (auto& c : object.components_) own.push_back(c.get());
+  for (Component* c : own) {
+    if (c->isEnabledNow_) {
+      c->isEnabledNow_ = false;
+      c->disabled();
+    }
+  }
+  for (Component* c : own)
+    if (c->wasCreated_) c->destroyed();
+  if (!object.parent_ || !object.parent_->destroyPending_) {
+    std::unique_ptr<GameObject> gone = detach(object);
+  }
+}
+
+void Engine::finishFrame() {
+  std::erase_if(delayedDestroys_, [&](DelayedDestroy& d) {
+    if (!d.object) return true;
+    if (d.due > time_.time()) return false;
+    destroy(*d.object);
+    return true;
+  });
+  // A destroyed hook may destroy more objects: drain until nothing is left.
+  while (!destroyQueue_.empty()) {
+    std::vector<WeakRef<GameObject>> batch;
+    batch.swap(destroyQueue_);
+    for (auto& ref : batch)
+      if (ref) destroyNow(*ref);
+  }
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    performSceneLoad(name);
+  }
+}
+
+void Engine::performSceneLoad(const std::string& name) {
+  std::vector<WeakRef<GameObject>> leaving;
+  for (auto& root : roots_)
+    if (!root->survivesLoad_) leaving.emplace_back(root.get());
+  for (auto& ref : leaving)
+    if (ref) destroyNow(*ref);
+  destroyQueue_.clear();
+
+  ++buildDepth_;
+  scenes_.at(name)(*this);
+  --buildDepth_;
+  std::vector<GameObject*> toWake;
+  toWake.swap(pendingWake_);
+  for (GameObject* o : toWake) wake(*o);
+  for (GameObject* o : toWake) o->refreshEffective();
+
+  sceneName_ = name;
+  time_.sceneLoadTime_ = time_.time_;
+  physicsAccumulator_ = 0.0;
+  stats_.increment("sceneLoads");
+  for (EngineSystem* s : systems_) s->sceneLoaded(*this);
+}
+
+std::vector<Component*> Engine::effectiveComponents() const {
+  std::vector<Component*> out;
+  std::function<void(GameObject&)> visit = [&](GameObject& o) {
+    if (!o.awake_ || !o.activeSelf_) return;
+    for (auto& c : o.components_)
+      if (c->enabledSelf_) out.push_back(c.get());
+    for (auto& child : o.children_) visit(*child);
+  };
+  for (auto& root : roots_) visit(*root);
+  return out;
+}
+
+void Engine::runFrame(float unscaledDt) {
+  const auto started = std::chrono::steady_clock::now();
+  time_.beginFrame(unscaledDt);
+  input_.beginFrame();
+  for (EngineSystem* s : systems_) s->pumpEvents(*this);
+
+  for (Component* c : effectiveComponents()) {
+    if (c->wasStarted_ || !c->isEffective()) continue;
+    c->wasStarted_ = true;
+    c->started();
+  }
+
+  physicsAccumulator_ += time_.deltaTime_;
+  int steps = 0;
+  constexpr double kStep = Time::kFixedStep;
+  while (physicsAccumulator_ + 1e-9 >= kStep) {
+    if (steps == Time::kMaxStepsPerFrame) {
+      physicsAccumulator_ = 0.0;  // drop the rest of a long frame
+      break;
+    }
+    physicsAccumulator_ -= kStep;
+    ++steps;
+    time_.inFixedStep_ = true;
+    for (Component* c : effectiveComponents())
+      if (c->wasStarted_ && c->isEffective()) c->physicsTick();
+    for (EngineSystem* s : systems_) s->fixedStep(*this, Time::kFixedStep);
+    time_.inFixedStep_ = false;
+  }
+
+  for (Component* c : effectiveComponents())
+    if (c->wasStarted_ && c->isEffective()) c->frameTick();
+
+  tasks_.resumeDue(time_.time(), time_.frameCount());
+  timedCalls_.runDue(time_.time());
+
+  for (EngineSystem* s : systems_) s->render(*this);
+
+  finishFrame();
+  const std::chrono::duration<float, std::milli> took = std::chrono::steady_clock::now() - started;
+  stats_.frameTook(took.count());
+}
+
+void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::deliverContact(GameObject& a, GameObject& b) {
+  auto deliver = [](GameObject& self, GameObject& other) {
+    std::vector<Component*> own;
+    for (auto& c : self.components_) own.push_back(c.get());
+    for (Component* c : own)
+      if (c->wasStarted_ && c->isEffective()) c->contact(other);
+  };
+  WeakRef<GameObject> second = &b;
+  WeakRef<GameObject> first = &a;
+  deliver(a, b);
+  if (second && first) deliver(b, a);
+}
+
+void Engine::requestQuit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  for (auto& handler : quitHandlers_) handler();
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  GameObject* found = nullptr;
+  std::function<void(GameObject&)> visit = [&](GameObject& o) {
+    if (found || !o.activeSelf_) return;
+    if (o.name_ == name) {
+      found = &o;
+      return;
+    }
+    for (auto& c : o.children_) visit(*c);
+  };
+  for (auto& root : roots_) visit(*root);
+  return found;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  std::function<void(GameObject&)> visit = [&](GameObject& o) {
+    if (!o.activeSelf_) return;
+    if (o.tag_ == tag) out.push_back(&o);
+    for (auto& c : o.children_) visit(*c);
+  };
+  for (auto& root : roots_) visit(*root);
+  return out;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  auto all = findAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    visit(o);
+    for (auto& c : o.children_) walk(*c);
+  };
+  for (auto& root : roots_) walk(*root);
+}
+
+}  // namespace quibo

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace quibo {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;  // screen pixels, origin at the top left
+};
+
+/// The input of the current frame. The platform feeds events between frames; queries answer for the
+/// frame being run. Named buttons map keys: "Jump" is Space, Up or a gamepad's A button.
+class Input {
+ public:
+  /// A tap: the "Jump" button released, the primary mouse button pressed, or a touch that began, this
+  /// frame, unless a UI button took the press.
+  bool tapped() const;
+
+  bool getButtonDown(std::string_view button) const;
+  bool getButtonUp(std::string_view button) const;
+  bool getButton(std::string_view button) const;
+  bool getKeyDown(std::string_view key) const { return keysDown_.contains(std::string(key)); }
+  bool getKeyUp(std::string_view key) const { return keysUp_.contains(std::string(key)); }
+  bool getKey(std::string_view key) const { return keysHeld_.contains(std::string(key)); }
+
+  bool getMouseButtonDown(int button) const { return button == 0 && mouseDown_; }
+  bool getMouseButtonUp(int button) const { return button == 0 && mouseUp_; }
+  bool getMouseButton(int button) const { return button == 0 && mouseHeld_; }
+  Vec2 mousePosition() const { return mousePosition_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  /// Presses of this frame at a screen position (mouse press or touch begin), for the UI to hit-test.
+  const std::vector<Vec2>& pressPositions() const { return presses_; }
+  /// Named objects clicked by a script this frame.
+  const std::vector<std::string>& scriptedClicks() const { return clicks_; }
+  /// A UI button took this frame's press: it is not also a gameplay tap.
+  void claimPress() { pressClaimed_ = true; }
+  bool isPressClaimed() const { return pressClaimed_; }
+
+  // Fed by the platform (or a script) before the frame runs.
+  void beginFrame();
+  void keyDown(std::string key);
+  void keyUp(std::string key);
+  void mouseMoved(Vec2 position) { mousePosition_ = position; }
+  void mouseButtonDown(Vec2 position);
+  void mouseButtonUp(Vec2 position);
+  void touch(Touch t);
+  void scriptedClick(std::string objectName) { clicks_.push_back(std::move(objectName)); }
+  /// A scripted tap: the Jump button pressed and released within this frame.
+  void scriptedTap();
+
+ private:
+  std::set<std::string> keysDown_, keysUp_, keysHeld_;
+  bool mouseDown_ = false, mouseUp_ = false, mouseHeld_ = false;
+  Vec2 mousePosition_;
+  std::vector<Touch> touches_;
+  std::vector<Vec2> presses_;
+  std::vector<std::string> clicks_;
+  bool pressClaimed_ = false;
+};
+
+}  // namespace quibo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <random>
+
+namespace quibo {
+
+/// The one engine-wide random generator. Draws are uniform integers in [min, max).
+/// Tests can dictate the next draws with script(): each scripted value is returned as it is
+/// (it is not bounded), which lets a test reach any branch of the caller.
+class Random {
+ public:
+  /// A uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  int range(int minInclusive, int maxExclusive);
+
+  void seed(std::uint64_t value);
+
+  /// Queues values that the next draws return in order, before the generator is used again.
+  void script(std::initializer_list<int> values);
+  void clearScript();
+  bool hasScriptedDraws() const { return !scripted_.empty(); }
+
+ private:
+  std::mt19937_64 generator_{0x5eed};
+  std::deque<int> scripted_;
+};
+
+/// The process-wide generator shared by the engine and every game class.
+Random& random();
+
+}  // namespace quibo

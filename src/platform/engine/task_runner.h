@@ -1,0 +1,50 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/task.h"
+#include "platform/engine/tracked.h"
+
+namespace quibo {
+
+class Component;
+
+/// Keeps the running tasks of every component and resumes those whose wait is over.
+class TaskRunner {
+ public:
+  /// Starts `task` for `owner`: runs it at once up to its first wait.
+  void start(Component& owner, Task task, double now, std::uint64_t frame);
+  /// Resumes every task whose wait is over. Tasks started during this call wait for the next one.
+  void resumeDue(double now, std::uint64_t frame);
+  /// Ends every task of `owner` (its frames are destroyed, with their locals).
+  void stopAll(const Component& owner);
+  std::size_t runningCount() const { return entries_.size(); }
+
+  // Called by the awaiters of the task being resumed.
+  static void waitSeconds(std::coroutine_handle<> leaf, float s);
+  static void waitNextFrame(std::coroutine_handle<> leaf);
+
+ private:
+  struct Entry {
+    WeakRef<Component> owner;
+    const Component* ownerKey = nullptr;
+    Task root;
+    std::coroutine_handle<> leaf;
+    double wakeTime = 0.0;
+    std::uint64_t wakeFrame = 0;
+    bool ended = false;
+  };
+  void run(Entry& entry);
+  void sweep();
+
+  std::vector<std::unique_ptr<Entry>> entries_;
+  double now_ = 0.0;
+  std::uint64_t frame_ = 0;
+  static thread_local TaskRunner* current_;
+  static thread_local Entry* currentEntry_;
+};
+
+}  // namespace quibo

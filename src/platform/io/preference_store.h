@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace quibo {
+
+/// The persistent key-value store of integers and texts: the file `prefs.db` in the data directory,
+/// one table `prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)` with integers as INTEGER and texts
+/// as TEXT. Values are read once at open; a set is kept in memory until flush(), which writes every
+/// pending change in one transaction with full synchronous writes, so a crash keeps every flushed value.
+class PreferenceStore {
+ public:
+  /// Opens (or creates) `prefs.db` in `directory`. A file that is not a readable store is moved aside
+  /// to `prefs.db.unreadable-N` (kept, never deleted) and a new one is started. When even that fails
+  /// the store works in memory only. Never throws.
+  static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& directory);
+  /// A store that is never written anywhere.
+  static std::unique_ptr<PreferenceStore> inMemory();
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  bool hasKey(std::string_view key) const;
+  /// The integer under `key`, or `fallback` when it is absent or holds a text.
+  std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
+  /// The text under `key`, or `fallback` when it is absent or holds an integer.
+  std::string getString(std::string_view key, std::string_view fallback = {}) const;
+  void setInt(std::string_view key, std::int32_t value);
+  void setString(std::string_view key, std::string value);
+  void deleteKey(std::string_view key);
+  /// Writes the pending changes. Returns false when the file could not be written (the changes stay
+  /// pending and a later flush tries again).
+  bool flush();
+
+  bool isPersistent() const { return db_ != nullptr; }
+  /// Where an unreadable file was moved at open, or empty.
+  const std::filesystem::path& movedAside() const { return movedAside_; }
+
+ private:
+  using Value = std::variant<std::int64_t, std::string>;
+  PreferenceStore() = default;
+  bool load();
+
+  ::sqlite3* db_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: delete
+  std::filesystem::path movedAside_;
+};
+
+/// The process-wide store used by the game. Until setPreferences() is called it is an in-memory store.
+PreferenceStore& preferences();
+void setPreferences(std::unique_ptr<PreferenceStore> store);
+
+}  // namespace quibo

@@ -1,0 +1,105 @@
+#include "state/playing.h"
+
+#include <string>
+
+#include "platform/io/preference_store.h"
+#include "state/build_settings.h"
+
+namespace quibo {
+
+namespace {
+
+struct Values {
+#define QUIBO_FIELD(name, type, init) type name = init;
+  QUIBO_PLAYING_SCALARS(QUIBO_FIELD)
+#undef QUIBO_FIELD
+#define QUIBO_FIELD(name, type) type name{};
+  QUIBO_PLAYING_ARRAYS(QUIBO_FIELD)
+#undef QUIBO_FIELD
+};
+
+constexpr int kFewNames = 33;    // bodies, eyes, mouths
+constexpr int kManyNames = 133;  // each kind of brick
+
+bool isSecondBrickList(int brick) { return brick == 2 || brick == 4 || brick == 7 || brick == 9; }
+
+Values initialValues() {
+  Values v;  // the defaults
+  v.facebook = settings::kCommunityPageUrl;
+  const PreferenceStore& prefs = preferences();
+  v.spriteBodyIndex = prefs.getInt("spriteBodyIndex", 0);
+  v.spriteEyeLIndex = prefs.getInt("spriteEyeLIndex", 0);
+  v.spriteEyeRIndex = prefs.getInt("spriteEyeRIndex", 0);
+  v.spriteMouthIndex = prefs.getInt("spriteMouthIndex", 0);
+  v.spriteBodyColorIndex = prefs.getInt("spriteBodyColorIndex", 0);
+  v.spriteEyeRColorIndex = prefs.getInt("spriteEyeRColorIndex", 0);
+  v.spriteEyeLColorIndex = prefs.getInt("spriteEyeLColorIndex", 0);
+  v.spriteMouthColorIndex = prefs.getInt("spriteMouthColorIndex", 0);
+  // Only a stored 0 switches sound or music off; any other value leaves it on.
+  if (prefs.hasKey("SOUND") && prefs.getInt("SOUND", 1) == 0) v.boolSOUND = false;
+  if (prefs.hasKey("MUSIC") && prefs.getInt("MUSIC", 1) == 0) v.boolMUSIC = false;
+  v.bestScore = prefs.getInt("bestScore", 0);
+  for (int i = 0; i < 10; ++i) {
+    const std::string digits = std::to_string(i);
+    v.spriteBrickColorIndex[i] = prefs.getInt("spriteBrickColorIndex" + digits, 0);
+    // One key per brick: the brick's number decides which of the two lists it indexes.
+    (isSecondBrickList(i) ? v.spriteBrick1Index : v.spriteBrick0Index)[i] = prefs.getInt("QuiboBrick" + digits, 0);
+  }
+  v.spriteBodyName.assign(kFewNames, std::string());
+  v.spriteEyeName.assign(kFewNames, std::string());
+  v.spriteMouthName.assign(kFewNames, std::string());
+  v.spriteBrick0Name.assign(kManyNames, std::string());
+  v.spriteBrick1Name.assign(kManyNames, std::string());
+  v.levelPLAY = prefs.getInt("QuiboLevel", 0);
+  v.runningLevelPLAY = prefs.getInt("QuiboRunningLevel", 0);
+  return v;
+}
+
+// Initialised on first use, before any value is read or written.
+Values& values() {
+  static Values v = initialValues();
+  return v;
+}
+
+}  // namespace
+
+#define QUIBO_DEFINE_SCALAR(name, type, init)          \
+  type Playing::name() { return values().name; }       \
+  void Playing::name(type value) { values().name = std::move(value); }
+QUIBO_PLAYING_SCALARS(QUIBO_DEFINE_SCALAR)
+#undef QUIBO_DEFINE_SCALAR
+
+#define QUIBO_DEFINE_ARRAY(name, type)                 \
+  type& Playing::name() { return values().name; }      \
+  void Playing::name(type value) { values().name = std::move(value); }
+QUIBO_PLAYING_ARRAYS(QUIBO_DEFINE_ARRAY)
+#undef QUIBO_DEFINE_ARRAY
+
+void Playing::Score() {
+  Values& v = values();
+  v.myScore = v.myScore + 1;
+  if (v.bestScore < v.myScore) {
+    v.bestScore = v.myScore;
+    preferences().setInt("bestScore", v.bestScore);
+  }
+  v.boolScore = true;
+}
+
+void Playing::reinitialiseForTesting() { values() = initialValues(); }
+
+const char* gameStateName(GAME_STATE state) {
+  switch (state) {
+    case GAME_STATE::GAME_INIT: return "GAME_INIT";
+    case GAME_STATE::GAME_PLAY: return "GAME_PLAY";
+    case GAME_STATE::GAME_OVER: return "GAME_OVER";
+    case GAME_STATE::GAME_UP: return "GAME_UP";
+    case GAME_STATE::GAME_DOWN: return "GAME_DOWN";
+    case GAME_STATE::GAME_BACK: return "GAME_BACK";
+    case GAME_STATE::GAME_WATER: return "GAME_WATER";
+    case GAME_STATE::GAME_RESTART: return "GAME_RESTART";
+    case GAME_STATE::GAME_RESET: return "GAME_RESET";
+  }
+  return "GAME_STATE(?)";
+}
+
+}  // namespace quibo
