@@ -1,1 +1,22 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/session.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto commandLine = quibo::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!commandLine) {
+    std::cerr << "quibo: " << error << "\n(quibo --help lists the options)\n";
+    return 2;
+  }
+  if (commandLine->help) {
+    std::cout << quibo::usage();
+    return 0;
+  }
+  quibo::Session session(*commandLine);
+  if (!session.setUp()) return 2;
+  return session.run();
+}

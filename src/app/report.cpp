@@ -1,0 +1,93 @@
+#include "app/report.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/engine/engine.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+struct PlayingToJson {
+  nlohmann::ordered_json& out;
+  void operator()(const char* name, GAME_STATE v) const { out[name] = gameStateName(v); }
+  template <typename T>
+  void operator()(const char* name, const T& v) const { out[name] = v; }
+};
+
+}  // namespace
+
+nlohmann::ordered_json Report::playingJson() {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  Playing::visitAll(PlayingToJson{out});
+  return out;
+}
+
+nlohmann::ordered_json Report::statsJson(Engine& engine) {
+  const Stats& stats = engine.stats();
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out["sceneLoads"] = stats.counter("sceneLoads");
+  for (const auto& [name, value] : stats.counters())
+    if (name != "sceneLoads") out[name] = value;
+  out["sounds"] = nlohmann::ordered_json::object();
+  for (const auto& [clip, count] : stats.sounds()) out["sounds"][clip] = count;
+  std::int64_t missing = 0;
+  nlohmann::ordered_json characters = nlohmann::ordered_json::object();
+  for (const auto& [c, count] : stats.missingGlyphs()) {
+    missing += count;
+    characters[utf8(c)] = count;
+  }
+  out["missingGlyphs"] = missing;
+  out["missingGlyphCharacters"] = characters;
+  out["frameMs"] = {{"p50", stats.frameMsQuantile(0.5)}, {"p99", stats.frameMsQuantile(0.99)}, {"max", stats.frameMsMax()}};
+  return out;
+}
+
+nlohmann::ordered_json Report::make(Engine& engine) const {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out["frames"] = engine.time().frameCount();
+  out["scene"] = engine.sceneName();
+  out["playing"] = playingJson();
+  out["stats"] = statsJson(engine);
+  for (const auto& [name, section] : sections_) out[name] = section();
+  return out;
+}
+
+bool Report::write(Engine& engine, const std::filesystem::path& path) const {
+  const std::string text = make(engine).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  std::filesystem::path temporary = path;
+  temporary += ".partial";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file << text;
+    if (!file.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  return !ec;
+}
+
+}  // namespace quibo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quibo {
+
+class Engine;
+
+/// The JSON report written when the program ends: `frames`, `scene`, `playing` (every value of the
+/// game state store by its own name), `stats`, and the sections that other parts add.
+class Report {
+ public:
+  using Section = std::function<nlohmann::ordered_json()>;
+  /// Adds a top-level member whose value is taken when the report is made.
+  void addSection(std::string name, Section section) { sections_.emplace_back(std::move(name), std::move(section)); }
+  nlohmann::ordered_json make(Engine& engine) const;
+  /// Writes the report atomically; false when it could not be written.
+  bool write(Engine& engine, const std::filesystem::path& path) const;
+
+  static nlohmann::ordered_json playingJson();
+  static nlohmann::ordered_json statsJson(Engine& engine);
+
+ private:
+  std::vector<std::pair<std::string, Section>> sections_;
+};
+
+}  // namespace quibo

@@ -1,0 +1,77 @@
+#include "app/session.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/engine/random.h"
+#include "platform/io/app_paths.h"
+#include "platform/io/preference_store.h"
+
+namespace quibo {
+
+Session::Session(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
+
+Session::~Session() = default;
+
+bool Session::setUp() {
+  if (commandLine_.seed) random().seed(*commandLine_.seed);
+
+  AppPaths paths;
+  paths.dataDir = commandLine_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(commandLine_.dataDir);
+  paths.assetsDir = commandLine_.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(commandLine_.assetsDir);
+  setAppPaths(paths);
+  setPreferences(paths.dataDir.empty() ? PreferenceStore::inMemory() : PreferenceStore::open(paths.dataDir));
+  // The store must reach the disk before the process can end.
+  engine_.onQuit([] { preferences().flush(); });
+
+  if (!commandLine_.inputFile.empty()) {
+    std::ifstream file(commandLine_.inputFile, std::ios::binary);
+    if (!file) {
+      std::cerr << "quibo: cannot read the input script " << commandLine_.inputFile << "\n";
+      return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    if (!feeder_.script.parse(text.str(), error)) {
+      std::cerr << "quibo: " << commandLine_.inputFile << ": " << error << "\n";
+      return false;
+    }
+  }
+  engine_.addSystem(feeder_);
+
+  registerScenes();
+  const std::string first = commandLine_.scene.empty() ? "Main" : commandLine_.scene;
+  if (!engine_.hasScene(first)) {
+    std::cerr << "quibo: there is no scene named " << first << "\n";
+    return false;
+  }
+  engine_.loadSceneNow(first);
+  return true;
+}
+
+void Session::registerScenes() {
+  // The main scene's content arrives with the gameplay; until then it is empty.
+  engine_.registerScene("Main", [](Engine&) {});
+}
+
+int Session::run() {
+  const float frameTime = commandLine_.frameTime;
+  while (!engine_.isQuitRequested()) {
+    if (commandLine_.frames && engine_.time().frameCount() >= *commandLine_.frames) break;
+    engine_.runFrame(frameTime);
+  }
+  return finish() ? 0 : 1;
+}
+
+bool Session::finish() {
+  engine_.requestQuit();  // runs the quit handlers: the store is flushed
+  if (commandLine_.reportFile.empty()) return true;
+  if (report_.write(engine_, commandLine_.reportFile)) return true;
+  std::cerr << "quibo: cannot write the report " << commandLine_.reportFile << "\n";
+  return false;
+}
+
+}  // namespace quibo

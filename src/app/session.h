@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/report.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input_script.h"
+
+namespace quibo {
+
+/// One run of the program: sets up the paths, the preference store, the engine with its systems and
+/// scenes from the command line, runs the frame loop until the frame limit or a quit, and writes the
+/// report.
+class Session {
+ public:
+  explicit Session(CommandLine commandLine);
+  ~Session();
+
+  /// Prepares everything; on failure prints why and returns false (the program then exits with 2).
+  bool setUp();
+  /// Runs the frames; returns the process's exit code.
+  int run();
+
+  Engine& engine() { return engine_; }
+
+ private:
+  /// Feeds the scripted input of each frame.
+  class ScriptFeeder : public EngineSystem {
+   public:
+    InputScript script;
+    void pumpEvents(Engine& engine) override { script.feed(engine.time().frameCount(), engine.input()); }
+  };
+
+  void registerScenes();
+  bool finish();
+
+  CommandLine commandLine_;
+  Engine engine_;
+  ScriptFeeder feeder_;
+  Report report_;
+};
+
+}  // namespace quibo

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine_fixture.h"
+
+namespace quibo {
+namespace {
+
+using testing::Recorder;
+using testing::runFrames;
+
+std::vector<std::string> only(const std::vector<std::string>& log, const std::string& hook) {
+  std::vector<std::string> out;
+  for (const auto& line : log)
+    if (line.ends_with(":" + hook)) out.push_back(line);
+  return out;
+}
+
+TEST(Lifecycle, SceneLoadCreatesAllBeforeEnablingAndStartsBeforeTheFirstTick) {
+  std::vector<std::string> log;
+  Engine engine;
+  engine.registerScene("Main", [&](Engine& e) {
+    GameObject& a = e.createObject("a");
+    a.addComponent<Recorder>(log, "a");
+    GameObject& b = e.createObject("b", &a);
+    b.addComponent<Recorder>(log, "b");
+    GameObject& off = e.createObject("off");
+    off.addComponent<Recorder>(log, "off");
+    off.setActive(false);
+  });
+  engine.loadSceneNow("Main");
+  EXPECT_EQ(log, (std::vector<std::string>{"a:created", "b:created", "off:created", "a:enabled", "b:enabled"}));
+  log.clear();
+  engine.runFrame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:started", "b:started", "a:physicsTick", "b:physicsTick", "a:frameTick",
+                                           "b:frameTick"}));
+}
+
+TEST(Lifecycle, ActivationFollowsTheHierarchy) {
+  std::vector<std::string> log;
+  Engine engine;
+  GameObject* parent = nullptr;
+  GameObject* child = nullptr;
+  engine.registerScene("Main", [&](Engine& e) {
+    parent = &e.createObject("p");
+    child = &e.createObject("c", parent);
+    child->addComponent<Recorder>(log, "c");
+  });
+  engine.loadSceneNow("Main");
+  log.clear();
+  parent->setActive(false);
+  EXPECT_EQ(log, std::vector<std::string>{"c:disabled"});
+  child->setActive(false);  // already out through its parent: nothing changes
+  parent->setActive(true);
+  EXPECT_EQ(log, std::vector<std::string>{"c:disabled"});
+  child->setActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:disabled", "c:enabled"}));
+  EXPECT_TRUE(child->activeInHierarchy());
+  child->getComponent<Recorder>()->setEnabled(false);
+  EXPECT_EQ(log.back(), "c:disabled");
+}
+
+TEST(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndGoesChildrenFirst) {
+  std::vector<std::string> log;
+  Engine engine;
+  engine.registerScene("Main", [&](Engine& e) {
+    GameObject& p = e.createObject("p");
+    p.addComponent<Recorder>(log, "p");
+    e.createObject("c", &p).addComponent<Recorder>(log, "c");
+    e.createObject("later").addComponent<Recorder>(log, "later");
+  });
+  engine.loadSceneNow("Main");
+  runFrames(engine, 1);
+  WeakRef<GameObject> p = engine.find("p");
+  WeakRef<GameObject> later = engine.find("later");
+  engine.destroy(*p);
+  engine.destroy(*later, 0.5f);
+  EXPECT_TRUE(p);  // still there until the frame ends
+  log.clear();
+  runFrames(engine, 1);
+  EXPECT_FALSE(p);
+  EXPECT_EQ(only(log, "destroyed"), (std::vector<std::string>{"c:destroyed", "p:destroyed"}));
+  EXPECT_EQ(only(log, "frameTick"), (std::vector<std::string>{"p:frameTick", "c:frameTick", "later:frameTick"}));
+  runFrames(engine, 28);  // 29 frames of 1/60 s: not yet half a second
+  EXPECT_TRUE(later);
+  runFrames(engine, 1);
+  EXPECT_FALSE(later);
+}
+
+TEST(Lifecycle, ObjectsMadeDuringATickJoinFromTheNextStep) {
+  std::vector<std::string> log;
+  struct Spawner : Component {
+    std::vector<std::string>* log;
+    bool done = false;
+    void frameTick() override {
+      if (done) return;
+      done = true;
+      engine().createObject("spawned").addComponent<Recorder>(*log, "s");
+    }
+  };
+  Engine engine;
+  engine.registerScene("Main", [&](Engine& e) { e.createObject("spawner").addComponent<Spawner>().log = &log; });
+  engine.loadSceneNow("Main");
+  engine.runFrame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"s:created", "s:enabled"}));  // no tick in the frame it was made
+  log.clear();
+  engine.runFrame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"s:started", "s:physicsTick", "s:frameTick"}));
+}
+
+TEST(Lifecycle, SceneLoadReplacesAllButSurvivorsAtTheEndOfTheFrame) {
+  std::vector<std::string> log;
+  Engine engine;
+  int builds = 0;
+  engine.registerScene("Main", [&](Engine& e) {
+    ++builds;
+    e.createObject("scene").addComponent<Recorder>(log, "scene" + std::to_string(builds));
+    if (builds == 1) e.dontDestroyOnLoad(e.createObject("keeper"));
+  });
+  engine.loadSceneNow("Main");
+  EXPECT_FALSE(engine.loadScene("Nowhere"));
+  EXPECT_TRUE(engine.loadScene("Main"));
+  log.clear();
+  engine.runFrame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"scene1:started", "scene1:physicsTick", "scene1:frameTick",
+                                           "scene1:disabled", "scene1:destroyed", "scene2:created", "scene2:enabled"}));
+  EXPECT_NE(engine.find("keeper"), nullptr);
+  EXPECT_EQ(engine.roots().size(), 2u);
+  EXPECT_EQ(engine.stats().counter("sceneLoads"), 2);
+  EXPECT_FLOAT_EQ(engine.time().timeSinceLevelLoad(), 0.0f);
+}
+
+TEST(Lifecycle, PrefabClonesAreFreshTreesPlacedUnderTheirParent) {
+  struct Holder : Component {
+    GameObject* part = nullptr;
+    bool sawPartAtCreation = false;
+    void created() override { sawPartAtCreation = part && part->parent() == &gameObject(); }
+  };
+  const Prefab piece = [](Engine& e) -> GameObject& {
+    GameObject& root = e.createObject("piece");
+    GameObject& part = e.createObject("part", &root);
+    part.setLocalPosition({1.0f, 0.0f});
+    root.addComponent<Holder>().part = &part;
+    return root;
+  };
+  Engine engine;
+  GameObject* ring = nullptr;
+  engine.registerScene("Main", [&](Engine& e) {
+    ring = &e.createObject("ring");
+    ring->setLocalPosition({10.0f, 0.0f});
+  });
+  engine.loadSceneNow("Main");
+  GameObject& a = engine.instantiate(piece, {12.0f, 3.0f}, 90.0f, ring);
+  GameObject& b = engine.instantiate(piece, {0.0f, 0.0f}, 0.0f);
+  EXPECT_EQ(a.parent(), ring);
+  EXPECT_FLOAT_EQ(a.localPosition().x, 2.0f);
+  EXPECT_FLOAT_EQ(a.position().y, 3.0f);
+  const Vec2 partWorld = a.getComponent<Holder>()->part->position();  // one unit along the rotated x axis
+  EXPECT_NEAR(partWorld.x, 12.0f, 1e-5f);
+  EXPECT_NEAR(partWorld.y, 4.0f, 1e-5f);
+  EXPECT_NE(a.getComponent<Holder>()->part, b.getComponent<Holder>()->part);
+  EXPECT_TRUE(a.getComponent<Holder>()->sawPartAtCreation);
+}
+
+TEST(Lifecycle, ContactsReachTheComponentsOfBothObjects) {
+  std::vector<std::string> log;
+  Engine engine;
+  engine.registerScene("Main", [&](Engine& e) {
+    e.createObject("hero").addComponent<Recorder>(log, "hero");
+    e.createObject("wall").addComponent<Recorder>(log, "wall");
+  });
+  engine.loadSceneNow("Main");
+  engine.runFrame(0.0f);
+  log.clear();
+  engine.deliverContact(*engine.find("hero"), *engine.find("wall"));
+  EXPECT_EQ(log, (std::vector<std::string>{"hero:contact wall", "wall:contact hero"}));
+}
+
+}  // namespace
+}  // namespace quibo
