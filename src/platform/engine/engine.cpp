@@ -26,6 +26,7 @@ bool Engine::loadScene(std::string_view name) {
 bool Engine::loadSceneNow(std::string_view name) {
   if (!hasScene(name)) return false;
   performSceneLoad(std::string(name));
+  drainDestroyQueue();
   return true;
 }
 
@@ -133,17 +134,22 @@ void Engine::finishFrame() {
     destroy(*d.object);
     return true;
   });
+  drainDestroyQueue();
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    performSceneLoad(name);
+    drainDestroyQueue();  // what the new scene's creation hooks destroyed goes within this frame too
+  }
+}
+
+void Engine::drainDestroyQueue() {
   // A destroyed hook may destroy more objects: drain until nothing is left.
   while (!destroyQueue_.empty()) {
     std::vector<WeakRef<GameObject>> batch;
     batch.swap(destroyQueue_);
     for (auto& ref : batch)
       if (ref) destroyNow(*ref);
-  }
-  if (!pendingScene_.empty()) {
-    std::string name;
-    name.swap(pendingScene_);
-    performSceneLoad(name);
   }
 }
 
@@ -153,7 +159,6 @@ void Engine::performSceneLoad(const std::string& name) {
     if (!root->survivesLoad_) leaving.emplace_back(root.get());
   for (auto& ref : leaving)
     if (ref) destroyNow(*ref);
-  destroyQueue_.clear();
 
   ++buildDepth_;
   scenes_.at(name)(*this);

@@ -119,6 +119,7 @@ class Engine {
   void wake(GameObject& root);
   void destroyNow(GameObject& object);
   void finishFrame();
+  void drainDestroyQueue();
   void performSceneLoad(const std::string& name);
   std::unique_ptr<GameObject> detach(GameObject& object);
   void adopt(std::unique_ptr<GameObject> object, GameObject* parent);

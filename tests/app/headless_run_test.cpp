@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "support/run_game.h"
+#include "support/temp_dir.h"
+
+namespace quibo {
+namespace {
+
+using testing::readJson;
+using testing::runGame;
+using testing::TempDir;
+
+TEST(HeadlessRun, ReportsTheDefaultsOfAnEmptyStore) {
+  TempDir dir;
+  const auto run = runGame({"--headless", "--frames", "60", "--data-dir", (dir / "data").string(), "--report",
+                            (dir / "r.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto report = readJson(dir / "r.json");
+  EXPECT_EQ(report["frames"], 60);
+  EXPECT_EQ(report["scene"], "Main");
+  const auto& playing = report["playing"];
+  EXPECT_EQ(playing["mainState"], "GAME_INIT");
+  EXPECT_EQ(playing["boolSOUND"], true);
+  EXPECT_EQ(playing["boolMUSIC"], true);
+  EXPECT_EQ(playing["levelPLAY"], 0);
+  EXPECT_EQ(playing["runningLevelPLAY"], 0);
+  EXPECT_EQ(playing["bestScore"], 0);
+  EXPECT_EQ(playing["spriteBrick0Index"], nlohmann::json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(report["stats"]["sceneLoads"], 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
+}
+
+TEST(HeadlessRun, ReportsTheValuesOfASeededStore) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "data");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                         "INSERT INTO prefs VALUES ('bestScore', 42), ('SOUND', 0), ('QuiboLevel', 3),"
+                         "('QuiboRunningLevel', 5), ('spriteBodyIndex', 2), ('QuiboBrick7', 4)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const auto run = runGame({"--headless", "--frames", "5", "--data-dir", (dir / "data").string(), "--report",
+                            (dir / "r.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto playing = readJson(dir / "r.json")["playing"];
+  EXPECT_EQ(playing["bestScore"], 42);
+  EXPECT_EQ(playing["boolSOUND"], false);
+  EXPECT_EQ(playing["boolMUSIC"], true);
+  EXPECT_EQ(playing["levelPLAY"], 3);
+  EXPECT_EQ(playing["runningLevelPLAY"], 5);
+  EXPECT_EQ(playing["spriteBodyIndex"], 2);
+  EXPECT_EQ(playing["spriteBrick1Index"][7], 4);
+}
+
+TEST(HeadlessRun, BadOptionsAndScriptsExitWithTwoAndSayWhy) {
+  TempDir dir;
+  std::ofstream(dir / "bad.txt") << "1 tap\n2 wiggle\n";
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--nope"}, "unknown option --nope"},
+      {{"--headless", "--frames", "x"}, "bad value for --frames"},
+      {{"--headless", "--input", (dir / "bad.txt").string()}, "line 2: unknown event"},
+      {{"--headless", "--input", (dir / "missing.txt").string()}, "cannot read the input script"},
+  };
+  for (const auto& c : cases) {
+    const auto run = runGame(c.args);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+  const auto help = runGame({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--data-dir DIR"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quibo

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+
+#include "platform/io/preference_store.h"
+#include "support/temp_dir.h"
+
+namespace quibo {
+namespace {
+
+using testing::TempDir;
+
+/// Runs one SQL statement on the file, as the sqlite3 command would.
+void sql(const std::filesystem::path& file, const std::string& statement) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+  sqlite3_close(db);
+}
+
+TEST(PreferenceStore, KeepsSetsInMemoryUntilAFlushAndStoresTypedValues) {
+  TempDir dir;
+  {
+    auto store = PreferenceStore::open(dir.path());
+    ASSERT_TRUE(store->isPersistent());
+    store->setInt("bestScore", 12);
+    store->setString("name", "Quibo");
+    EXPECT_EQ(store->getInt("bestScore"), 12);
+    EXPECT_FALSE(PreferenceStore::open(dir.path())->hasKey("bestScore"));  // not on disk yet
+    ASSERT_TRUE(store->flush());
+  }
+  auto again = PreferenceStore::open(dir.path());
+  EXPECT_EQ(again->getInt("bestScore", -1), 12);
+  EXPECT_EQ(again->getString("name"), "Quibo");
+  // Anyone can read the file with sqlite3: integers are INTEGER, texts TEXT.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs ORDER BY key", -1, &stmt, nullptr), SQLITE_OK);
+  std::vector<std::string> types;
+  while (sqlite3_step(stmt) == SQLITE_ROW) types.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  EXPECT_EQ(types, (std::vector<std::string>{"integer", "text"}));
+}
+
+TEST(PreferenceStore, OddStoredValuesReadAsTheirDefaults) {
+  TempDir dir;
+  PreferenceStore::open(dir.path());
+  sql(dir / "prefs.db",
+      "INSERT INTO prefs VALUES('level', 'four'), ('huge', 99999999999), ('n', 3), ('real', 2.5)");
+  auto store = PreferenceStore::open(dir.path());
+  EXPECT_EQ(store->getInt("level", 7), 7);   // a text under an integer key
+  EXPECT_EQ(store->getInt("huge", 7), 7);    // outside 32 bits
+  EXPECT_EQ(store->getString("n", "x"), "x");  // an integer under a text key
+  EXPECT_EQ(store->getInt("real", 7), 7);
+  EXPECT_TRUE(store->hasKey("level"));
+}
+
+TEST(PreferenceStore, AnUnreadableFileIsMovedAsideAndTheGameStartsWithDefaults) {
+  const std::string contents[] = {"this is not a database at all, just some text in a file of the right name",
+                                  std::string("SQLite format 3\0garbage", 23) + std::string(4000, '\xff')};
+  for (const std::string& content : contents) {
+    TempDir dir;
+    std::ofstream(dir / "prefs.db", std::ios::binary) << content;
+    auto store = PreferenceStore::open(dir.path());
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_FALSE(store->hasKey("bestScore"));
+    ASSERT_FALSE(store->movedAside().empty());
+    std::ifstream kept(store->movedAside(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), content);  // kept, byte for byte
+    store->setInt("bestScore", 3);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(PreferenceStore::open(dir.path())->getInt("bestScore"), 3);
+  }
+  TempDir dir;  // a database with a table of another shape is not ours either
+  sql(dir / "prefs.db", "CREATE TABLE prefs(a, b, c)");
+  EXPECT_FALSE(PreferenceStore::open(dir.path())->movedAside().empty());
+}
+
+// A child process sets and flushes values in a loop, telling the parent after each flush; the parent
+// kills it at random moments. Every acknowledged value must be in the file afterwards.
+TEST(PreferenceStore, EveryFlushedValueSurvivesAKill) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 12; ++round) {
+    TempDir dir;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      auto store = PreferenceStore::open(dir.path());
+      for (int i = 0;; ++i) {
+        store->setInt("k" + std::to_string(i % 50), i);
+        store->setString("last", std::to_string(i));
+        if (!store->flush()) _exit(3);
+        if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(4);
+      }
+    }
+    close(pipeFds[1]);
+    const int target = std::uniform_int_distribution<int>(1, 60)(rng);
+    int acknowledged = -1;
+    int value = 0;
+    while (acknowledged < target && read(pipeFds[0], &value, sizeof value) == sizeof value) acknowledged = value;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    while (read(pipeFds[0], &value, sizeof value) == sizeof value) acknowledged = value;  // flushed before the kill
+    close(pipeFds[0]);
+
+    auto store = PreferenceStore::open(dir.path());
+    ASSERT_TRUE(store->movedAside().empty()) << "round " << round;
+    const int last = std::stoi(store->getString("last", "-1"));
+    EXPECT_GE(last, acknowledged) << "round " << round;
+    for (int i = std::max(0, last - 49); i <= last; ++i) EXPECT_EQ(store->getInt("k" + std::to_string(i % 50), -1), i);
+  }
+}
+
+}  // namespace
+}  // namespace quibo
