@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,12 @@
 #include "platform/io/preference_store.h"
 
 namespace quibo {
+
+namespace {
+// Set by SIGINT or SIGTERM: the loop ends after the frame, through the quit handlers.
+std::atomic<bool> stopSignalled{false};
+extern "C" void onStopSignal(int) { stopSignalled.store(true); }
+}  // namespace
 
 Session::Session(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 
@@ -59,7 +67,9 @@ void Session::registerScenes() {
 
 int Session::run() {
   const float frameTime = commandLine_.frameTime;
-  while (!engine_.isQuitRequested()) {
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  while (!engine_.isQuitRequested() && !stopSignalled.load()) {
     if (commandLine_.frames && engine_.time().frameCount() >= *commandLine_.frames) break;
     engine_.runFrame(frameTime);
   }
