@@ -1,0 +1,607 @@
+#include "localisation/translation_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quibo {
+
+namespace {
+
+// The texts are UTF-8, byte for byte as the game shows them: trailing blanks, the "+1" of every
+// "Health" text and the store-address placeholder of every "Hey guy" text are relied on by callers.
+
+struct CodeText {
+  std::string_view code;
+  std::string_view text;
+};
+
+struct TranslationRow {
+  std::string_view key;
+  std::string_view fallback;
+  std::span<const CodeText> texts;  // only the codes with a text of their own
+};
+
+struct GreetingList {
+  std::string_view code;
+  std::span<const std::string_view> texts;
+};
+
+// Level names.
+constexpr CodeText kEasy[] = {
+    {"AE", "سهل"},
+    {"CA", "FÀCIL"},
+    {"CN", "简单"},
+    {"DE", "EINFACH"},
+    {"DK", "LET"},
+    {"ES", "FÁCIL"},
+    {"FI", "HELPPO"},
+    {"FR", "FACILE"},
+    {"ID", "MUDAH"},
+    {"IS", "קַל"},
+    {"IT", "FACILE"},
+    {"JP", "易い"},
+    {"KR", "쉬운"},
+    {"NL", "GEMAKKELIJK"},
+    {"NO", "LETT"},
+    {"PT", "FÁCIL"},
+    {"RU", "ЛЕГКО"},
+    {"SE", "LÄTT"},
+    {"TH", "ง่าย"},
+    {"UK", "ЛЕГКО"},
+    {"VN", "DỄ DÀNG"},
+};
+
+constexpr CodeText kNormal[] = {
+    {"AE", "عادي"},
+    {"CA", "NORMAL"},
+    {"CN", "正常"},
+    {"DE", "NORMAL"},
+    {"DK", "NORMAL"},
+    {"ES", "NORMAL"},
+    {"FI", "NORMAALI"},
+    {"FR", "ORDINAIRE"},
+    {"ID", "NORMAL"},
+    {"IS", "נוֹרמָלִי"},
+    {"IT", "NORMALE"},
+    {"JP", "ノーマル"},
+    {"KR", "표준"},
+    {"NL", "NORMAAL"},
+    {"NO", "NORMAL"},
+    {"PT", "NORMAL"},
+    {"RU", "ОБЫЧНЫЙ"},
+    {"SE", "VANLIGT"},
+    {"TH", "ปกติ"},
+    {"UK", "ЗВИЧАЙНИЙ"},
+    {"VN", "BÌNH THƯỜNG"},
+};
+
+constexpr CodeText kHard[] = {
+    {"AE", "الصعب"},
+    {"CA", "DUR"},
+    {"CN", "硬"},
+    {"DE", "SCHWER"},
+    {"DK", "SVÆRT"},
+    {"ES", "DIFÍCIL"},
+    {"FI", "Kova"},
+    {"FR", "DUR"},
+    {"ID", "KERAS"},
+    {"IS", "קָשֶׁה"},
+    {"IT", "DIFFICILE"},
+    {"JP", "ハード"},
+    {"KR", "단단한"},
+    {"NL", "MOEILIJK"},
+    {"NO", "HARD"},
+    {"PT", "DIFÍCIL"},
+    {"RU", "ЖЕСТКИЙ"},
+    {"SE", "HÅRD"},
+    {"TH", "ยาก"},
+    {"UK", "ТВЕРДО"},
+    {"VN", "KHÓ"},
+};
+
+constexpr CodeText kStar[] = {
+    {"AE", "نجمة"},
+    {"CA", "ESTRELLA"},
+    {"CN", "星"},
+    {"DE", "STAR"},
+    {"DK", "STJERNE"},
+    {"ES", "ESTRELLA"},
+    {"FI", "TÄHTI"},
+    {"FR", "ÉTOILE"},
+    {"ID", "BINTANG"},
+    {"IS", "כוכב"},
+    {"IT", "STELLA"},
+    {"JP", "スター"},
+    {"KR", "별"},
+    {"NL", "STER"},
+    {"NO", "STJERNE"},
+    {"PT", "ESTRELA"},
+    {"RU", "ЗВЕЗДА"},
+    {"SE", "STJÄRNA"},
+    {"TH", "ดาว"},
+    {"UK", "ЗІРКА"},
+    {"VN", "NGÔI SAO"},
+};
+
+constexpr CodeText kCombatant[] = {
+    {"AE", "مقاتل"},
+    {"CA", "COMBATANT"},
+    {"CN", "战士"},
+    {"DE", "KÄMPFER"},
+    {"DK", "KOMBATANT"},
+    {"ES", "COMBATIENTE"},
+    {"FI", "TAISTELIJA"},
+    {"FR", "COMBATTANT"},
+    {"ID", "PEJUANG"},
+    {"IS", "לוֹחֶם"},
+    {"IT", "COMBATTENTE"},
+    {"JP", "戦闘員"},
+    {"KR", "전투원"},
+    {"NL", "STRIJDER"},
+    {"NO", "KOMBATANT"},
+    {"PT", "COMBATENTE"},
+    {"RU", "БОРЬБА"},
+    {"SE", "STRIDANDE"},
+    {"TH", "ผู้ทำการรบ"},
+    {"UK", "БОРОТЬБА"},
+    {"VN", "CHIẾN BINH"},
+};
+
+constexpr CodeText kKnight[] = {
+    {"AE", "فارس"},
+    {"CA", "CAVALLER"},
+    {"CN", "骑士"},
+    {"DE", "RITTER"},
+    {"DK", "RIDDER"},
+    {"ES", "CABALLERO"},
+    {"FI", "RITARI"},
+    {"FR", "CHEVALIER"},
+    {"ID", "KSATRIA"},
+    {"IS", "אַבִּיר"},
+    {"IT", "CAVALIERE"},
+    {"JP", "騎士"},
+    {"KR", "기사"},
+    {"NL", "RIDDER"},
+    {"NO", "RIDDER"},
+    {"PT", "CAVALEIRO"},
+    {"RU", "Рыцарь"},
+    {"SE", "RIDDARE"},
+    {"TH", "อัศวิน"},
+    {"UK", "ЛИЦАР"},
+    {"VN", "HIỆP SỸ"},
+};
+
+constexpr CodeText kSuperman[] = {
+    {"AE", "سوبرمان"},
+    {"CA", "SUPERMAN"},
+    {"CN", "超人"},
+    {"DE", "ÜBERMENSCH"},
+    {"DK", "SUPERMAN"},
+    {"ES", "SUPERHOMBRE"},
+    {"FI", "SUPERMIES"},
+    {"FR", "SUPERMAN"},
+    {"ID", "SUPERMAN"},
+    {"IS", "סוּפֶּרמֶן"},
+    {"IT", "SUPERUOMO"},
+    {"JP", "スーパーマン"},
+    {"KR", "슈퍼맨"},
+    {"NL", "SUPERMAN"},
+    {"NO", "SUPERMAN"},
+    {"PT", "SUPER HOMEN"},
+    {"RU", "СУПЕРМАН"},
+    {"SE", "STÅLMAN"},
+    {"TH", "ซุปเปอร์แมน"},
+    {"UK", "СУПЕРМЕН"},
+    {"VN", "SIÊU NHÂN"},
+};
+
+// Menu labels; the prefixes keep their trailing blank where the language has one.
+constexpr CodeText kMyScore[] = {
+    {"AE", "نتيجتي:"},
+    {"CA", "LA MEVA PUNTUACIÓ:"},
+    {"CN", "我的分数："},
+    {"DE", "MEINE PUNKTZAHL:"},
+    {"DK", "MIN SCORE:"},
+    {"ES", "MI PUNTAJE:"},
+    {"FI", "MINUN TULOKSENI:"},
+    {"FR", "MON SCORE:"},
+    {"ID", "SKOR SAYA:"},
+    {"IS", "התוצאה שלי:"},
+    {"IT", "IL MIO PUNTEGGIO:"},
+    {"JP", "私の成績："},
+    {"KR", "내 점수:"},
+    {"NL", "MIJN SCORE:"},
+    {"NO", "MIN SKOR:"},
+    {"PT", "MINHA PONTUAÇÃO:"},
+    {"RU", "МОЯ ОЦЕНКА:"},
+    {"SE", "MIN POÄNG:"},
+    {"TH", "คะแนนของฉัน:"},
+    {"UK", "МОЙ РЕЗУЛЬТАТ:"},
+    {"VN", "ĐIỂM CỦA TÔI:"},
+};
+
+constexpr CodeText kScore[] = {
+    {"AE", "أحرز هدفا: "},
+    {"CA", "Puntuació: "},
+    {"CN", "得分了："},
+    {"DE", "Ergebnis: "},
+    {"DK", "Score: "},
+    {"ES", "Puntuación: "},
+    {"FI", "Pisteet: "},
+    {"FR", "But: "},
+    {"ID", "Skor: "},
+    {"IS", "ציון: "},
+    {"IT", "Punto: "},
+    {"JP", "スコア："},
+    {"KR", "점수: "},
+    {"NL", "Score: "},
+    {"NO", "Resultat: "},
+    {"PT", "Ponto: "},
+    {"RU", "Гол: "},
+    {"SE", "Göra: "},
+    {"TH", "คะแนน: "},
+    {"UK", "Оцінка: "},
+    {"VN", "Điểm số: "},
+};
+
+constexpr CodeText kSelectSkin[] = {
+    {"AE", "تغيير الجلد"},
+    {"CA", "Canvia de pell"},
+    {"CN", "选择皮肤"},
+    {"DE", "Haut wechseln"},
+    {"DK", "Skift hud"},
+    {"ES", "Cambio de piel"},
+    {"FI", "Vaihda iho"},
+    {"FR", "Changer de peau"},
+    {"ID", "Ubah Kulit"},
+    {"IS", "לשנות עור"},
+    {"IT", "Cambiare pelle"},
+    {"JP", "肌を変える"},
+    {"KR", "스킨 변경"},
+    {"NL", "Verander huid"},
+    {"NO", "Bytt hud"},
+    {"PT", "Mudar de pele"},
+    {"RU", "Изменение кожи"},
+    {"SE", "Ömsa skinn"},
+    {"TH", "เปลี่ยนสกิน"},
+    {"UK", "Зміна шкіри"},
+    {"VN", "Thay đổi Style"},
+};
+
+constexpr CodeText kTapToPlay[] = {
+    {"AE", "اضغط للعب"},
+    {"CA", "TOC PER JUGAR"},
+    {"CN", "点击播放"},
+    {"DE", "BERÜHRE UM ZU SPIELEN"},
+    {"DK", "TAP FOR AT SPILE"},
+    {"ES", "TOQUE PARA JUGAR"},
+    {"FI", "NAPAUTA PELATAKSESI"},
+    {"FR", "APPUYER POUR JOUER"},
+    {"ID", "KETUK UNTUK BERMAIN"},
+    {"IS", "הקש כדי לשחק"},
+    {"IT", "TOCCA PER GIOCARE"},
+    {"JP", "タップして再生"},
+    {"KR", "플레이하려면 탭하세요"},
+    {"NL", "TIK OM TE SPELEN"},
+    {"NO", "Trykk for å spille"},
+    {"PT", "TOQUE PARA JOGAR"},
+    {"RU", "НАЖМИТЕ, ЧТОБЫ ИГРАТЬ"},
+    {"SE", "TRYCK FÖR ATT SPELA"},
+    {"TH", "แตะเพื่อเล่น"},
+    {"UK", "КРАК, ЩОБ ГРАТИ"},
+    {"VN", "NHẤP ĐỂ CHƠI"},
+};
+
+constexpr CodeText kLive[] = {
+    {"AE", "حي"},
+    {"CA", "VIURE"},
+    {"CN", "生活"},
+    {"DE", "LEBEN"},
+    {"DK", "DIREKTE"},
+    {"ES", "EN VIVO"},
+    {"FI", "ELÄÄ"},
+    {"FR", "VIVRE"},
+    {"ID", "HIDUP"},
+    {"IS", "לחיות"},
+    {"IT", "VIVERE"},
+    {"JP", "ライブ"},
+    {"KR", "라이브"},
+    {"NL", "LEVEN"},
+    {"NO", "BO"},
+    {"PT", "VIVER"},
+    {"RU", "ЖИТЬ"},
+    {"SE", "LEVA"},
+    {"TH", "มีชีวิต"},
+    {"UK", "ЖИВИЙ"},
+    {"VN", "LIVE"},
+};
+
+// Extra lives; every text holds "+1", which the menu may replace.
+constexpr CodeText kHealth[] = {
+    {"AE", "+1 الصحة"},
+    {"CA", "+1 Salut"},
+    {"CN", "+1 生命"},
+    {"DE", "+1 Gesundheit"},
+    {"DK", "+1 Sundhed"},
+    {"ES", "+1 Salud"},
+    {"FI", "+1 Terveys"},
+    {"FR", "+1 Santé"},
+    {"ID", "+1 Kesehatan"},
+    {"IS", "+1 בריאות"},
+    {"IT", "+1 Salute"},
+    {"JP", "体力+1"},
+    {"KR", "+1 건강"},
+    {"NL", "+1 Gezondheid"},
+    {"NO", "+1 Helse"},
+    {"PT", "+1 Saúde"},
+    {"RU", "+1 Здоровье"},
+    {"SE", "+1 Hälsa"},
+    {"TH", "+1 สุขภาพ"},
+    {"UK", "+1 здоров’я"},
+    {"VN", "+1 Lượt"},
+};
+
+constexpr CodeText kViewAds[] = {
+    {"AE", "شاهد الاعلانات"},
+    {"CA", "Veure publicitat"},
+    {"CN", "查看广告"},
+    {"DE", "Werbung anzeigen"},
+    {"DK", "Se reklame"},
+    {"ES", "Ver publicidad"},
+    {"FI", "Näytä mainonta"},
+    {"FR", "Voir la publicité"},
+    {"ID", "Lihat Periklanan"},
+    {"IS", "צפה בפרסום"},
+    {"IT", "Visualizza pubblicità"},
+    {"JP", "広告を見る"},
+    {"KR", "광고보기"},
+    {"NL", "Bekijk advertenties"},
+    {"NO", "Vis reklame"},
+    {"PT", "Exibir publicidade"},
+    {"RU", "Просмотр рекламы"},
+    {"SE", "Visa reklam"},
+    {"TH", "ดูโฆษณา"},
+    {"UK", "Переглянути рекламу"},
+    {"VN", "Xem quảng cáo"},
+};
+
+// The share message; it ends with the store-address placeholder in the language's own form.
+constexpr CodeText kHeyGuy[] = {
+    {"AE", "مرحبا ايها الشاب ! جرّب Quibo مجانًا على: iOS: ... Android: ..."},
+    {"CA", "Hola noi ! Proveu Quibo gratuïtament a: iOS: ... Android: ..."},
+    {"CN", "嘿，伙计！ 在以下位置免费尝试“ Quibo：iOS：... Android：..."},
+    {"DE", "Hey Junge ! Probieren Sie Quibo kostenlos unter: iOS: ... Android: ..."},
+    {"DK", "Hej fyr ! Prøv Quibo gratis på: iOS: ... Android: ..."},
+    {"ES", "Hey! Chico ! Prueba Quibo gratis en: iOS: ... Android: ..."},
+    {"FI", "Hei kaveri ! Kokeile Quibo ilmaiseksi: iOS: ... Android: ..."},
+    {"FR", "Salut mec ! Essayez gratuitement Quibo sur: iOS: ... Android: ..."},
+    {"ID", "Hai teman! Coba Quibo gratis di: iOS: ... Android: ..."},
+    {"IS", "שלום בחור ! נסה Quibo בחינם ב: iOS: ... אנדרואיד: ..."},
+    {"IT", "Hey amico ! Prova Quibo gratuitamente su: iOS: ... Android: ..."},
+    {"JP", "ヘイ、あんた ！ Quiboを無料でお試しください：iOS: ... Android: ..."},
+    {"KR", "안녕! Quibo를 무료로 사용해보십시오 : iOS : ... Android : ..."},
+    {"NL", "Hey Dude ! Probeer Quibo gratis op: iOS: ... Android: ..."},
+    {"NO", "Hei fyr ! Prøv Quibo gratis på: iOS: ... Android: ..."},
+    {"PT", "Oi Cara ! Experimente Quibo gratuitamente em: iOS: ... Android: ..."},
+    {"RU", "Эй, парень ! Попробуйте Quibo бесплатно на: iOS: ... Android: ..."},
+    {"SE", "Hej kille ! Prova Quibo gratis på: iOS: ... Android: ..."},
+    {"TH", "เฮ้! ลอง Quibo ฟรีที่: iOS: ... Android: ..."},
+    {"UK", "Гей, хлопець! Спробуйте Quibo безкоштовно на: iOS: ... Android: ..."},
+    {"VN", "Này bạn! Dùng thử Quibo miễn phí tại: iOS: ... Android: ..."},
+};
+
+// Boot status lines.
+constexpr CodeText kUpdateNewVersion[] = {
+    {"AE", "تحديث الإصدار الجديد؟"},
+    {"CA", "Voleu actualitzar la versió nova?"},
+    {"CN", "更新新版本？"},
+    {"DE", "Neue Version aktualisieren?"},
+    {"DK", "Opdater ny version?"},
+    {"ES", "¿Actualizar nueva versión?"},
+    {"FI", "Päivitetäänkö uusi versio?"},
+    {"FR", "Mettre à jour la nouvelle version?"},
+    {"ID", "Perbarui versi baru?"},
+    {"IS", "לעדכן גרסה חדשה?"},
+    {"IT", "Aggiornare la nuova versione?"},
+    {"JP", "新しいバージョンを更新しますか？"},
+    {"KR", "새 버전을 업데이트 하시겠습니까?"},
+    {"NL", "Nieuwe versie updaten?"},
+    {"NO", "Oppdatere ny versjon?"},
+    {"PT", "Atualizar nova versão?"},
+    {"RU", "Обновить новую версию?"},
+    {"SE", "Uppdatera ny version?"},
+    {"TH", "อัปเดตเวอร์ชันใหม่?"},
+    {"UK", "Оновити нову версію?"},
+    {"VN", "Cập nhật phiên bản mới?"},
+};
+
+constexpr CodeText kLoading[] = {
+    {"AE", "جار التحميل..."},
+    {"CA", "Carregant ..."},
+    {"CN", "载入中..."},
+    {"DE", "Wird geladen..."},
+    {"DK", "Indlæser..."},
+    {"ES", "Cargando..."},
+    {"FI", "Ladataan..."},
+    {"FR", "Chargement..."},
+    {"ID", "Memuat..."},
+    {"IS", "טעינה..."},
+    {"IT", "Caricamento in corso..."},
+    {"JP", "読み込んでいます..."},
+    {"KR", "불러오는 중 ..."},
+    {"NL", "Bezig met laden..."},
+    {"NO", "Laster ..."},
+    {"PT", "Carregando..."},
+    {"RU", "Загрузка ..."},
+    {"SE", "Läser in..."},
+    {"TH", "กำลังโหลด ..."},
+    {"UK", "Завантаження ..."},
+    {"VN", "Đang tải..."},
+};
+
+// Every row with its fallback text, which is also the "EN" text.
+constexpr TranslationRow kRows[] = {
+    {"EASY", "EASY", kEasy},
+    {"NORMAL", "NORMAL", kNormal},
+    {"HARD", "HARD", kHard},
+    {"STAR", "STAR", kStar},
+    {"COMBATANT", "COMBATANT", kCombatant},
+    {"KNIGHT", "KNIGHT", kKnight},
+    {"SUPERMAN", "SUPERMAN", kSuperman},
+    {"MY SCORE: ", "MY SCORE: ", kMyScore},
+    {"Score: ", "Score: ", kScore},
+    {"Select Skin", "Select Skin", kSelectSkin},
+    {"TAP TO PLAY", "TAP TO PLAY", kTapToPlay},
+    {"LIVE", "LIVE", kLive},
+    {"Health", "+1 Health", kHealth},
+    {"View Ads", "View Ads", kViewAds},
+    {"Hey guy", "Hey guy ! Try Quibo free at: iOS: ... Android: ...", kHeyGuy},
+    {"Update new version ?", "Update new version ?", kUpdateNewVersion},
+    {"Loading...", "Loading...", kLoading},
+};
+
+// Greetings by position: a draw picks position r mod N, so the order matters, and a repeated last
+// text is meant (it raises that text's share). kGreetingsEN serves every code without a list.
+constexpr std::string_view kGreetingsEN[] = {
+    "Are you ready?",
+    "Come on, guys!",
+    "I'am hungry...",
+    "Nice to see you",
+    "How’s it going?",
+    "How about you?",
+    "Hey man, Hi",
+    "What’s new?",
+    "How are you? ",
+    "Long time no see...",
+    "Have a nice day!",
+};
+
+constexpr std::string_view kGreetingsAE[] = {
+    "مرحبا",
+    "السلام عليكم",
+    "كيف حالك ؟",
+    "فرصة سعيدة",
+    "شكرا",
+    "الحمد لله",
+    "من فضلك",
+    "أهلاً",
+};
+
+constexpr std::string_view kGreetingsCN[] = {
+    "身体最近怎么样了？",
+    "近况如何？",
+    "很高兴认识你",
+    "好久不见了",
+    "认识你，我很高兴",
+    "你好吗？",
+    "请跟我走！",
+    "您好",
+};
+
+constexpr std::string_view kGreetingsDE[] = {
+    "Wie geht es dir?",
+    "Guten Morgen",
+    "Guten Tag",
+    "Viel Glück",
+    "Herzliche Glückwünsche",
+    "Willkommen",
+    "Hallo",
+    "Hallo",
+};
+
+constexpr std::string_view kGreetingsES[] = {
+    "¿ Cómo está?",
+    "Mucho gusto",
+    "Por favor",
+    "¡ Hola!",
+    "¡ Hola!",
+};
+
+constexpr std::string_view kGreetingsFR[] = {
+    "Comment allez-vous?",
+    "Bonjour",
+    "Bonne journée!",
+    "S'il vous plaît",
+    "Content de vous voir",
+    "Bienvenue",
+};
+
+constexpr std::string_view kGreetingsIT[] = {
+    "Ciao",
+    "Salve",
+    "Buona giornata!",
+    "Piacere di conoscerti",
+    "Benvenuto",
+    "Incantato",
+};
+
+constexpr std::string_view kGreetingsJP[] = {
+    "最近どう?",
+    "久しぶり",
+    "おげんきです か",
+    "いってらっしゃい",
+    "おかえりなさい",
+    "いい てんきですね",
+    "こんにちは",
+    "こんにちは",
+};
+
+constexpr std::string_view kGreetingsKR[] = {
+    "즐겁게보내새요!",
+    "잘지냈어요?",
+    "만나서 반갑습니다.",
+    "고맙습니다.",
+    "도와주세요",
+    "안녕하새요!",
+};
+
+constexpr std::string_view kGreetingsPT[] = {
+    "Tem um bom dia!",
+    "Muito obrigado",
+    "Obrigada",
+    "Por favor",
+    "Olá",
+};
+
+constexpr std::string_view kGreetingsRU[] = {
+    "Давненько вас не видел",
+    "Не пропадайте",
+    "Рад Вас снова видеть",
+    "Как Ваши дела?",
+    "Как успехи?",
+    "Какие новости?",
+    "Привет!",
+    "Привет!",
+};
+
+constexpr GreetingList kGreetingLists[] = {
+    {"AE", kGreetingsAE},
+    {"CN", kGreetingsCN},
+    {"DE", kGreetingsDE},
+    {"ES", kGreetingsES},
+    {"FR", kGreetingsFR},
+    {"IT", kGreetingsIT},
+    {"JP", kGreetingsJP},
+    {"KR", kGreetingsKR},
+    {"PT", kGreetingsPT},
+    {"RU", kGreetingsRU},
+};
+
+}  // namespace
+
+std::optional<std::string_view> translatedText(std::string_view key, std::string_view code) {
+  const auto row = std::find_if(std::begin(kRows), std::end(kRows),
+                                [&](const TranslationRow& r) { return r.key == key; });
+  if (row == std::end(kRows)) return std::nullopt;
+  const auto own = std::find_if(row->texts.begin(), row->texts.end(),
+                                [&](const CodeText& t) { return t.code == code; });
+  return own == row->texts.end() ? row->fallback : own->text;
+}
+
+std::span<const std::string_view> greetingsFor(std::string_view code) {
+  const auto list = std::find_if(std::begin(kGreetingLists), std::end(kGreetingLists),
+                                 [&](const GreetingList& l) { return l.code == code; });
+  return list == std::end(kGreetingLists) ? std::span<const std::string_view>(kGreetingsEN) : list->texts;
+}
+
+}  // namespace quibo
