@@ -80,5 +80,23 @@ TEST(HeadlessRun, BadOptionsAndScriptsExitWithTwoAndSayWhy) {
   EXPECT_NE(help.output.find("--data-dir DIR"), std::string::npos);
 }
 
+TEST(HeadlessRun, TranslatePrintsTheTextOfTheChosenLanguage) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* output;
+  } cases[] = {
+      {{"--translate", "Health", "--language", "Japanese"}, 0, "体力+1\n"},
+      {{"--language", "fr", "--translate", "LIVE"}, 0, "VIVRE\n"},
+      {{"--translate", "not a key", "--language", "de"}, 0, "not a key\n"},
+      {{"--translate", "Health", "--language", "Klingon"}, 2, "quibo: bad value for --language"},
+  };
+  for (const auto& c : cases) {
+    const auto run = runGame(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_TRUE(run.output.starts_with(c.output)) << run.output;
+  }
+}
+
 }  // namespace
 }  // namespace quibo
