@@ -1,0 +1,174 @@
+#include "platform/media/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/media/sdl_runtime.h"
+
+namespace quibo {
+
+struct AudioClip::Data {
+  std::string name;
+  Mix_Chunk* chunk = nullptr;
+  std::vector<std::uint8_t> wav;  // a clip made in code keeps its bytes to decode once a device opens
+  ~Data() {
+    // Chunks live as long as the process's audio device, which is never closed; freeing one that a
+    // channel still plays would be unsafe, so a clip stops its channels first.
+    if (!chunk) return;
+    if (sdl::audioStarted())
+      for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+        if (Mix_GetChunk(ch) == chunk) Mix_HaltChannel(ch);
+    Mix_FreeChunk(chunk);
+  }
+};
+
+namespace {
+// Which play owns each mixer channel: a source only stops a channel that still plays its sound.
+std::vector<std::uint64_t> channelTickets;
+std::uint64_t lastTicket = 0;
+bool outputPaused = false;
+
+Mix_Chunk* decodeWav(std::span<const std::uint8_t> bytes) {
+  if (!sdl::audioStarted() || bytes.empty()) return nullptr;
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+}
+
+void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
+}
+
+std::vector<std::uint8_t> wavFromSamples(std::span<const float> samples, int sampleRate) {
+  std::vector<std::uint8_t> wav;
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  const auto rate = static_cast<std::uint32_t>(sampleRate);
+  wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+  putLittleEndian(wav, 36 + dataBytes, 4);
+  wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  putLittleEndian(wav, 16, 4);
+  putLittleEndian(wav, 1, 2);  // PCM
+  putLittleEndian(wav, 1, 2);  // mono
+  putLittleEndian(wav, rate, 4);
+  putLittleEndian(wav, rate * 2, 4);
+  putLittleEndian(wav, 2, 2);
+  putLittleEndian(wav, 16, 2);
+  wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+  putLittleEndian(wav, dataBytes, 4);
+  for (float s : samples) {
+    const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    putLittleEndian(wav, static_cast<std::uint16_t>(v), 2);
+  }
+  return wav;
+}
+}  // namespace
+
+SoundLibrary& sounds() {
+  static SoundLibrary library;
+  return library;
+}
+
+AudioClip SoundLibrary::load(const std::filesystem::path& path) {
+  const auto it = clips_.find(path.string());
+  if (it != clips_.end()) return it->second;
+  AudioClip clip;
+  clip.data_ = std::make_shared<AudioClip::Data>();
+  clip.data_->name = path.stem().string();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > 0 && size <= kMaxFileBytes && sdl::audioStarted()) {
+    clip.data_->chunk = Mix_LoadWAV(path.string().c_str());
+    if (clip.data_->chunk) ++decodes_;
+  }
+  clips_[path.string()] = clip;
+  return clip;
+}
+
+AudioClip AudioClip::fromFile(const std::filesystem::path& path) { return sounds().load(path); }
+
+AudioClip AudioClip::fromSamples(std::string name, std::span<const float> samples, int sampleRate) {
+  AudioClip clip;
+  clip.data_ = std::make_shared<Data>();
+  clip.data_->name = std::move(name);
+  if (sampleRate > 0 && !samples.empty()) {
+    clip.data_->wav = wavFromSamples(samples, sampleRate);
+    clip.data_->chunk = decodeWav(clip.data_->wav);
+  }
+  return clip;
+}
+
+const std::string& AudioClip::name() const {
+  static const std::string none;
+  return data_ ? data_->name : none;
+}
+
+Mix_Chunk* AudioClip::chunk() const {
+  if (data_ && !data_->chunk && !data_->wav.empty()) data_->chunk = decodeWav(data_->wav);
+  return data_ ? data_->chunk : nullptr;
+}
+
+AudioSource::~AudioSource() { stop(); }
+
+int AudioSource::start(const AudioClip& c, bool looped, float gain) {
+  if (c.empty()) return -1;
+  if (gameObject().isAwake()) engine().stats().soundPlayed(c.name());
+  Mix_Chunk* chunk = c.chunk();
+  if (!chunk) return -1;
+  const int channel = Mix_PlayChannel(-1, chunk, looped ? -1 : 0);
+  if (channel < 0) return -1;
+  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (outputPaused) Mix_Pause(channel);
+  if (channelTickets.size() <= static_cast<std::size_t>(channel)) channelTickets.resize(static_cast<std::size_t>(channel) + 1, 0);
+  channelTickets[static_cast<std::size_t>(channel)] = ++lastTicket;
+  return channel;
+}
+
+void AudioSource::play() {
+  if (mainChannel_ >= 0 && channelTickets[static_cast<std::size_t>(mainChannel_)] == mainTicket_) Mix_HaltChannel(mainChannel_);
+  mainChannel_ = start(clip, loop, volume);
+  mainTicket_ = mainChannel_ >= 0 ? lastTicket : 0;
+}
+
+void AudioSource::playOneShot(const AudioClip& once, float volumeScale) {
+  std::erase_if(voices_, [](const Voice& v) { return channelTickets[static_cast<std::size_t>(v.channel)] != v.ticket || !Mix_Playing(v.channel); });
+  const int channel = start(once, false, volume * volumeScale);
+  if (channel >= 0) voices_.push_back({channel, lastTicket});
+}
+
+void AudioSource::stop() {
+  if (!sdl::audioStarted()) return;
+  auto halt = [](int channel, std::uint64_t ticket) {
+    if (channel >= 0 && static_cast<std::size_t>(channel) < channelTickets.size() && channelTickets[static_cast<std::size_t>(channel)] == ticket)
+      Mix_HaltChannel(channel);
+  };
+  halt(mainChannel_, mainTicket_);
+  for (const Voice& v : voices_) halt(v.channel, v.ticket);
+  mainChannel_ = -1;
+  voices_.clear();
+}
+
+bool AudioSource::isPlaying() const {
+  auto live = [](int channel, std::uint64_t ticket) {
+    return channel >= 0 && static_cast<std::size_t>(channel) < channelTickets.size() &&
+           channelTickets[static_cast<std::size_t>(channel)] == ticket && Mix_Playing(channel);
+  };
+  if (live(mainChannel_, mainTicket_)) return true;
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return live(v.channel, v.ticket); });
+}
+
+namespace audio {
+void pauseAll() {
+  outputPaused = true;
+  if (sdl::audioStarted()) Mix_Pause(-1);
+}
+void resumeAll() {
+  outputPaused = false;
+  if (sdl::audioStarted()) Mix_Resume(-1);
+}
+bool isPaused() { return outputPaused; }
+}  // namespace audio
+
+}  // namespace quibo

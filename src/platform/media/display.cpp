@@ -1,0 +1,119 @@
+#include "platform/media/display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <system_error>
+
+#include "platform/media/screen.h"
+#include "platform/media/sdl_runtime.h"
+#include "platform/media/texture_cache.h"
+
+namespace quibo {
+
+namespace {
+std::uint64_t lastGeneration = 0;
+}  // namespace
+
+std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error) {
+  std::unique_ptr<Display> display(new Display());
+  const int w = config.width > 0 ? config.width : Screen::kDefaultWidth;
+  const int h = config.height > 0 ? config.height : Screen::kDefaultHeight;
+  sdl::startImages();
+  if (config.headless) {
+    display->target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    display->renderer_ = display->target_ ? SDL_CreateSoftwareRenderer(display->target_) : nullptr;
+  } else {
+    if (!sdl::startVideo()) {
+      error = std::string("cannot start the video system: ") + SDL_GetError();
+      return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    display->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!display->window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return nullptr;
+    }
+    const Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!display->renderer_) display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!display->renderer_) {
+    error = std::string("cannot make a renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(display->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(display->renderer_, &info) == 0) {
+    display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const int maxSide = std::min(info.max_texture_width, info.max_texture_height);
+    if (maxSide > 0 && static_cast<std::uint32_t>(maxSide) < textures().maxSide())
+      textures().setMaxSide(static_cast<std::uint32_t>(maxSide));
+  }
+  display->generation_ = ++lastGeneration;
+  Image::setLiveRendererGeneration(display->generation_);
+  display->refreshSize();
+  return display;
+}
+
+Display::~Display() {
+  Image::setLiveRendererGeneration(0);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Display::refreshSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    w = target_ ? target_->w : Screen::kDefaultWidth;
+    h = target_ ? target_->h : Screen::kDefaultHeight;
+  }
+  width_ = w;
+  height_ = h;
+  Screen::setSize(w, h);
+}
+
+float Display::pixelRatio() const {
+  if (!window_) return 1.0f;
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  return windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1.0f;
+}
+
+void Display::toggleFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+std::shared_ptr<Image> Display::readPixels(const std::string& name) const {
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!shot) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+    SDL_FreeSurface(shot);
+    return nullptr;
+  }
+  return Image::adopt(name, shot);
+}
+
+bool Display::savePng(const std::filesystem::path& path) const {
+  const auto shot = readPixels();
+  if (!shot) return false;
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::filesystem::path partial = path;
+  partial += ".partial";
+  if (IMG_SavePNG(shot->surface(), partial.string().c_str()) != 0) {
+    std::filesystem::remove(partial, ec);
+    return false;
+  }
+  std::filesystem::rename(partial, path, ec);
+  if (ec) std::filesystem::remove(partial, ec);
+  return !ec;
+}
+
+void Display::present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace quibo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/media/image.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace quibo {
+
+struct DisplayConfig {
+  bool headless = false;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Quibo";
+};
+
+/// Where frames are drawn: a resizable, high-DPI aware window with the accelerated renderer (the
+/// software renderer when that fails), or, headless, the software renderer into an offscreen surface
+/// of the configured size, so that captures work without any display.
+class Display {
+ public:
+  /// Opens the display; nullptr with `error` set when no renderer could be made.
+  static std::unique_ptr<Display> open(const DisplayConfig& config, std::string& error);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  /// Identifies this renderer among all made in the process (Image::textureFor).
+  std::uint64_t generation() const { return generation_; }
+  bool isHeadless() const { return window_ == nullptr; }
+  bool hasVsync() const { return vsync_; }
+  /// Drawable size in pixels; refreshed by refreshSize() (and published to Screen).
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void refreshSize();
+  /// Drawable pixels per window coordinate (2 on a high-DPI screen), to map mouse positions.
+  float pixelRatio() const;
+  void toggleFullscreen();
+
+  /// The frame drawn so far, as an image (call before present()).
+  std::shared_ptr<Image> readPixels(const std::string& name = "screen") const;
+  /// Writes the frame drawn so far as a PNG; written to a temporary file and renamed, so that a reader
+  /// never sees half a file. Returns false when it could not be written.
+  bool savePng(const std::filesystem::path& path) const;
+  void present();
+
+ private:
+  Display() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* target_ = nullptr;
+  std::uint64_t generation_ = 0;
+  bool vsync_ = false;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace quibo

@@ -1,0 +1,145 @@
+#include "platform/media/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace quibo {
+
+namespace {
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
+b2BodyType toBox2d(BodyType type) {
+  switch (type) {
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: break;
+  }
+  return b2_staticBody;
+}
+
+BoxCollider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<BoxCollider*>(fixture->GetUserData().pointer); }
+}  // namespace
+
+class PhysicsSystem::Listener : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact* contact) override {
+    began.emplace_back(colliderOf(contact->GetFixtureA()), colliderOf(contact->GetFixtureB()));
+  }
+  std::vector<std::pair<WeakRef<BoxCollider>, WeakRef<BoxCollider>>> began;
+};
+
+BoxCollider::~BoxCollider() {
+  if (system_) system_->release(*this);
+}
+
+PhysicsSystem::PhysicsSystem() : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>()) {
+  world_->SetContactListener(listener_.get());
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  for (BoxCollider* c : inWorld_) {
+    c->system_ = nullptr;
+    c->body_ = nullptr;
+  }
+  world_->SetContactListener(nullptr);
+}
+
+std::size_t PhysicsSystem::bodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
+
+void PhysicsSystem::release(BoxCollider& collider) {
+  if (collider.body_) world_->DestroyBody(collider.body_);
+  collider.body_ = nullptr;
+  collider.system_ = nullptr;
+  std::erase(inWorld_, &collider);
+}
+
+void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
+  const GameObject& object = collider.gameObject();
+  const Vec2 scale = object.lossyScale();
+  const Vec2 shapeSize{std::fabs(collider.size.x * scale.x), std::fabs(collider.size.y * scale.y)};
+  const Vec2 shapeOffset = collider.offset * scale;
+  const Vec2 position = object.position();
+  const float angle = object.rotation();
+
+  if (collider.body_ && (collider.bodyType_ != type || collider.shapeSize_ != shapeSize || collider.shapeOffset_ != shapeOffset)) {
+    release(collider);
+  }
+  if (!collider.body_) {
+    b2BodyDef def;
+    def.type = toBox2d(type);
+    def.position.Set(position.x, position.y);
+    def.angle = angle * kDegreesToRadians;
+    def.gravityScale = 0.0f;
+    def.allowSleep = false;  // a body that the game moves by hand must keep making contacts
+    b2Body* body = world_->CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(std::max(shapeSize.x * 0.5f, 1e-4f), std::max(shapeSize.y * 0.5f, 1e-4f), b2Vec2(shapeOffset.x, shapeOffset.y), 0.0f);
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.isSensor = true;  // contacts only: the world moves nothing
+    fixture.density = 1.0f;
+    fixture.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+    body->CreateFixture(&fixture);
+    collider.body_ = body;
+    collider.system_ = this;
+    collider.bodyType_ = type;
+    collider.shapeSize_ = shapeSize;
+    collider.shapeOffset_ = shapeOffset;
+    collider.placedAt_ = position;
+    collider.placedAngle_ = angle;
+    inWorld_.push_back(&collider);
+    return;
+  }
+  if (collider.placedAt_ != position || collider.placedAngle_ != angle) {
+    collider.body_->SetTransform(b2Vec2(position.x, position.y), angle * kDegreesToRadians);
+    collider.placedAt_ = position;
+    collider.placedAngle_ = angle;
+  }
+}
+
+void PhysicsSystem::sync(Engine& engine) {
+  ++step_;
+  const std::uint64_t step = step_;
+  std::function<void(GameObject&)> visit = [&](GameObject& object) {
+    if (!object.activeSelf() || !object.isAwake() || object.isDestroyPending()) return;
+    const Rigidbody* rigidbody = nullptr;
+    bool hasCollider = false;
+    for (const auto& c : object.components()) {
+      if (auto* r = dynamic_cast<Rigidbody*>(c.get()); r && !rigidbody) rigidbody = r;
+      hasCollider = hasCollider || dynamic_cast<BoxCollider*>(c.get()) != nullptr;
+    }
+    if (hasCollider) {
+      const BodyType type = rigidbody && rigidbody->enabledSelf() ? rigidbody->bodyType : BodyType::Static;
+      for (const auto& c : object.components())
+        if (auto* collider = dynamic_cast<BoxCollider*>(c.get()); collider && collider->enabledSelf()) {
+          collider->seenStep_ = step;
+          place(*collider, type);
+        }
+    }
+    for (const auto& child : object.children()) visit(*child);
+  };
+  for (const auto& root : engine.roots()) visit(*root);
+  std::vector<BoxCollider*> gone;
+  for (BoxCollider* c : inWorld_)
+    if (c->seenStep_ != step) gone.push_back(c);
+  for (BoxCollider* c : gone) release(*c);
+}
+
+void PhysicsSystem::fixedStep(Engine& engine, float step) {
+  sync(engine);
+  listener_->began.clear();
+  world_->Step(step, 1, 1);
+  auto began = std::move(listener_->began);
+  listener_->began.clear();
+  for (auto& [a, b] : began) {
+    // Each handler may switch colliders off or deactivate objects: look again before every delivery.
+    if (!a || !b || !a->isEffective() || !b->isEffective()) continue;
+    engine.deliverContact(a->gameObject(), b->gameObject());
+  }
+}
+
+}  // namespace quibo

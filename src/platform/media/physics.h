@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine_system.h"
+#include "platform/engine/math.h"
+#include "platform/engine/tracked.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace quibo {
+
+class PhysicsSystem;
+
+enum class BodyType { Static, Kinematic, Dynamic };
+
+/// Gives the box colliders of its object a body of this type. Without one a collider's body is static.
+/// Box2D reports contacts only where one body is dynamic: the hero carries a dynamic body; every other
+/// collider can stay static (or kinematic). A dynamic body has gravity scale 0 and never sleeps.
+class Rigidbody : public Component {
+ public:
+  Rigidbody() = default;
+  explicit Rigidbody(BodyType type) : bodyType(type) {}
+  BodyType bodyType = BodyType::Dynamic;
+};
+
+/// A box of `size` world units centred at `offset` (both in the object's local space, so they scale
+/// with its lossyScale and turn with its rotation). Colliders only report contacts: the world never
+/// moves an object, and each fixed step places every body where its object is. When two colliders
+/// begin to overlap, `contact(other)` reaches the components of both objects after that step, once per
+/// overlap. A collider that is switched off (setEnabled(false)) or whose object is inactive is out of
+/// the world from the next step on and makes no contacts; switched on again while overlapping, it
+/// begins a new contact.
+class BoxCollider : public Component {
+ public:
+  BoxCollider() = default;
+  explicit BoxCollider(Vec2 boxSize, Vec2 boxOffset = {}) : size(boxSize), offset(boxOffset) {}
+  ~BoxCollider() override;
+
+  Vec2 size{1.0f, 1.0f};
+  Vec2 offset{};
+
+  /// Whether the collider has a body in the world now.
+  bool isInWorld() const { return body_ != nullptr; }
+
+ private:
+  friend class PhysicsSystem;
+  PhysicsSystem* system_ = nullptr;
+  b2Body* body_ = nullptr;
+  BodyType bodyType_ = BodyType::Static;
+  Vec2 placedAt_{};
+  float placedAngle_ = 0.0f;
+  Vec2 shapeSize_{};
+  Vec2 shapeOffset_{};
+  std::uint64_t seenStep_ = 0;
+};
+
+/// Runs Box2D in the engine's fixed steps: brings the world in line with the scene (bodies for the
+/// effective colliders, none for the others, every body at its object's transform), steps it, then
+/// delivers the contacts that began, skipping a pair whose collider went out of the world meanwhile
+/// (for instance when an earlier contact handler deactivated its object). Changes to the world are made
+/// only outside Box2D's callbacks: the listener only records pairs.
+class PhysicsSystem : public EngineSystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  void fixedStep(Engine& engine, float step) override;
+  std::size_t bodyCount() const;
+
+ private:
+  friend class BoxCollider;
+  class Listener;
+  void sync(Engine& engine);
+  void place(BoxCollider& collider, BodyType type);
+  void release(BoxCollider& collider);
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  std::vector<BoxCollider*> inWorld_;
+  std::uint64_t step_ = 0;
+};
+
+}  // namespace quibo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine_system.h"
+#include "platform/media/ui_painter.h"
+
+namespace quibo {
+
+class Display;
+class Engine;
+
+/// Draws each frame in the engine's render step: the frame cleared to the main camera's background
+/// colour, every effective SpriteRenderer through that camera (ascending sortingOrder, ties in
+/// depth-first scene order), then the UI canvases; then the captures asked for this frame are
+/// written, and the frame is presented.
+class RenderSystem : public EngineSystem {
+ public:
+  explicit RenderSystem(Display& display) : display_(display) {}
+
+  void render(Engine& engine) override;
+
+  /// Writes a PNG of the screen at the end of the render step of the frame being run (or, asked
+  /// between frames, of the next frame). The file appears whole or not at all.
+  void requestCapture(std::filesystem::path path);
+  /// Writes a PNG of frame `frame` (Time::frameCount, counting from 1).
+  void scheduleCapture(std::uint64_t frame, std::filesystem::path path);
+  /// Captures written, and captures that could not be written.
+  int capturesWritten() const { return written_; }
+  int capturesFailed() const { return failed_; }
+
+  /// Sprites drawn in the last frame (for benchmarks and checks).
+  std::size_t spritesDrawn() const { return spritesDrawn_; }
+
+ private:
+  struct Scheduled {
+    std::uint64_t frame;
+    std::filesystem::path path;
+  };
+  void drawWorld(Engine& engine);
+  void writeCaptures(std::uint64_t frame);
+
+  Display& display_;
+  UiPainter painter_;
+  std::vector<std::filesystem::path> requested_;
+  std::vector<Scheduled> scheduled_;
+  int written_ = 0;
+  int failed_ = 0;
+  std::size_t spritesDrawn_ = 0;
+};
+
+}  // namespace quibo

@@ -1,0 +1,23 @@
+#include "platform/media/screen.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+namespace {
+int screenWidth = Screen::kDefaultWidth;
+int screenHeight = Screen::kDefaultHeight;
+}  // namespace
+
+int Screen::width() { return screenWidth; }
+int Screen::height() { return screenHeight; }
+
+void Screen::setSize(int width, int height) {
+  screenWidth = std::max(width, 1);
+  screenHeight = std::max(height, 1);
+}
+
+Vec2 Screen::fromInputPosition(Vec2 input) { return {input.x, static_cast<float>(screenHeight) - input.y}; }
+Vec2 Screen::toInputPosition(Vec2 screen) { return {screen.x, static_cast<float>(screenHeight) - screen.y}; }
+
+}  // namespace quibo

@@ -1,0 +1,27 @@
+# Text shaping needs the bidi algorithm (fribidi) and HarfBuzz's Unicode data beside SDL2_ttf.
+pkg_check_modules(QUIBO_TEXT REQUIRED IMPORTED_TARGET fribidi harfbuzz)
+target_link_libraries(quibo_core PRIVATE PkgConfig::QUIBO_TEXT)
+
+target_sources(quibo_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/audio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/camera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/font_library.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/physics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_header.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/render_system.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_runtime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sprite_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_painter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_events.cpp
+)

@@ -1,0 +1,289 @@
+#include "platform/media/text_layout.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fribidi.h>
+#include <hb.h>
+
+#include <algorithm>
+
+#include "platform/media/font_library.h"
+#include "platform/media/image.h"
+
+namespace quibo {
+
+namespace {
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool isIgnorable(hb_unicode_general_category_t category, char32_t c) {
+  return category == HB_UNICODE_GENERAL_CATEGORY_CONTROL || category == HB_UNICODE_GENERAL_CATEGORY_FORMAT ||
+         (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+// Characters that belong with whatever stands before them: spaces, punctuation, digits, marks.
+bool followsNeighbour(hb_script_t script) {
+  return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+std::string scriptTag(hb_script_t script) {
+  char tag[5] = {0, 0, 0, 0, 0};
+  hb_tag_to_string(hb_script_to_iso15924_tag(script), tag);
+  return tag;
+}
+
+std::vector<FriBidiLevel> bidiLevels(const std::u32string& text) {
+  const auto n = static_cast<FriBidiStrIndex>(text.size());
+  std::vector<FriBidiCharType> types(text.size());
+  std::vector<FriBidiBracketType> brackets(text.size());
+  std::vector<FriBidiLevel> levels(text.size(), 0);
+  const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
+  fribidi_get_bidi_types(chars, n, types.data());
+  fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()) == 0)
+    std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
+  return levels;
+}
+
+// Rule L2 of the bidi algorithm over whole runs: from the highest level down to the lowest odd one,
+// reverse every stretch of runs at that level or above.
+void reorderRuns(std::vector<TextRun>& runs) {
+  if (runs.empty()) return;
+  int highest = 0, lowestOdd = 255;
+  for (const TextRun& r : runs) {
+    highest = std::max(highest, r.level);
+    if (r.level % 2 == 1) lowestOdd = std::min(lowestOdd, r.level);
+  }
+  for (int level = highest; level >= lowestOdd; --level) {
+    for (std::size_t i = 0; i < runs.size();) {
+      if (runs[i].level < level) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < runs.size() && runs[j].level >= level) ++j;
+      std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+      i = j;
+    }
+  }
+}
+
+struct ShapedRun {
+  SDL_Surface* surface = nullptr;
+  int ascent = 0;
+};
+
+// Copies the alpha of `run` into `target` at (x, y), keeping the larger alpha where glyphs touch.
+void mergeAlpha(SDL_Surface* target, SDL_Surface* run, int x, int y) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(run, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return;
+  SDL_LockSurface(argb);
+  for (int row = 0; row < argb->h; ++row) {
+    const int ty = y + row;
+    if (ty < 0 || ty >= target->h) continue;
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
+    auto* dst = reinterpret_cast<Uint8*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+    for (int col = 0; col < argb->w; ++col) {
+      const int tx = x + col;
+      if (tx < 0 || tx >= target->w) continue;
+      const auto alpha = static_cast<Uint8>(src[col] >> 24);
+      Uint8* p = dst + tx * 4;  // RGBA32: bytes r, g, b, a
+      p[3] = std::max(p[3], alpha);
+    }
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+}
+
+struct ShapedLine {
+  std::vector<ShapedRun> runs;
+  std::vector<int> widths;
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+};
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > s.size()) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+    if (!valid || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+std::string encodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+LineLayout layoutLine(std::string_view utf8Line, FontLibrary& library, std::string_view fontName) {
+  LineLayout layout;
+  const std::u32string text = decodeUtf8(utf8Line);
+  if (text.empty()) return layout;
+  const std::vector<FontFace>& chain = library.chain(fontName);
+  const std::vector<FriBidiLevel> levels = bidiLevels(text);
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+
+  // Scripts: characters of no script of their own take the one before them (or after, at the start).
+  std::vector<hb_script_t> scripts(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) scripts[i] = hb_unicode_script(unicode, text[i]);
+  hb_script_t carried = HB_SCRIPT_LATIN;
+  for (hb_script_t s : scripts)
+    if (!followsNeighbour(s)) {
+      carried = s;
+      break;
+    }
+  for (hb_script_t& s : scripts) {
+    if (followsNeighbour(s)) s = carried;
+    else carried = s;
+  }
+
+  std::vector<const FontFace*> faces(text.size(), nullptr);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    const auto category = hb_unicode_general_category(unicode, c);
+    const FontFace* previous = i > 0 ? faces[i - 1] : nullptr;
+    const bool neighbourly = followsNeighbour(hb_unicode_script(unicode, c)) || isIgnorable(category, c);
+    if (neighbourly && previous && (previous->covers(c) || isIgnorable(category, c))) {
+      faces[i] = previous;
+      continue;
+    }
+    faces[i] = library.faceFor(chain, c);
+    if (!faces[i]) {
+      if (isIgnorable(category, c)) {
+        faces[i] = previous;
+      } else {
+        layout.missing.push_back(c);
+        faces[i] = previous ? previous : (chain.empty() ? nullptr : &chain.front());
+      }
+    }
+  }
+
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int level = levels[i];
+    const bool startsRun = layout.runs.empty() || layout.runs.back().level != level ||
+                           faces[i] != faces[i - 1] || scripts[i] != scripts[i - 1];
+    if (startsRun) {
+      TextRun run;
+      run.level = level;
+      run.rightToLeft = level % 2 == 1;
+      run.script = scriptTag(scripts[i]);
+      run.face = faces[i];
+      layout.runs.push_back(std::move(run));
+    }
+    layout.runs.back().characters.push_back(text[i]);
+  }
+  reorderRuns(layout.runs);
+  return layout;
+}
+
+RenderedText renderText(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold, LineAlign align) {
+  RenderedText result;
+  FontLibrary& library = fonts();
+  const std::vector<FontFace>& chain = library.chain(fontName);
+  if (chain.empty()) return result;
+
+  std::vector<ShapedLine> lines;
+  std::size_t start = 0;
+  const SDL_Color white{255, 255, 255, 255};
+  TTF_Font* primary = library.open(chain.front(), pixelSize, bold);
+  if (!primary) return result;
+  while (start <= utf8.size()) {
+    const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
+    const LineLayout layout = layoutLine(utf8.substr(start, end - start), library, fontName);
+    result.missing.insert(result.missing.end(), layout.missing.begin(), layout.missing.end());
+    ShapedLine line;
+    line.ascent = TTF_FontAscent(primary);
+    line.descent = -TTF_FontDescent(primary);
+    for (const TextRun& run : layout.runs) {
+      TTF_Font* font = library.open(run.face ? *run.face : chain.front(), pixelSize, bold);
+      if (!font) continue;
+      TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+      TTF_SetFontScriptName(font, run.script.c_str());
+      SDL_Surface* surface = TTF_RenderUTF8_Blended(font, encodeUtf8(run.characters).c_str(), white);
+      if (!surface) continue;
+      line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+      line.descent = std::max(line.descent, -TTF_FontDescent(font));
+      line.runs.push_back({surface, TTF_FontAscent(font)});
+      line.widths.push_back(surface->w);
+      line.width += surface->w;
+    }
+    lines.push_back(std::move(line));
+    if (end == utf8.size()) break;
+    start = end + 1;
+  }
+
+  int width = 0, height = 0;
+  for (const ShapedLine& line : lines) {
+    width = std::max(width, line.width);
+    height += line.ascent + line.descent;
+  }
+  if (width > 0 && height > 0) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (target) {
+      // White everywhere, transparent until a glyph covers it.
+      for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
+        for (int x = 0; x < width; ++x) {
+          row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+          row[x * 4 + 3] = 0;
+        }
+      }
+      int y = 0;
+      for (const ShapedLine& line : lines) {
+        int x = align == LineAlign::Left ? 0 : align == LineAlign::Right ? width - line.width : (width - line.width) / 2;
+        for (std::size_t i = 0; i < line.runs.size(); ++i) {
+          mergeAlpha(target, line.runs[i].surface, x, y + line.ascent - line.runs[i].ascent);
+          x += line.widths[i];
+        }
+        y += line.ascent + line.descent;
+      }
+      result.image = Image::adopt(std::string(utf8.substr(0, 32)), target);
+    }
+  }
+  for (ShapedLine& line : lines)
+    for (ShapedRun& run : line.runs) SDL_FreeSurface(run.surface);
+  return result;
+}
+
+}  // namespace quibo

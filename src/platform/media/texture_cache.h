@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/media/image.h"
+
+namespace quibo {
+
+/// The process-wide store of decoded images, keyed by path: every scene load that asks for the same
+/// file gets the same Image, so a file is decoded at most once per process.
+///
+/// Loading is safe against hostile files: the PNG signature and the header's width and height are
+/// checked against maxSide() before anything is decoded, and the file's size against a cap. A file that
+/// fails (missing, not a PNG, truncated, too large, undecodable) yields a placeholder image, so that a
+/// caller that keeps one entry per file still gets one; failures are counted.
+class TextureCache {
+ public:
+  /// Largest accepted width or height; the display lowers it to its renderer's maximum texture size.
+  static constexpr std::uint32_t kDefaultMaxSide = 4096;
+  /// Largest accepted file, in bytes.
+  static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+
+  /// The image of the PNG file at `path`, decoded on first use; a placeholder if it fails.
+  std::shared_ptr<Image> load(const std::filesystem::path& path);
+  /// Decodes `path` afresh (the file changed on disk) and replaces the cached image.
+  std::shared_ptr<Image> reload(const std::filesystem::path& path);
+  bool contains(const std::filesystem::path& path) const;
+
+  std::uint32_t maxSide() const { return maxSide_; }
+  void setMaxSide(std::uint32_t side) { maxSide_ = side; }
+
+  /// Files decoded successfully, and files that became placeholders, since the process started.
+  std::int64_t decodeCount() const { return decodes_; }
+  std::int64_t failureCount() const { return failures_; }
+
+ private:
+  std::shared_ptr<Image> decode(const std::filesystem::path& path);
+
+  std::map<std::string, std::shared_ptr<Image>> images_;
+  std::uint32_t maxSide_ = kDefaultMaxSide;
+  std::int64_t decodes_ = 0;
+  std::int64_t failures_ = 0;
+};
+
+/// The one cache of the process.
+TextureCache& textures();
+
+}  // namespace quibo

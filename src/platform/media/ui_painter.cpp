@@ -1,0 +1,110 @@
+#include "platform/media/ui_painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/media/canvas.h"
+#include "platform/media/image.h"
+#include "platform/media/text_layout.h"
+#include "platform/media/ui_image.h"
+#include "platform/media/ui_text.h"
+
+namespace quibo {
+
+namespace {
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_FRect pixelRect(const Canvas& canvas, const UiRect2& rect) {
+  const float s = canvas.scaleFactor();
+  const Vec2 centre = canvas.canvasToInput(rect.centre);
+  const float w = rect.size.x * s;
+  const float h = rect.size.y * s;
+  return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+}
+
+void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, Color color) {
+  if (!texture) return;
+  SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
+  SDL_SetTextureAlphaMod(texture, channel(color.a));
+  SDL_RenderCopyF(renderer, texture, source, &target);
+}
+
+void paintImage(const UiImage& image, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer, std::uint64_t generation) {
+  if (image.color.a <= 0.0f) return;
+  SDL_FRect target = pixelRect(canvas, rect);
+  if (image.sprite.empty()) {
+    SDL_SetRenderDrawColor(renderer, channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(image.color.a));
+    SDL_RenderFillRectF(renderer, &target);
+    return;
+  }
+  const PixelRect r = image.sprite.rect();
+  if (r.width <= 0 || r.height <= 0) return;
+  if (image.preserveAspect) {
+    const float fit = std::min(target.w / static_cast<float>(r.width), target.h / static_cast<float>(r.height));
+    const float w = static_cast<float>(r.width) * fit;
+    const float h = static_cast<float>(r.height) * fit;
+    target = {target.x + (target.w - w) * 0.5f, target.y + (target.h - h) * 0.5f, w, h};
+  }
+  const SDL_Rect source{r.x, r.y, r.width, r.height};
+  drawTexture(renderer, image.sprite.image()->textureFor(renderer, generation), &source, target, image.color);
+}
+
+void collectCanvases(GameObject& object, std::vector<Canvas*>& out) {
+  if (!object.activeSelf() || !object.isAwake()) return;
+  for (const auto& c : object.components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabledSelf()) out.push_back(canvas);
+  for (const auto& child : object.children()) collectCanvases(*child, out);
+}
+}  // namespace
+
+std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine) {
+  std::vector<Canvas*> canvases;
+  for (const auto& root : engine.roots()) collectCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+void UiPainter::paint(Engine& engine, SDL_Renderer* renderer, std::uint64_t generation) {
+  for (Canvas* canvas : canvasesInDrawOrder(engine)) {
+    canvas->forEachInDrawOrder([&](GameObject& object, const UiRect2& rect) {
+      for (const auto& c : object.components()) {
+        if (!c->enabledSelf()) continue;
+        if (auto* image = dynamic_cast<UiImage*>(c.get())) paintImage(*image, *canvas, rect, renderer, generation);
+        else if (auto* text = dynamic_cast<UiText*>(c.get())) paintText(engine, *text, *canvas, rect, renderer, generation);
+      }
+    });
+  }
+}
+
+void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer,
+                          std::uint64_t generation) {
+  if (text.text.empty() || text.color.a <= 0.0f) return;
+  const int pixelSize = static_cast<int>(std::lround(text.fontSize * canvas.scaleFactor() * std::fabs(rect.scale.y)));
+  if (pixelSize < 1) return;
+  const int column = static_cast<int>(text.alignment) % 3;
+  const int row = static_cast<int>(text.alignment) / 3;
+  std::string key = text.text;
+  key += '\x1f';
+  key += text.font;
+  key += '\x1f' + std::to_string(pixelSize) + (text.bold ? "b" : "r") + std::to_string(column);
+  if (key != text.rendered_.key) {
+    const LineAlign align = column == 0 ? LineAlign::Left : column == 2 ? LineAlign::Right : LineAlign::Center;
+    RenderedText drawn = renderText(text.text, text.font, pixelSize, text.bold, align);
+    for (char32_t c : drawn.missing) engine.stats().missingGlyph(c);
+    text.rendered_.key = std::move(key);
+    text.rendered_.image = std::move(drawn.image);
+  }
+  const auto& image = text.rendered_.image;
+  if (!image) return;
+  const SDL_FRect box = pixelRect(canvas, rect);
+  const auto w = static_cast<float>(image->width());
+  const auto h = static_cast<float>(image->height());
+  const float x = column == 0 ? box.x : column == 2 ? box.x + box.w - w : box.x + (box.w - w) * 0.5f;
+  const float y = row == 0 ? box.y : row == 2 ? box.y + box.h - h : box.y + (box.h - h) * 0.5f;
+  drawTexture(renderer, image->textureFor(renderer, generation), nullptr, SDL_FRect{std::round(x), std::round(y), w, h}, text.color);
+}
+
+}  // namespace quibo

@@ -1,0 +1,105 @@
+#include "platform/media/window_events.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/io/preference_store.h"
+#include "platform/media/audio.h"
+#include "platform/media/display.h"
+
+namespace quibo {
+
+namespace {
+std::string keyName(SDL_Keycode key) {
+  const char* name = SDL_GetKeyName(key);
+  return name ? name : "";
+}
+
+Touch touchOf(const SDL_TouchFingerEvent& e, TouchPhase phase, const Display& display) {
+  return Touch{static_cast<int>(e.fingerId), phase,
+               Vec2{e.x * static_cast<float>(display.width()), e.y * static_cast<float>(display.height())}};
+}
+}  // namespace
+
+WindowEvents::~WindowEvents() {
+  if (paused_) audio::resumeAll();
+}
+
+void WindowEvents::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) audio::pauseAll();
+  else audio::resumeAll();
+}
+
+void WindowEvents::pumpEvents(Engine& engine) {
+  if (display_.isHeadless()) return;  // a headless run's input comes from its script
+  Input& input = engine.input();
+  const float ratio = display_.pixelRatio();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        engine.requestQuit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        setPaused(true);
+        preferences().flush();  // the system may end a backgrounded app without another word
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        setPaused(false);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: setPaused(true); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN: setPaused(false); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: display_.refreshSize(); break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) display_.toggleFullscreen();
+        input.keyDown(keyName(e.key.keysym.sym));
+        break;
+      case SDL_KEYUP:
+        input.keyUp(keyName(e.key.keysym.sym));
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.keyDown("GamepadA");
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.keyUp("GamepadA");
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          input.mouseMoved({static_cast<float>(e.motion.x) * ratio, static_cast<float>(e.motion.y) * ratio});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        // Touches also arrive as mouse events; they count once, as touches.
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          input.mouseButtonDown({static_cast<float>(e.button.x) * ratio, static_cast<float>(e.button.y) * ratio});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          input.mouseButtonUp({static_cast<float>(e.button.x) * ratio, static_cast<float>(e.button.y) * ratio});
+        break;
+      case SDL_FINGERDOWN: input.touch(touchOf(e.tfinger, TouchPhase::Began, display_)); break;
+      case SDL_FINGERMOTION: input.touch(touchOf(e.tfinger, TouchPhase::Moved, display_)); break;
+      case SDL_FINGERUP: input.touch(touchOf(e.tfinger, TouchPhase::Ended, display_)); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace quibo

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "media_fixture.h"
+#include "platform/media/camera.h"
+#include "platform/media/screen.h"
+#include "platform/media/sprite_renderer.h"
+#include "platform/media/texture_cache.h"
+#include "support/temp_dir.h"
+
+namespace quibo {
+namespace {
+
+using testing::HeadlessMedia;
+using testing::pixel;
+using testing::solidImage;
+
+// A 200 × 200 screen with orthographic size 1: 100 screen pixels per world unit, world origin at the
+// centre, and sprites of 100 pixels per unit drawn 1:1.
+Camera& addCamera(Engine& engine, Vec2 at = {}) {
+  GameObject& o = engine.createObject("Camera");
+  o.setTag("MainCamera");
+  o.setPosition(at);
+  Camera& camera = o.addComponent<Camera>();
+  camera.orthographicSize = 1.0f;
+  camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  return camera;
+}
+
+SpriteRenderer& addSprite(Engine& engine, Sprite sprite, Vec2 at, Color tint = {}, int order = 0) {
+  GameObject& o = engine.createObject("Sprite");
+  o.setPosition(at);
+  return o.addComponent<SpriteRenderer>(std::move(sprite), tint, order);
+}
+
+TEST(Render, TintedSpriteLandsWhereTheCameraSaysItDoes) {
+  HeadlessMedia m;
+  Camera& camera = addCamera(m.engine, {0.5f, 0.0f});
+  // A white 20 × 10 px sprite (0.2 × 0.1 units) with its pivot at the bottom left, tinted red.
+  addSprite(m.engine, Sprite(solidImage(20, 10, 255, 255, 255), Vec2{0.0f, 0.0f}), {0.6f, 0.3f}, {1.0f, 0.0f, 0.0f, 1.0f});
+  m.frame();
+  const auto shot = m.shot();
+
+  // Screen points count from the bottom left; image rows from the top.
+  const Vec2 corner = camera.worldToScreenPoint({0.6f, 0.3f});
+  EXPECT_FLOAT_EQ(corner.x, 110.0f);
+  EXPECT_FLOAT_EQ(corner.y, 130.0f);
+  const int left = 110, bottomRow = 200 - 130 - 1;
+  const auto inside = pixel(*shot, left + 10, bottomRow - 5);
+  EXPECT_EQ(inside.r, 255);
+  EXPECT_EQ(inside.g, 0);
+  EXPECT_EQ(inside.b, 0);
+  EXPECT_EQ(pixel(*shot, left + 19, bottomRow).r, 255);
+  EXPECT_EQ(pixel(*shot, left + 19, bottomRow - 9).r, 255);
+  EXPECT_EQ(pixel(*shot, left - 1, bottomRow).r, 0);     // just left of it
+  EXPECT_EQ(pixel(*shot, left + 20, bottomRow).r, 0);    // just right
+  EXPECT_EQ(pixel(*shot, left, bottomRow + 1).r, 0);     // just below
+  EXPECT_EQ(pixel(*shot, left, bottomRow - 10).r, 0);    // just above
+
+  const Vec2 back = camera.screenToWorldPoint(corner);
+  EXPECT_NEAR(back.x, 0.6f, 1e-5f);
+  EXPECT_NEAR(back.y, 0.3f, 1e-5f);
+}
+
+TEST(Render, SortingOrderDecidesWhatIsOnTopAndAlphaBlends) {
+  HeadlessMedia m;
+  addCamera(m.engine);
+  // Created first but drawn last: the higher order wins over scene order.
+  addSprite(m.engine, Sprite(solidImage(40, 40, 0, 0, 255)), {}, {}, 5);
+  addSprite(m.engine, Sprite(solidImage(40, 40, 255, 0, 0)), {}, {}, 1);
+  // Half-transparent green over both at the same spot, drawn last by scene order among order 5.
+  addSprite(m.engine, Sprite(solidImage(10, 10, 0, 255, 0)), {}, {1.0f, 1.0f, 1.0f, 0.5f}, 5);
+  // Tint alpha 0 draws nothing.
+  addSprite(m.engine, Sprite(solidImage(60, 60, 255, 255, 255)), {}, {1.0f, 1.0f, 1.0f, 0.0f}, 9);
+  m.frame();
+  const auto shot = m.shot();
+  const auto blueOnly = pixel(*shot, 100 + 15, 100);
+  EXPECT_EQ(blueOnly.b, 255);
+  EXPECT_EQ(blueOnly.r, 0);
+  const auto blended = pixel(*shot, 100, 100);
+  EXPECT_NEAR(blended.g, 128, 2);
+  EXPECT_NEAR(blended.b, 127, 2);
+  EXPECT_EQ(blended.r, 0);
+}
+
+TEST(Render, InactiveObjectsAndDisabledRenderersDrawNothing) {
+  HeadlessMedia m;
+  addCamera(m.engine);
+  addSprite(m.engine, Sprite(solidImage(10, 10, 255, 0, 0)), {-0.5f, 0.0f}).gameObject().setActive(false);
+  addSprite(m.engine, Sprite(solidImage(10, 10, 255, 0, 0)), {0.5f, 0.0f}).setEnabled(false);
+  m.frame();
+  const auto shot = m.shot();
+  EXPECT_EQ(pixel(*shot, 50, 100).r, 0);
+  EXPECT_EQ(pixel(*shot, 150, 100).r, 0);
+}
+
+TEST(Render, ScaleRotationAndParentTransformsApply) {
+  HeadlessMedia m;
+  addCamera(m.engine);
+  GameObject& parent = m.engine.createObject("Parent");
+  parent.setPosition({0.5f, 0.5f});
+  parent.setLocalScale({2.0f, 2.0f});
+  GameObject& child = m.engine.createObject("Child", &parent);
+  child.setLocalRotation(90.0f);
+  // 20 × 4 px, turned upright and doubled: 8 px wide and 40 px tall, centred at (150, 50).
+  child.addComponent<SpriteRenderer>(Sprite(solidImage(20, 4, 255, 255, 0)));
+  m.frame();
+  const auto shot = m.shot();
+  EXPECT_EQ(pixel(*shot, 150, 50 - 18).r, 255);
+  EXPECT_EQ(pixel(*shot, 150, 50 + 18).r, 255);
+  EXPECT_EQ(pixel(*shot, 150 + 6, 50).r, 0);
+  EXPECT_EQ(pixel(*shot, 150, 50 - 22).r, 0);
+}
+
+TEST(Render, BackgroundIsTheMainCamerasColourAndScreenKnowsTheSize) {
+  HeadlessMedia m(120, 80);
+  Camera& camera = addCamera(m.engine);
+  camera.backgroundColor = {0.0f, 1.0f, 0.0f, 1.0f};
+  m.frame();
+  EXPECT_EQ(Screen::width(), 120);
+  EXPECT_EQ(Screen::height(), 80);
+  EXPECT_EQ(camera.pixelWidth(), 120);
+  EXPECT_EQ(pixel(*m.shot(), 3, 3).g, 255);
+}
+
+TEST(Render, CaptureWritesTheFrameAsAPngAfterItIsDrawn) {
+  testing::TempDir dir;
+  HeadlessMedia m(64, 48);
+  addCamera(m.engine).backgroundColor = {1.0f, 0.0f, 0.0f, 1.0f};
+  m.media->scheduleScreenshot(2, dir / "second.png");
+  m.media->requestScreenshot(dir / "next.png");
+  m.frame();
+  EXPECT_TRUE(std::filesystem::exists(dir / "next.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "second.png"));
+  m.frame();
+  ASSERT_TRUE(std::filesystem::exists(dir / "second.png"));
+  const Sprite shot = Sprite::fromFile(dir / "second.png");
+  ASSERT_FALSE(shot.isPlaceholder());
+  EXPECT_EQ(shot.rect().width, 64);
+  EXPECT_EQ(shot.rect().height, 48);
+  EXPECT_EQ(pixel(*shot.image(), 10, 10).r, 255);
+  EXPECT_FALSE(std::filesystem::exists(dir / "second.png.partial"));
+}
+
+}  // namespace
+}  // namespace quibo
