@@ -1,0 +1,69 @@
+#include "platform/io/device.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include "platform/io/url.h"
+
+namespace quibo {
+
+std::string versionName() { return QUIBO_VERSION_NAME; }
+
+bool Device::openUrl(std::string_view url) {
+  if (!isWebUrl(url)) return false;
+  openedUrls_.emplace_back(url);
+  launchUrl(openedUrls_.back());
+  return true;
+}
+
+nlohmann::ordered_json Device::report() const {
+  nlohmann::ordered_json report;
+  report["openedUrls"] = openedUrls_;
+  return report;
+}
+
+bool DesktopDevice::isNetworkReachable() {
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return false;
+  bool reachable = false;
+  for (const ifaddrs* i = interfaces; i && !reachable; i = i->ifa_next) {
+    const bool up = (i->ifa_flags & IFF_UP) && !(i->ifa_flags & IFF_LOOPBACK);
+    const bool addressed = i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
+    reachable = up && addressed;
+  }
+  freeifaddrs(interfaces);
+  return reachable;
+}
+
+void DesktopDevice::setScreenSleepAllowed(bool allowed) {
+  // Without an initialised video subsystem (headless) there is no screen to keep on.
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (allowed)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+void DesktopDevice::launchUrl(const std::string& url) {
+  // SDL starts the desktop's opener with the address as one argument, never through a shell.
+  if (launchesPrograms_) SDL_OpenURL(url.c_str());
+}
+
+namespace {
+
+std::unique_ptr<Device>& installedDevice() {
+  static std::unique_ptr<Device> instance = std::make_unique<RecordingDevice>();
+  return instance;
+}
+
+}  // namespace
+
+Device& device() { return *installedDevice(); }
+
+void setDevice(std::unique_ptr<Device> device) {
+  if (device) installedDevice() = std::move(device);
+}
+
+}  // namespace quibo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quibo {
+
+/// The application's version name, from the build (QUIBO_VERSION_NAME).
+std::string versionName();
+
+/// Facts about the device and the few things the game asks of the system directly.
+/// Used on the main thread.
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  /// Whether any network connection is available.
+  virtual bool isNetworkReachable() = 0;
+  /// Whether the screen may sleep after the system's time-out; false keeps it on.
+  virtual void setScreenSleepAllowed(bool allowed) = 0;
+
+  /// Hands an `http` or `https` address to the system, which opens it in the matching app or browser.
+  /// Any other address is refused (false) and never reaches the system; no shell is involved.
+  bool openUrl(std::string_view url);
+  /// The addresses handed on, in order.
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+  /// For the report's `services` object: `openedUrls`.
+  nlohmann::ordered_json report() const;
+
+ protected:
+  /// Opens an address that has passed the scheme check.
+  virtual void launchUrl(const std::string& url) = 0;
+
+ private:
+  std::vector<std::string> openedUrls_;
+};
+
+/// The desktop: reachability from the network interfaces, screen sleep and addresses through SDL.
+/// With `launchesPrograms` false (headless runs) addresses are recorded but not opened.
+class DesktopDevice : public Device {
+ public:
+  explicit DesktopDevice(bool launchesPrograms) : launchesPrograms_(launchesPrograms) {}
+  /// True when a non-loopback interface is up and has an IPv4 or IPv6 address.
+  bool isNetworkReachable() override;
+  void setScreenSleepAllowed(bool allowed) override;
+
+ protected:
+  void launchUrl(const std::string& url) override;
+
+ private:
+  bool launchesPrograms_;
+};
+
+/// The double for tests: reachability is whatever the test sets; screen sleep calls are recorded.
+class RecordingDevice : public Device {
+ public:
+  bool networkReachable = true;
+  /// Every setScreenSleepAllowed() value, in order.
+  std::vector<bool> screenSleepCalls;
+
+  bool isNetworkReachable() override { return networkReachable; }
+  void setScreenSleepAllowed(bool allowed) override { screenSleepCalls.push_back(allowed); }
+
+ protected:
+  void launchUrl(const std::string&) override {}
+};
+
+/// The process-wide device. Until setDevice() is called it is a RecordingDevice.
+Device& device();
+void setDevice(std::unique_ptr<Device> device);
+
+}  // namespace quibo

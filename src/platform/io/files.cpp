@@ -1,0 +1,144 @@
+#include "platform/io/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace quibo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  /// Closes now and reports whether the close succeeded (a late write error shows up here).
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool syncDirectory(const fs::path& directory) {
+  Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+}
+
+/// A name for the temporary file that no other writer in this or another process picks.
+std::string temporaryName(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  return "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
+}  // namespace
+
+bool isPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name == "." || name.find("..") != std::string_view::npos) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || u < 0x20 || u == 0x7F;
+  });
+}
+
+std::optional<fs::path> fileIn(const fs::path& directory, std::string_view name) {
+  if (!isPlainFileName(name)) return std::nullopt;
+  return directory / fs::path(std::string(name));
+}
+
+bool fileExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool deleteFile(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  return !fs::exists(fs::symlink_status(path, ec));
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::size_t maxBytes) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;  // also a directory (EISDIR)
+    }
+    if (n == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return std::nullopt;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+}
+
+std::optional<std::string> readTextFile(const fs::path& path, std::size_t maxBytes) {
+  auto bytes = readFile(path, maxBytes);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path temporary = directory / temporaryName(path);
+  Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (file.get() < 0) return false;
+  const bool written = writeAll(file.get(), bytes.data(), bytes.size()) && ::fsync(file.get()) == 0 && file.close();
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::error_code ec;
+    fs::remove(temporary, ec);
+    return false;
+  }
+  // The new name is in place; a failed directory sync only weakens durability, not the content.
+  syncDirectory(directory);
+  return true;
+}
+
+bool writeFileAtomically(const fs::path& path, std::string_view text) {
+  return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::vector<std::string> listFiles(const fs::path& directory) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace quibo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quibo {
+
+/// Largest file readFile() accepts unless told otherwise: far above any asset or sprite the game
+/// keeps, low enough that a hostile file cannot exhaust memory.
+inline constexpr std::size_t kDefaultMaxFileBytes = 64u * 1024u * 1024u;
+
+/// True when `name` can become a file name inside a directory without reaching anywhere else: not
+/// empty, at most 255 bytes, no '/' or '\\', no "..", not ".", and no control character (below 0x20
+/// or 0x7F). Names from outside (a catalogue, a download) become paths only through this test.
+bool isPlainFileName(std::string_view name);
+
+/// `directory / name` when `name` is a plain file name, otherwise nothing.
+std::optional<std::filesystem::path> fileIn(const std::filesystem::path& directory, std::string_view name);
+
+/// True when `path` names a regular file (following links). Never throws.
+bool fileExists(const std::filesystem::path& path);
+
+/// Removes the file at `path`. True when no file is left there (also when there was none).
+bool deleteFile(const std::filesystem::path& path);
+
+/// The whole content of a regular file, or nothing when it cannot be read or is larger than
+/// `maxBytes`.
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path,
+                                                  std::size_t maxBytes = kDefaultMaxFileBytes);
+std::optional<std::string> readTextFile(const std::filesystem::path& path,
+                                        std::size_t maxBytes = kDefaultMaxFileBytes);
+
+/// Replaces the file at `path` with `bytes` so that a crash leaves either the old file or the whole
+/// new one: the bytes go to a fresh temporary file in the same directory, which is synced, renamed
+/// over `path`, and the directory synced. On failure the temporary file is removed, the old file is
+/// untouched and false is returned.
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
+
+/// The names of the regular files directly in `directory`, sorted; empty when it cannot be read.
+std::vector<std::string> listFiles(const std::filesystem::path& directory);
+
+}  // namespace quibo

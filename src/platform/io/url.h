@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quibo {
+
+/// The scheme of an absolute address, lower-cased ("https" for "HTTPS://x"), or empty when `url`
+/// does not start with a valid scheme followed by ':'.
+std::string urlScheme(std::string_view url);
+
+/// True for `http:` and `https:` addresses: the only ones the game hands to the system or follows
+/// on a redirect.
+bool isWebUrl(std::string_view url);
+
+/// True for the addresses a download may start from: `http:`, `https:` and `file:` (a content
+/// repository may be a local folder).
+bool isFetchableUrl(std::string_view url);
+
+}  // namespace quibo
