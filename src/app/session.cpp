@@ -48,7 +48,19 @@ bool Session::setUp() {
       return false;
     }
   }
-  engine_.addSystem(feeder_);
+  engine_.addSystem(feeder_);  // before the media's systems, so a scripted click lands in its frame
+
+  MediaConfig media;
+  media.headless = commandLine_.headless;
+  media.fullscreen = commandLine_.fullscreen;
+  media.assetsDir = paths.assetsDir;
+  std::string error;
+  media_ = Media::create(engine_, media, error);
+  if (!media_) {
+    std::cerr << "quibo: " << error << "\n";
+    return false;
+  }
+  for (const auto& shot : commandLine_.screenshots) media_->scheduleScreenshot(shot.frame, shot.path);
 
   registerScenes();
   const std::string first = commandLine_.scene.empty() ? "Main" : commandLine_.scene;
@@ -71,7 +83,7 @@ int Session::run() {
   std::signal(SIGTERM, onStopSignal);
   while (!engine_.isQuitRequested() && !stopSignalled.load()) {
     if (commandLine_.frames && engine_.time().frameCount() >= *commandLine_.frames) break;
-    engine_.runFrame(frameTime);
+    engine_.runFrame(media_->nextFrameTime(frameTime));
   }
   return finish() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "app/report.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input_script.h"
+#include "platform/media/media.h"
 
 namespace quibo {
 
@@ -38,6 +39,7 @@ class Session {
   CommandLine commandLine_;
   Engine engine_;
   ScriptFeeder feeder_;
+  std::unique_ptr<Media> media_;  // declared after the engine: it goes first
   Report report_;
 };
 
