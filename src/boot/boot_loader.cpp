@@ -1,0 +1,206 @@
+#include "boot/boot_loader.h"
+
+#include <memory>
+
+#include "boot/content_base.h"
+#include "boot/sprite_catalogue.h"
+#include "boot/version_check.h"
+#include "localisation/json_data.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/io/app_paths.h"
+#include "platform/io/device.h"
+#include "platform/io/files.h"
+#include "platform/io/http_client.h"
+#include "platform/media/ui_text.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+constexpr float kFirstWait = 1.68f;
+constexpr float kPollInterval = 0.01f;
+constexpr float kDelayBeforeLeaving = 0.68f;
+constexpr float kBarStep = 0.1f;
+constexpr float kBarFactor = 75.168f;
+constexpr float kBarDivisor = 68.0f;
+
+// Waits for a request to complete; the client advances it once per frame.
+Task untilDone(const std::shared_ptr<const HttpRequest>& request) {
+  while (!request->isDone()) co_await nextFrame();
+}
+}  // namespace
+
+void BootLoader::started() { startTask(startUp()); }
+
+Task BootLoader::startUp() {
+  if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
+  if (loadingObj) loadingScale = loadingObj->localScale();
+
+  waitURL = false;
+  startTask(longWait());
+  co_await waitFor(waitURL);
+
+  waitURL = false;
+  startTask(GetNewVersion());
+  co_await waitFor(waitURL);
+
+  if (loaderText) loaderText->text = JsonData::getChipByID("Loading...");
+  if (nextMainGame) nextMainGame->setActive(true);
+  waitURL = false;
+  startTask(LoadSprite());
+  co_await waitFor(waitURL);
+
+  countCachedSprites();
+  if (!boolNext) invoke(&BootLoader::LoadMain, kDelayBeforeLeaving);
+}
+
+Task BootLoader::waitFor(const bool& flag) {
+  while (!flag) co_await seconds(kPollInterval);
+}
+
+void BootLoader::physicsTick() {
+  if (boolNext) {
+    // A skip still lists what the cache holds, once the catalogue has been read: the main scene's
+    // sprite library is built from these lists when it starts.
+    if (dic) countCachedSprites();
+    LoadMain();
+    return;
+  }
+  if (static_cast<std::int32_t>(loadingProgess) >= loading) return;
+  loadingProgess += kBarStep;
+  loadingTMP = Vec2{1.0f + loadingProgess * kBarFactor / kBarDivisor, loadingScale.y};
+  if (loadingObj) loadingObj->setLocalScale(loadingTMP);
+}
+
+void BootLoader::Next() {
+  boolNext = true;
+  waitPNG = true;
+  boolDownOK = true;
+}
+
+void BootLoader::LoadMain() {
+  cancelInvoke();
+  engine().loadScene("Main");
+}
+
+Task BootLoader::longWait() {
+  co_await seconds(kFirstWait);
+  waitURL = true;
+}
+
+Task BootLoader::shortWait() {
+  co_await seconds(kPollInterval);
+  boolWaitTime = true;
+}
+
+Task BootLoader::GetNewVersion() {
+  const auto request = httpClient().get(contentBase() + kUpdateManifest);
+  co_await untilDone(request);
+  if (request->outcome() == HttpRequest::Outcome::Ok) {
+    dic1 = parseJson(request->text());
+    if (dic1 && dic1->is_object()) {
+      const ManifestCheck check = checkManifest(*dic1, versionName());
+      Playing::facebook(check.communityPage);
+      if (check.newVersion) {
+        if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
+        openStorePage();
+      }
+    }
+  }
+  waitURL = true;
+}
+
+std::string BootLoader::getFilePath(const std::string& file_name) {
+  const std::optional<std::filesystem::path> copy = dataFile(appPaths().dataDir, kCatalogueCopy);
+  const std::optional<std::vector<std::uint8_t>> packaged = readFile(appPaths().assetsDir / file_name);
+  if (!copy || !packaged || !writeFileAtomically(*copy, *packaged)) return {};
+  return copy->string();
+}
+
+void BootLoader::readCatalogue() {
+  const std::string copy = getFilePath(kCatalogueAsset);
+  std::optional<std::string> text = copy.empty() ? std::nullopt : readTextFile(copy);
+  // No working copy (no data directory, a full disk): the packaged file itself still serves.
+  if (!text) text = readTextFile(appPaths().assetsDir / kCatalogueAsset);
+  if (!text) return;
+  std::optional<Json> parsed = parseJson(*text);
+  if (parsed && parsed->is_object()) dic = std::move(parsed);
+}
+
+Task BootLoader::LoadSprite() {
+  readCatalogue();
+  if (boolNext) co_return;
+  if (dic) {
+    for (const auto& entry : dic->items()) {
+      if (boolNext) break;
+      const std::optional<std::string> fileName = spriteFileName(entry.key());
+      if (!fileName) continue;
+      const std::optional<std::filesystem::path> cached = dataFile(appPaths().dataDir, *fileName);
+      if (!cached) break;  // no data directory: nothing can be cached
+      if (fileExists(*cached)) {
+        boolWaitTime = false;
+        startTask(shortWait());
+        co_await waitFor(boolWaitTime);
+        ++loading;
+        continue;
+      }
+      waitPNG = false;
+      boolDownOK = false;
+      startTask(GetSprite(*fileName, isOptionalSprite(entry.value())));
+      co_await waitFor(waitPNG);
+      if (!boolDownOK) break;
+      ++loading;
+    }
+  }
+  waitURL = true;
+}
+
+Task BootLoader::GetSprite(std::string file_name, bool downErr) {
+  const auto request = httpClient().get(contentBase() + file_name);
+  co_await untilDone(request);
+  if (request->isHttpError()) {
+    if (downErr) boolDownOK = true;
+  } else if (request->outcome() == HttpRequest::Outcome::Ok && !boolNext) {
+    // Written whole or not at all. A write that fails (a full disk) does not count as done: the
+    // pass ends, as nothing more could be kept either.
+    const std::optional<std::filesystem::path> path = dataFile(appPaths().dataDir, file_name);
+    if (path && writeFileAtomically(*path, request->bytes())) boolDownOK = true;
+  }
+  waitPNG = true;
+}
+
+void BootLoader::countCachedSprites() {
+  tmpB = tmpE = tmpM = tmpW0 = tmpW1 = 0;
+  if (dic) {
+    for (const auto& entry : dic->items()) {
+      const std::optional<std::string> fileName = spriteFileName(entry.key());
+      if (!fileName) continue;
+      const std::optional<std::filesystem::path> cached = dataFile(appPaths().dataDir, *fileName);
+      if (!cached || !fileExists(*cached)) continue;
+      const std::optional<SpriteKind> kind = spriteKindOf(textOf(member(entry.value(), "TYP")));
+      if (!kind) continue;
+      auto [names, counter] = [&]() -> std::pair<NameList&, std::int32_t&> {
+        switch (*kind) {
+          case SpriteKind::Body: return {Playing::spriteBodyName(), tmpB};
+          case SpriteKind::Eye: return {Playing::spriteEyeName(), tmpE};
+          case SpriteKind::Mouth: return {Playing::spriteMouthName(), tmpM};
+          case SpriteKind::Brick0: return {Playing::spriteBrick0Name(), tmpW0};
+          case SpriteKind::Brick1: break;
+        }
+        return {Playing::spriteBrick1Name(), tmpW1};
+      }();
+      // A kind with more cached sprites than its array holds lists the first ones that fit.
+      if (static_cast<std::size_t>(counter) >= names.size()) continue;
+      names[static_cast<std::size_t>(counter)] = entry.key();
+      ++counter;
+    }
+  }
+  Playing::spriteBodyCount(tmpB);
+  Playing::spriteEyeCount(tmpE);
+  Playing::spriteMouthCount(tmpM);
+  Playing::spriteBrick0Count(tmpW0);
+  Playing::spriteBrick1Count(tmpW1);
+}
+
+}  // namespace quibo

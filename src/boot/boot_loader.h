@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/task.h"
+#include "platform/io/json.h"
+
+namespace quibo {
+
+class GameObject;
+class UiText;
+
+/// The boot scene's start-up sequence. When it starts it shows the status line, waits 1.68 s, runs
+/// the version check against the repository's "Update.json", brings the sprite cache in the data
+/// directory up to date with the packaged catalogue "Quibo.json" (one request at a time), lists the
+/// cached sprites by kind into Playing's name arrays and counts, and 0.68 s later loads "Main".
+/// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
+///
+/// The steps hand over through the boolean fields below, each polled every 0.01 s; no wait has a
+/// time limit of its own, and every step ends (the HTTP client's limits end a stalled request), so
+/// the sequence always reaches the main scene.
+class BootLoader : public Component {
+ public:
+  /// Set in the scene: the loading bar (its local scale is animated), the object shown when the
+  /// loading pass begins, and the status line.
+  GameObject* loadingObj = nullptr;
+  GameObject* nextMainGame = nullptr;
+  UiText* loaderText = nullptr;
+
+  void started() override;
+  void physicsTick() override;
+
+  /// Leaves for the main scene at the next physics tick, from any step. A download still in flight
+  /// writes nothing, and the loading pass stops at its next entry.
+  void Next();
+
+  /// Catalogue entries processed so far (found in the cache, or fetched and counted as done).
+  std::int32_t loadedEntries() const { return loading; }
+
+ private:
+  Task startUp();
+  /// Polls `flag` every 0.01 s until it is true.
+  Task waitFor(const bool& flag);
+  /// Cancels the pending timed calls and loads "Main".
+  void LoadMain();
+  /// 1.68 s, then `waitURL`.
+  Task longWait();
+  /// 0.01 s, then `boolWaitTime`.
+  Task shortWait();
+  /// The version check: the manifest's community link goes to Playing.facebook, and a published
+  /// version other than ours opens the store. Sets `waitURL` when it ends, whatever happened.
+  Task GetNewVersion();
+  /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
+  Task LoadSprite();
+  /// Fetches base address + `file_name` into the cache. `downErr`: an HTTP error status counts as
+  /// done. Sets `waitPNG` at its end, and `boolDownOK` when the fetch counts as done.
+  Task GetSprite(std::string file_name, bool downErr);
+  /// Copies the packaged asset `file_name` to the working copy "db" in the data directory and
+  /// returns that copy's path.
+  std::string getFilePath(const std::string& file_name);
+  /// Reads the catalogue into `dic`: from the working copy, else straight from the package.
+  void readCatalogue();
+  /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
+  void countCachedSprites();
+
+  std::optional<Json> dic;   // the parsed sprite catalogue, once read (an object)
+  std::optional<Json> dic1;  // the parsed update manifest, once fetched
+  Vec2 loadingScale;
+  Vec2 loadingTMP;
+  bool waitURL = false;
+  bool waitPNG = false;
+  bool boolDownOK = false;
+  bool boolWaitTime = false;
+  bool boolNext = false;
+  std::int32_t loading = 0;
+  std::int32_t tmpB = 0;
+  std::int32_t tmpE = 0;
+  std::int32_t tmpM = 0;
+  std::int32_t tmpW0 = 0;
+  std::int32_t tmpW1 = 0;
+  float loadingProgess = 0.0f;
+};
+
+}  // namespace quibo
