@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,10 +14,24 @@
 
 namespace quibo::testing {
 
+/// Feeds the input of the next frame, as the window or an input script would: added before the media
+/// systems, so that the UI sees it in the same frame.
+class InputFeed : public EngineSystem {
+ public:
+  std::function<void(Input&)> next;
+  void pumpEvents(Engine& engine) override {
+    if (!next) return;
+    auto feed = std::move(next);
+    next = nullptr;
+    feed(engine.input());
+  }
+};
+
 /// A headless engine with the media systems, drawing into an offscreen surface of width × height.
 class HeadlessMedia {
  public:
   explicit HeadlessMedia(int width = 200, int height = 200) {
+    engine.addSystem(feed);
     MediaConfig config;
     config.headless = true;
     config.width = width;
@@ -32,6 +47,7 @@ class HeadlessMedia {
   std::shared_ptr<Image> shot() { return media->display().readPixels(); }
 
   Engine engine;
+  InputFeed feed;
   std::unique_ptr<Media> media;
 };
 

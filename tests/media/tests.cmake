@@ -1,3 +1,9 @@
 quibo_test(tests_media
+  ${CMAKE_CURRENT_LIST_DIR}/animation_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_loading_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/physics_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_test.cpp
 )

@@ -17,9 +17,11 @@ target_sources(quibo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_runtime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sprite_animator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_painter.cpp

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <vector>
+
+#include "media_fixture.h"
+#include "platform/media/png_header.h"
+#include "platform/media/sprite.h"
+#include "platform/media/texture_cache.h"
+#include "support/temp_dir.h"
+
+namespace quibo {
+namespace {
+
+std::vector<std::uint8_t> header(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+  b.insert(b.end(), {8, 6, 0, 0, 0});  // depth, colour type, compression, filter, interlace
+  return b;
+}
+
+void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(PngHeader, VerdictsFromTheFirstBytes) {
+  using V = PngHeader::Verdict;
+  const auto tiny = header(1, 1);
+  auto wrongChunk = header(10, 10);
+  wrongChunk[12] = 'X';
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    V verdict;
+  };
+  const Case cases[] = {
+      {"a plain PNG", header(640, 480), V::Ok},
+      {"at the bound", header(4096, 1), V::Ok},
+      {"over the bound", header(4097, 1), V::TooLarge},
+      {"100000 x 100000", header(100000, 100000), V::TooLarge},
+      {"zero width", header(0, 5), V::TooLarge},
+      {"empty", {}, V::Truncated},
+      {"signature only", std::vector<std::uint8_t>(tiny.begin(), tiny.begin() + 8), V::Truncated},
+      {"cut in the IHDR", std::vector<std::uint8_t>(tiny.begin(), tiny.begin() + 20), V::Truncated},
+      {"a JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'}, V::NotPng},
+      {"text", std::vector<std::uint8_t>(30, 'a'), V::NotPng},
+      {"no IHDR first", wrongChunk, V::NotPng},
+  };
+  for (const Case& c : cases) {
+    const PngHeader h = checkPngHeader(c.bytes, 4096);
+    EXPECT_EQ(h.verdict, c.verdict) << c.what;
+  }
+  EXPECT_EQ(checkPngHeader(header(640, 480), 4096).width, 640u);
+  EXPECT_EQ(checkPngHeader(header(640, 480), 4096).height, 480u);
+}
+
+TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
+  testing::TempDir dir;
+  // A real PNG, made by SDL_image from a 3 × 2 image.
+  const auto good = testing::solidImage(3, 2, 10, 200, 30);
+  ASSERT_EQ(IMG_SavePNG(good->surface(), (dir / "good.png").string().c_str()), 0);
+  const auto bytes = read(dir / "good.png");
+  write(dir / "truncated.png", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+  write(dir / "text.png", std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'});
+  // Only the header claims 100000 × 100000 pixels: decoding it would need 40 GB.
+  auto huge = header(100000, 100000);
+  huge.resize(huge.size() + 64, 0);
+  write(dir / "huge.png", huge);
+
+  TextureCache& cache = textures();
+  const auto failuresBefore = cache.failureCount();
+  const auto decodesBefore = cache.decodeCount();
+  for (const char* name : {"truncated.png", "text.png", "huge.png", "absent.png"}) {
+    const Sprite s = Sprite::fromFile(dir / name);
+    EXPECT_TRUE(s.isPlaceholder()) << name;
+    EXPECT_FALSE(s.empty()) << name;
+    EXPECT_EQ(s.rect().width, 100) << name;
+  }
+  EXPECT_EQ(cache.failureCount() - failuresBefore, 4);
+
+  const Sprite first = Sprite::fromFile(dir / "good.png");
+  const Sprite again = Sprite::fromFile(dir / "good.png");
+  EXPECT_FALSE(first.isPlaceholder());
+  EXPECT_EQ(first.image(), again.image());
+  EXPECT_EQ(cache.decodeCount() - decodesBefore, 1);
+  EXPECT_EQ(first.name(), "good");
+  EXPECT_FLOAT_EQ(first.worldSize().x, 0.03f);
+  EXPECT_EQ(testing::pixel(*first.image(), 2, 1).g, 200);
+}
+
+TEST(Sprite, RegionsAreClippedToTheirImage) {
+  const auto image = testing::solidImage(10, 10, 0, 0, 0);
+  const Sprite s(image, PixelRect{6, -2, 10, 5});
+  EXPECT_EQ(s.rect(), (PixelRect{6, 0, 4, 3}));
+  EXPECT_TRUE(Sprite().empty());
+  EXPECT_FLOAT_EQ(Sprite().worldSize().x, 0.0f);
+}
+
+}  // namespace
+}  // namespace quibo

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/media/physics.h"
+
+namespace quibo {
+namespace {
+
+using testing::Recorder;
+
+// The physics system alone: no display is needed for contacts.
+struct World {
+  Engine engine;
+  PhysicsSystem physics;
+  std::vector<std::string> log;
+  World() { engine.addSystem(physics); }
+  ~World() { engine.removeSystem(physics); }
+
+  GameObject& box(const std::string& name, Vec2 at, bool dynamic = false) {
+    GameObject& o = engine.createObject(name);
+    o.setPosition(at);
+    o.addComponent<BoxCollider>(Vec2{1.0f, 1.0f});
+    if (dynamic) o.addComponent<Rigidbody>(BodyType::Dynamic);
+    o.addComponent<Recorder>(log, name);
+    return o;
+  }
+  // Steps of 0.02 s, one fixed step each.
+  void step(int count = 1) {
+    for (int i = 0; i < count; ++i) engine.runFrame(0.02f);
+  }
+  std::vector<std::string> contacts() {
+    std::vector<std::string> out;
+    for (const auto& line : log)
+      if (line.find("contact") != std::string::npos) out.push_back(line);
+    log.clear();
+    return out;
+  }
+};
+
+TEST(Physics, AnOverlapBeginsOnceAndReachesBothObjects) {
+  World w;
+  GameObject& hero = w.box("hero", {-3.0f, 0.0f}, true);
+  w.box("fruit", {0.0f, 0.0f});
+  w.step(3);
+  EXPECT_TRUE(w.contacts().empty());
+  hero.setPosition({-0.5f, 0.0f});  // the game moves the hero by hand
+  w.step();
+  EXPECT_EQ(w.contacts(), (std::vector<std::string>{"hero:contact fruit", "fruit:contact hero"}));
+  w.step(10);  // still overlapping: no new contact
+  EXPECT_TRUE(w.contacts().empty());
+  hero.setPosition({-3.0f, 0.0f});
+  w.step();
+  hero.setPosition({0.2f, 0.0f});
+  w.step();
+  EXPECT_EQ(w.contacts().size(), 2u);  // a new overlap begins again
+}
+
+TEST(Physics, NoContactsWhileSwitchedOffOrInactiveAndANewOneWhenBack) {
+  World w;
+  GameObject& hero = w.box("hero", {0.0f, 0.0f}, true);
+  GameObject& wall = w.box("wall", {5.0f, 0.0f});
+  BoxCollider& heroCollider = *hero.getComponent<BoxCollider>();
+  w.step();
+  heroCollider.setEnabled(false);
+  wall.setPosition({0.3f, 0.0f});
+  w.step(3);
+  EXPECT_TRUE(w.contacts().empty());
+  EXPECT_FALSE(heroCollider.isInWorld());
+  heroCollider.setEnabled(true);  // switched on while overlapping
+  w.step();
+  EXPECT_EQ(w.contacts().size(), 2u);
+
+  wall.setActive(false);
+  w.step();
+  EXPECT_FALSE(wall.getComponent<BoxCollider>()->isInWorld());
+  wall.setActive(true);
+  w.step();
+  EXPECT_EQ(w.contacts().size(), 2u);
+  EXPECT_EQ(w.physics.bodyCount(), 2u);
+}
+
+TEST(Physics, StaticBodiesMeetNoOtherStaticBodyAndDestroyedCollidersLeaveTheWorld) {
+  World w;
+  w.box("a", {0.0f, 0.0f});
+  GameObject& b = w.box("b", {0.2f, 0.0f});
+  w.step(2);
+  EXPECT_TRUE(w.contacts().empty());
+  w.engine.destroy(b);
+  w.step();
+  EXPECT_EQ(w.physics.bodyCount(), 1u);
+}
+
+// A handler that deactivates what it touches, as the hero does with a fruit.
+struct Eater : Component {
+  void contact(GameObject& other) override { other.setActive(false); }
+};
+
+TEST(Physics, AContactHandlerMayDeactivateObjectsAndLaterPairsWithThemAreDropped) {
+  World w;
+  GameObject& hero = w.box("hero", {-5.0f, 0.0f}, true);
+  hero.addComponent<Eater>();
+  GameObject& fruit = w.box("fruit", {0.0f, 0.0f});
+  // A second dynamic body on the fruit's spot would pair with it too; the fruit is gone by then.
+  w.box("other", {0.0f, 0.0f}, true);
+  w.step();
+  w.contacts();
+  hero.setPosition({0.0f, 0.0f});
+  w.step();
+  EXPECT_FALSE(fruit.activeSelf());
+  for (const auto& line : w.contacts()) EXPECT_EQ(line.find("fruit:"), std::string::npos) << line;
+  w.step();
+  EXPECT_FALSE(fruit.getComponent<BoxCollider>()->isInWorld());
+}
+
+TEST(Physics, CollidersFollowScaleOffsetAndParents) {
+  World w;
+  GameObject& parent = w.engine.createObject("row");
+  parent.setPosition({10.0f, 0.0f});
+  parent.setLocalScale({2.0f, 2.0f});
+  GameObject& brick = w.engine.createObject("brick", &parent);
+  brick.setLocalPosition({1.0f, 0.0f});  // world x 12
+  brick.addComponent<BoxCollider>(Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.0f});  // box 1 × 1 centred at x 13
+  brick.addComponent<Recorder>(w.log, "brick");
+  GameObject& hero = w.box("hero", {14.0f, 0.0f}, true);  // its box spans 13.5 .. 14.5
+  w.step();
+  EXPECT_EQ(w.contacts().size(), 2u);
+  hero.setPosition({14.6f, 0.0f});
+  w.step();
+  parent.setPosition({20.0f, 0.0f});
+  w.step();
+  hero.setPosition({23.0f, 0.0f});
+  w.step();
+  EXPECT_EQ(w.contacts().size(), 2u);
+}
+
+}  // namespace
+}  // namespace quibo

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "localisation/translation_table.h"
+#include "media_fixture.h"
+#include "platform/media/canvas.h"
+#include "platform/media/font_library.h"
+#include "platform/media/image.h"
+#include "platform/media/text_layout.h"
+#include "platform/media/ui_text.h"
+
+namespace quibo {
+namespace {
+
+using testing::pixel;
+
+// Columns of the image that hold any ink.
+std::vector<bool> inkColumns(const Image& image) {
+  std::vector<bool> ink(static_cast<std::size_t>(image.width()), false);
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (pixel(image, x, y).a > 96) ink[static_cast<std::size_t>(x)] = true;
+  return ink;
+}
+
+// The topmost row with ink in columns [from, to).
+int topInk(const Image& image, int from, int to) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = from; x < to; ++x)
+      if (pixel(image, x, y).a > 96) return y;
+  return image.height();
+}
+
+TEST(Text, ArabicShapesIntoJoinedGlyphsRightToLeft) {
+  // "لبن": lam, beh, noon. Joined, the three letters are one unbroken stroke along the baseline;
+  // right to left, the tall lam (first in memory) stands at the right end.
+  const RenderedText drawn = renderText("لبن", "Arial.ttf", 64, false, LineAlign::Left);
+  ASSERT_TRUE(drawn.image);
+  EXPECT_TRUE(drawn.missing.empty());
+  const std::vector<bool> ink = inkColumns(*drawn.image);
+  int first = -1, last = -1;
+  for (int x = 0; x < static_cast<int>(ink.size()); ++x)
+    if (ink[static_cast<std::size_t>(x)]) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GT(last, first);
+  for (int x = first; x <= last; ++x) EXPECT_TRUE(ink[static_cast<std::size_t>(x)]) << "a gap between letters at column " << x;
+  const int width = last - first + 1;
+  const int rightQuarterTop = topInk(*drawn.image, last - width / 4, last + 1);
+  const int leftQuarterTop = topInk(*drawn.image, first, first + width / 4);
+  EXPECT_LT(rightQuarterTop + 10, leftQuarterTop) << "the lam should rise at the right";
+
+  // The same letters unshaped (each on its own) are wider than the joined word.
+  int isolated = 0;
+  for (const char* letter : {"ل", "ب", "ن"}) isolated += renderText(letter, "Arial.ttf", 64, false, LineAlign::Left).image->width();
+  EXPECT_LT(drawn.image->width(), isolated);
+}
+
+TEST(Text, RunsFollowTheBidiOrderScriptAndFallbackFace) {
+  FontLibrary& library = fonts();
+  // An Arabic label followed by a number: the number reads left to right after (left of) the Arabic.
+  const LineLayout mixed = layoutLine("نتيجتي: 12", library, "Arial.ttf");
+  ASSERT_GE(mixed.runs.size(), 2u);
+  EXPECT_EQ(encodeUtf8(mixed.runs.front().characters), "12");
+  EXPECT_FALSE(mixed.runs.front().rightToLeft);
+  EXPECT_TRUE(mixed.runs.back().rightToLeft);
+  EXPECT_EQ(mixed.runs.back().script, "Arab");
+
+  struct Case {
+    const char* text;
+    const char* script;
+    bool rightToLeft;
+  };
+  for (const Case& c : {Case{"שלום", "Hebr", true}, Case{"สวัสดี", "Thai", false}, Case{"こんにちは", "Hira", false},
+                        Case{"안녕하세요", "Hang", false}, Case{"你好", "Hani", false}, Case{"Привет", "Cyrl", false},
+                        Case{"Tiếng Việt", "Latn", false}}) {
+    const LineLayout layout = layoutLine(c.text, library, "Arial.ttf");
+    ASSERT_EQ(layout.runs.size(), 1u) << c.text;
+    EXPECT_EQ(layout.runs[0].script, c.script) << c.text;
+    EXPECT_EQ(layout.runs[0].rightToLeft, c.rightToLeft) << c.text;
+    EXPECT_TRUE(layout.missing.empty()) << c.text;
+  }
+  // Latin and CJK in one line come from two faces.
+  const LineLayout twoFaces = layoutLine("Score 得分", library, "Arial.ttf");
+  ASSERT_EQ(twoFaces.runs.size(), 2u);
+  EXPECT_NE(twoFaces.runs[0].face, twoFaces.runs[1].face);
+}
+
+TEST(Text, EveryTranslatedTextOfTheGameDrawsWithNoMissingGlyph) {
+  const char* keys[] = {"EASY", "NORMAL", "HARD", "STAR", "COMBATANT", "KNIGHT", "SUPERMAN", "MY SCORE: ", "Score: ",
+                        "Select Skin", "TAP TO PLAY", "LIVE", "Health", "View Ads", "Hey guy", "Update new version ?", "Loading..."};
+  const char* codes[] = {"EN", "AE", "CA", "CN", "DE", "DK", "ES", "FI", "FR", "ID", "IS",
+                         "IT", "JP", "KR", "NL", "NO", "PT", "RU", "SE", "TH", "UK", "VN"};
+  int texts = 0;
+  for (const char* code : codes) {
+    std::vector<std::string> all;
+    for (const char* key : keys)
+      if (auto text = translatedText(key, code)) all.emplace_back(*text);
+    for (std::string_view greeting : greetingsFor(code)) all.emplace_back(greeting);
+    for (const std::string& text : all) {
+      const RenderedText drawn = renderText(text, "Arial.ttf", 16, false, LineAlign::Center);
+      EXPECT_TRUE(drawn.missing.empty()) << code << ": " << text;
+      ++texts;
+    }
+  }
+  EXPECT_GT(texts, 22 * 17);
+}
+
+TEST(Text, CharactersNoFontHasAreCountedWhenALabelIsDrawn) {
+  testing::HeadlessMedia m;
+  GameObject& canvasObject = m.engine.createObject("Canvas");
+  canvasObject.addComponent<Canvas>();
+  GameObject& label = m.engine.createObject("Label", &canvasObject);
+  UiText& text = label.addComponent<UiText>();
+  text.text = "A\U0010FFFD\U0010FFFD";  // private use: in no font
+  m.frame();
+  m.frame();  // unchanged: not drawn anew, not counted again
+  EXPECT_EQ(m.engine.stats().missingGlyphs().at(U'\U0010FFFD'), 2);
+  EXPECT_EQ(m.engine.stats().missingGlyphs().size(), 1u);
+}
+
+TEST(Text, InvalidUtf8BecomesReplacementCharacters) {
+  EXPECT_EQ(decodeUtf8("a\xff" "b\xe2\x82"), (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+  EXPECT_EQ(decodeUtf8("\xc0\x80"), (std::u32string{0xFFFD, 0xFFFD}));  // overlong
+  EXPECT_EQ(encodeUtf8(decodeUtf8("Tiếng 日本 😀")), "Tiếng 日本 😀");
+}
+
+}  // namespace
+}  // namespace quibo
