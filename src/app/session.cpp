@@ -9,6 +9,7 @@
 
 #include "platform/engine/random.h"
 #include "platform/io/app_paths.h"
+#include "platform/io/http_client.h"
 #include "platform/io/preference_store.h"
 
 namespace quibo {
@@ -48,6 +49,8 @@ bool Session::setUp() {
       return false;
     }
   }
+  engine_.addSystem(http_);
+  report_.addSection("http", [] { return httpClient().requestLog(); });
   engine_.addSystem(feeder_);  // before the media's systems, so a scripted click lands in its frame
 
   MediaConfig media;
@@ -71,6 +74,8 @@ bool Session::setUp() {
   engine_.loadSceneNow(first);
   return true;
 }
+
+void Session::HttpPump::pumpEvents(Engine&) { httpClient().poll(); }
 
 void Session::registerScenes() {
   // The main scene's content arrives with the gameplay; until then it is empty.

@@ -33,12 +33,19 @@ class Session {
     void pumpEvents(Engine& engine) override { script.feed(engine.time().frameCount(), engine.input()); }
   };
 
+  /// Advances the downloads once per frame, in the event step, so completions are seen on this thread.
+  class HttpPump : public EngineSystem {
+   public:
+    void pumpEvents(Engine&) override;
+  };
+
   void registerScenes();
   bool finish();
 
   CommandLine commandLine_;
   Engine engine_;
   ScriptFeeder feeder_;
+  HttpPump http_;
   std::unique_ptr<Media> media_;  // declared after the engine: it goes first
   Report report_;
 };
