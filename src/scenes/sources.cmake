@@ -1,0 +1,3 @@
+target_sources(quibo_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/showcase_scene.cpp
+)
