@@ -7,4 +7,5 @@ quibo_test(tests_media
   ${CMAKE_CURRENT_LIST_DIR}/showcase_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
 )

@@ -35,8 +35,18 @@ bool startAudio(bool headless) {
   if (tried) return audioIsOpen;
   tried = true;
   if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  audioIsOpen = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  auto open = [] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  };
+  audioIsOpen = open();
+  if (!audioIsOpen && !headless) {
+    // No sound card: play into SDL's dummy device, so that sources behave as with a real one.
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audioIsOpen = open();
+  }
   if (audioIsOpen) Mix_AllocateChannels(16);
   return audioIsOpen;
 }

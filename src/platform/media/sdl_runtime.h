@@ -12,7 +12,8 @@ bool startVideo();
 bool startImages();
 /// SDL_ttf.
 bool startFonts();
-/// The audio device through SDL_mixer. Headless runs ask for SDL's dummy driver, which plays nothing.
+/// The audio device through SDL_mixer. Headless runs ask for SDL's dummy driver, which plays nothing;
+/// a window whose machine has no sound device falls back to it too.
 bool startAudio(bool headless);
 bool audioStarted();
 }  // namespace sdl
