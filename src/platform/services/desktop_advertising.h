@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/services/advertising.h"
+
+namespace quibo {
+
+/// `--ads`: house ads (default), no ads at all, or every load failing.
+enum class AdsMode { House, Off, Fail };
+std::optional<AdsMode> parseAdsMode(std::string_view name);
+
+/// The house ad on screen, for the scene layer to draw over the game.
+struct AdCard {
+  AdType type = AdType::Automatic;
+  /// Rewarded video: seconds until the video's end. Interstitial: seconds until it closes by itself.
+  double secondsLeft = 0.0;
+};
+
+/// House ads, behaving as a real network does: loads complete after a delay and every event is
+/// delivered on the service's own worker thread. Showing puts an ad card over the game; a rewarded
+/// card counts down to its end (video completed, then closed) and can be closed early (closed only);
+/// an interstitial card closes when the player closes it or by itself after its time.
+/// Mode Off: loads never complete. Mode Fail: each load ends with the load-failed event.
+class DesktopAdvertising : public AdvertisingService {
+ public:
+  struct Settings {
+    AdsMode mode = AdsMode::House;
+    std::chrono::milliseconds loadDelay{800};
+    double rewardedSeconds = 5.0;
+    double interstitialSeconds = 4.0;
+  };
+
+  explicit DesktopAdvertising(Settings settings);
+  /// Stops the worker; queued events are dropped. Must not be called from a handler.
+  ~DesktopAdvertising() override;
+
+  std::unique_ptr<Ad> createAd() override;
+  /// Runs the card's countdown (real seconds).
+  void update(double realSeconds) override;
+
+  /// The card on screen, if any. Main thread.
+  std::optional<AdCard> card() const;
+  /// The player closed the card: a rewarded video closed before its end earns nothing.
+  void closeCard();
+
+  /// State shared with the ad objects and the worker thread; defined in the implementation.
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+  std::thread worker_;
+};
+
+}  // namespace quibo

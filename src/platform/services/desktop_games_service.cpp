@@ -1,0 +1,57 @@
+#include "platform/services/desktop_games_service.h"
+
+#include <chrono>
+
+namespace quibo {
+
+DesktopGamesService::DesktopGamesService(std::shared_ptr<ServicesDatabase> database, std::string playerName)
+    : database_(std::move(database)), playerName_(std::move(playerName)) {}
+
+void DesktopGamesService::activate(bool) { activated_ = true; }
+
+std::shared_ptr<const ServiceCall> DesktopGamesService::later(std::function<int()> action) {
+  auto call = std::make_shared<ServiceCall>();
+  pending_.push_back({call, std::move(action)});
+  return call;
+}
+
+std::shared_ptr<const ServiceCall> DesktopGamesService::signIn() {
+  return later([this] {
+    if (!activated_) return kServiceCallRefused;
+    signedIn_ = true;
+    return 0;
+  });
+}
+
+std::shared_ptr<const ServiceCall> DesktopGamesService::submitScore(std::int64_t score, const std::string& leaderboard) {
+  // Whether the player is signed in counts at the time of the report, not of its completion.
+  if (!signedIn_) return later([] { return kServiceCallRefused; });
+  return later([this, score, leaderboard] {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+    const bool stored = database_->execute(
+        "INSERT INTO leaderboard_scores(leaderboard, player, score, reported_at) VALUES(?, ?, ?, ?)",
+        {leaderboard, playerName_, score, static_cast<std::int64_t>(now)});
+    return stored ? 0 : kServiceCallRefused;
+  });
+}
+
+void DesktopGamesService::showLeaderboard(const std::string& leaderboard) {
+  if (!signedIn_) return;
+  Overlay overlay{leaderboard, {}};
+  const auto rows = database_->query(
+      "SELECT player, score FROM leaderboard_scores WHERE leaderboard = ? ORDER BY score DESC, rowid ASC LIMIT ?",
+      {leaderboard, std::int64_t{kOverlayRows}});
+  for (const auto& row : rows)
+    overlay.entries.push_back({static_cast<int>(overlay.entries.size()) + 1, textAt(row, 0), integerAt(row, 1)});
+  overlay_ = std::move(overlay);
+}
+
+void DesktopGamesService::update(double) {
+  // Actions may queue further calls; complete only those made before this update.
+  auto due = std::move(pending_);
+  pending_.clear();
+  for (auto& p : due) p.call->complete(p.action());
+}
+
+}  // namespace quibo

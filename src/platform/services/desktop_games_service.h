@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/services/games_service.h"
+#include "platform/services/services_database.h"
+
+namespace quibo {
+
+/// The desktop games service: one local player profile, the leaderboard kept in the
+/// `leaderboard_scores` table of services.db, and the leaderboard screen as an in-game overlay of
+/// the best scores that the scene layer draws and closes. Calls complete in the next update().
+class DesktopGamesService : public GamesService {
+ public:
+  /// Rows shown by the overlay.
+  static constexpr int kOverlayRows = 10;
+
+  struct Entry {
+    int rank = 0;
+    std::string player;
+    std::int64_t score = 0;
+  };
+  struct Overlay {
+    std::string leaderboard;
+    std::vector<Entry> entries;  // best first
+  };
+
+  DesktopGamesService(std::shared_ptr<ServicesDatabase> database, std::string playerName);
+
+  bool isSignedIn() const override { return signedIn_; }
+  void activate(bool debugLogging) override;
+  std::shared_ptr<const ServiceCall> signIn() override;
+  /// Opens the overlay with the best scores of `leaderboard`; nothing while signed out.
+  void showLeaderboard(const std::string& leaderboard) override;
+  void update(double realSeconds) override;
+
+  const std::optional<Overlay>& overlay() const { return overlay_; }
+  void closeOverlay() { overlay_.reset(); }
+
+ protected:
+  std::shared_ptr<const ServiceCall> submitScore(std::int64_t score, const std::string& leaderboard) override;
+
+ private:
+  /// A call to complete in the next update: the action returns the call's error code.
+  struct PendingCall {
+    std::shared_ptr<ServiceCall> call;
+    std::function<int()> action;
+  };
+  std::shared_ptr<const ServiceCall> later(std::function<int()> action);
+
+  std::shared_ptr<ServicesDatabase> database_;
+  std::string playerName_;
+  bool activated_ = false;
+  bool signedIn_ = false;
+  std::vector<PendingCall> pending_;
+  std::optional<Overlay> overlay_;
+};
+
+}  // namespace quibo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/services/review.h"
+
+namespace quibo {
+
+/// The desktop's in-app review: information is granted in the next update(), and a launch shows an
+/// in-game rating card that the scene layer draws. The launch completes when the card is closed,
+/// rated or not; as with a store, the game never learns the rating.
+class DesktopReview : public ReviewService {
+ public:
+  static constexpr int kMaxStars = 5;
+  struct RatingCard {
+    int stars = 0;  // 0: none chosen yet
+  };
+
+  std::shared_ptr<const ValueCall<ReviewInfo>> requestReviewInfo() override;
+  void update(double realSeconds) override;
+
+  const std::optional<RatingCard>& ratingCard() const { return card_; }
+  /// Chooses 1 to kMaxStars stars on the open card (other values are ignored).
+  void chooseStars(int stars);
+  /// Closes the card and completes its launch.
+  void closeRatingCard();
+
+ protected:
+  std::shared_ptr<const ServiceCall> launch(const ReviewInfo& info) override;
+
+ private:
+  std::uint64_t nextId_ = 1;
+  std::set<std::uint64_t> unused_;  // granted and not launched yet
+  std::vector<std::shared_ptr<ValueCall<ReviewInfo>>> requests_;
+  std::vector<std::shared_ptr<ServiceCall>> refused_;
+  std::optional<RatingCard> card_;
+  std::shared_ptr<ServiceCall> cardLaunch_;
+};
+
+}  // namespace quibo

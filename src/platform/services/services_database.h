@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace quibo {
+
+/// The desktop services' records: the file `services.db` in the data directory, one SQLite database
+/// with these tables (readable with the `sqlite3` command):
+///   leaderboard_scores(leaderboard TEXT, player TEXT, score INTEGER, reported_at INTEGER)
+///   notification_channels(id TEXT PRIMARY KEY, name TEXT, description TEXT, importance INTEGER,
+///                         show_badge INTEGER, vibrate INTEGER, lights INTEGER)
+///   reminders(id INTEGER PRIMARY KEY, title TEXT, text TEXT, fire_time INTEGER, channel TEXT)
+/// Times are whole seconds since 1970-01-01 UTC. Used on the main thread only.
+class ServicesDatabase {
+ public:
+  using Value = std::variant<std::int64_t, std::string>;
+  using Row = std::vector<Value>;
+
+  /// Opens (or creates) `services.db` in `directory`. A file that is not a readable database is
+  /// moved aside to `services.db.unreadable-N` (kept) and a new one started; when even that fails,
+  /// the records live in memory for this run. Never throws.
+  static std::shared_ptr<ServicesDatabase> open(const std::filesystem::path& directory);
+  /// Records that live in memory only.
+  static std::shared_ptr<ServicesDatabase> inMemory();
+  ~ServicesDatabase();
+  ServicesDatabase(const ServicesDatabase&) = delete;
+  ServicesDatabase& operator=(const ServicesDatabase&) = delete;
+
+  /// Runs one statement with `?` parameters bound to `values`. False when it fails.
+  bool execute(const std::string& sql, const Row& values = {});
+  /// Runs a query; each result row holds its columns as integers or texts (NULL reads as 0).
+  /// Empty when the query fails.
+  std::vector<Row> query(const std::string& sql, const Row& values = {});
+
+  bool isPersistent() const { return persistent_; }
+
+ private:
+  ServicesDatabase() = default;
+  bool openFile(const std::string& name);
+
+  ::sqlite3* db_ = nullptr;
+  bool persistent_ = false;
+};
+
+/// Reads a column of a row as an integer (0 for a text) or a text (empty for an integer).
+std::int64_t integerAt(const ServicesDatabase::Row& row, std::size_t column);
+std::string textAt(const ServicesDatabase::Row& row, std::size_t column);
+
+}  // namespace quibo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/services/platform_service.h"
+
+namespace quibo {
+
+/// The system's own settings screens. Failures are ignored. Main thread only.
+class SystemSettings : public PlatformService {
+ public:
+  void openWifiSettings() {
+    ++wifiRequests_;
+    launchWifiSettings();
+  }
+  int wifiRequests() const { return wifiRequests_; }
+
+  /// Adds `wifiSettingsOpened`: how often the game asked for the Wi-Fi settings.
+  void addToReport(nlohmann::ordered_json& services) const override { services["wifiSettingsOpened"] = wifiRequests_; }
+
+ protected:
+  virtual void launchWifiSettings() = 0;
+
+ private:
+  int wifiRequests_ = 0;
+};
+
+}  // namespace quibo
