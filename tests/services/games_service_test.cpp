@@ -1,0 +1,107 @@
+#include "platform/services/desktop_games_service.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "support/temp_dir.h"
+
+namespace quibo {
+namespace {
+
+constexpr const char* kBoard = "CgkIabcdefghijklmn";
+
+TEST(DesktopGamesService, SignInNeedsActivationAndCompletesInTheNextUpdate) {
+  DesktopGamesService games(ServicesDatabase::inMemory(), "Local player");
+  const auto refused = games.signIn();
+  games.update(0.016);
+  EXPECT_TRUE(refused->isDone());
+  EXPECT_EQ(refused->errorCode(), kServiceCallRefused);
+  EXPECT_FALSE(games.isSignedIn());
+
+  games.activate(true);
+  const auto call = games.signIn();
+  EXPECT_FALSE(call->isDone());
+  EXPECT_FALSE(games.isSignedIn());
+  games.update(0.016);
+  EXPECT_TRUE(call->succeeded());
+  EXPECT_TRUE(games.isSignedIn());
+}
+
+TEST(DesktopGamesService, ScoresPersistAndTheOverlayShowsTheBestFirst) {
+  testing::TempDir dir;
+  {
+    DesktopGamesService games(ServicesDatabase::open(dir.path()), "Local player");
+    games.activate(false);
+    games.signIn();
+    games.update(0);
+    for (std::int64_t score : {5, 42, 7, 42, 1, 2, 3, 4, 6, 8, 9, 10}) games.reportScore(score, kBoard);
+    games.reportScore(99, "another-board-id-x");
+    games.update(0);
+  }
+  DesktopGamesService games(ServicesDatabase::open(dir.path()), "Local player");
+  games.activate(false);
+  games.showLeaderboard(kBoard);
+  EXPECT_FALSE(games.overlay()) << "signed out: no screen";
+  games.signIn();
+  games.update(0);
+  games.showLeaderboard(kBoard);
+  ASSERT_TRUE(games.overlay());
+  const auto& entries = games.overlay()->entries;
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(DesktopGamesService::kOverlayRows));
+  EXPECT_EQ(entries[0].score, 42);
+  EXPECT_EQ(entries[1].score, 42);
+  EXPECT_EQ(entries[1].rank, 2);
+  EXPECT_EQ(entries[2].score, 10);
+  EXPECT_EQ(entries[9].score, 3);
+  EXPECT_EQ(entries[0].player, "Local player");
+  games.closeOverlay();
+  EXPECT_FALSE(games.overlay());
+}
+
+TEST(DesktopGamesService, ReportWhileSignedOutIsRefusedButRecorded) {
+  testing::TempDir dir;
+  DesktopGamesService games(ServicesDatabase::open(dir.path()), "Local player");
+  const auto call = games.reportScore(12, kBoard);
+  games.update(0);
+  EXPECT_EQ(call->errorCode(), kServiceCallRefused);
+  EXPECT_TRUE(ServicesDatabase::open(dir.path())->query("SELECT * FROM leaderboard_scores").empty());
+  nlohmann::ordered_json report;
+  games.addToReport(report);
+  EXPECT_EQ(report.dump(), R"({"leaderboardReports":[{"score":12,"leaderboard":"CgkIabcdefghijklmn"}]})");
+}
+
+TEST(ServicesDatabase, AnUnreadableFileIsMovedAsideAndANewOneStarted) {
+  testing::TempDir dir;
+  std::ofstream(dir / "services.db") << "this is not a database, just text long enough to look like a header.....";
+  const auto database = ServicesDatabase::open(dir.path());
+  EXPECT_TRUE(database->isPersistent());
+  EXPECT_TRUE(database->execute("INSERT INTO reminders(title, text, fire_time, channel) VALUES('a', 'b', 1, 'c')"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "services.db.unreadable-1"));
+}
+
+TEST(ServicesDatabase, OddStoredValuesReadAsEmptyOrZero) {
+  testing::TempDir dir;
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "services.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE leaderboard_scores(leaderboard, player, score, reported_at);"
+                 "INSERT INTO leaderboard_scores VALUES('b', 7, 'lots', NULL);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  DesktopGamesService games(ServicesDatabase::open(dir.path()), "Local player");
+  games.activate(false);
+  games.signIn();
+  games.update(0);
+  games.showLeaderboard("b");
+  ASSERT_TRUE(games.overlay());
+  ASSERT_EQ(games.overlay()->entries.size(), 1u);
+  EXPECT_EQ(games.overlay()->entries[0].player, "");
+  EXPECT_EQ(games.overlay()->entries[0].score, 0);
+}
+
+}  // namespace
+}  // namespace quibo

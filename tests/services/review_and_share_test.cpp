@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/services/desktop_review.h"
+#include "platform/services/desktop_share_sheet.h"
+#include "platform/services/desktop_system_settings.h"
+#include "support/temp_dir.h"
+
+namespace quibo {
+namespace {
+
+using Argv = std::vector<std::string>;
+
+TEST(DesktopReview, OneInfoServesOneLaunchOfTheRatingCard) {
+  DesktopReview review;
+  const auto request = review.requestReviewInfo();
+  EXPECT_FALSE(request->isDone());
+  review.update(0.016);
+  ASSERT_TRUE(request->succeeded());
+  const ReviewInfo info = *request->value();
+
+  const auto first = review.launchReviewFlow(info);
+  ASSERT_TRUE(review.ratingCard());
+  review.chooseStars(9);
+  EXPECT_EQ(review.ratingCard()->stars, 0);
+  review.chooseStars(4);
+  EXPECT_EQ(review.ratingCard()->stars, 4);
+  EXPECT_FALSE(first->isDone());
+  review.closeRatingCard();
+  EXPECT_TRUE(first->succeeded());
+  EXPECT_FALSE(review.ratingCard());
+
+  const auto again = review.launchReviewFlow(info);
+  const auto unknown = review.launchReviewFlow(ReviewInfo{12345});
+  review.update(0.016);
+  EXPECT_EQ(again->errorCode(), kServiceCallRefused);
+  EXPECT_EQ(unknown->errorCode(), kServiceCallRefused);
+  EXPECT_FALSE(review.ratingCard());
+  nlohmann::ordered_json report;
+  review.addToReport(report);
+  EXPECT_EQ(report["reviewLaunches"], 3);
+}
+
+TEST(DesktopShareSheet, OpensAnExistingImageByItsAbsolutePathOnly) {
+  testing::TempDir dir;
+  std::ofstream(dir / "Quibo_highscore.png") << "png";
+  ProgramLauncher launcher(false);
+  DesktopShareSheet sheet(launcher);
+  const ShareRequest shot{"Hey guy !", (dir / "Quibo_highscore.png").string(), "", "💖", "image/png", true, "Hey"};
+  sheet.share(shot);
+  sheet.share({"text", (dir / "missing.png").string(), "", "", "image/png", true, ""});
+  sheet.share({"text", (dir / "Quibo_highscore.png").string(), "", "", "text/plain", true, ""});
+  EXPECT_EQ(launcher.requests(), (std::vector<Argv>{{"xdg-open", (dir / "Quibo_highscore.png").string()}}));
+  nlohmann::ordered_json report;
+  sheet.addToReport(report);
+  ASSERT_EQ(report["shares"].size(), 3u);
+  EXPECT_EQ(report["shares"][0]["text"], "Hey guy !");
+  EXPECT_EQ(report["shares"][0]["subject"], "💖");
+  EXPECT_EQ(report["shares"][0]["title"], "Hey");
+}
+
+TEST(DesktopSystemSettings, TriesEachNetworkSettingsProgramUntilOneStarts) {
+  ProgramLauncher launcher(false);
+  DesktopSystemSettings settings(launcher);
+  settings.openWifiSettings();
+  ASSERT_EQ(launcher.requests().size(), 3u);
+  EXPECT_EQ(launcher.requests()[0], (Argv{"gnome-control-center", "wifi"}));
+  EXPECT_EQ(settings.wifiRequests(), 1);
+}
+
+}  // namespace
+}  // namespace quibo
