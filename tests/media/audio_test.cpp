@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "media_fixture.h"
@@ -40,22 +42,41 @@ TEST(Audio, PlaysAreCountedAndSourcesStopWhatTheyStarted) {
   EXPECT_FALSE(source.isPlaying());
 }
 
+// A mono 16-bit WAV file of `samples` silent samples at 8000 Hz.
+void writeWav(const std::filesystem::path& path, std::uint32_t samples) {
+  std::vector<std::uint8_t> b;
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  put(36 + samples * 2, 4);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(16000, 4), put(2, 2), put(16, 2);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  put(samples * 2, 4);
+  b.resize(b.size() + samples * 2, 0);
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  std::fwrite(b.data(), 1, b.size(), f);
+  std::fclose(f);
+}
+
 TEST(Audio, AClipFileIsDecodedOnceAndABadOneIsSilentButNamed) {
   testing::HeadlessMedia m;
   testing::TempDir dir;
-  // A WAV written by hand: the clip made in code saves the same bytes a file would hold.
-  const auto samples = tone(1000);
-  {
-    const AudioClip made = AudioClip::fromSamples("x", samples, 8000);
-    ASSERT_NE(made.chunk(), nullptr);
-  }
+  writeWav(dir / "score.wav", 800);
+  const auto decodes = sounds().decodeCount();
+  const AudioClip score = AudioClip::fromFile(dir / "score.wav");
+  EXPECT_NE(score.chunk(), nullptr);
+  EXPECT_EQ(AudioClip::fromFile(dir / "score.wav"), score);
+  EXPECT_EQ(sounds().decodeCount() - decodes, 1);
+  EXPECT_EQ(score.name(), "score");
+
   std::FILE* junk = std::fopen((dir / "broken.wav").string().c_str(), "wb");
   std::fputs("RIFF but not really", junk);
   std::fclose(junk);
   const AudioClip broken = AudioClip::fromFile(dir / "broken.wav");
   EXPECT_EQ(broken.name(), "broken");
   EXPECT_EQ(broken.chunk(), nullptr);
-  EXPECT_EQ(AudioClip::fromFile(dir / "broken.wav"), broken);
   AudioSource& source = m.engine.createObject("S").addComponent<AudioSource>(broken);
   source.play();
   EXPECT_FALSE(source.isPlaying());

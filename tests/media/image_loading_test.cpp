@@ -94,6 +94,13 @@ TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
   EXPECT_EQ(first.name(), "good");
   EXPECT_FLOAT_EQ(first.worldSize().x, 0.03f);
   EXPECT_EQ(testing::pixel(*first.image(), 2, 1).g, 200);
+
+  // A file that was missing and has since arrived (downloaded) is read; an unchanged bad one is not.
+  std::filesystem::copy_file(dir / "good.png", dir / "absent.png");
+  EXPECT_FALSE(Sprite::fromFile(dir / "absent.png").isPlaceholder());
+  const auto failures = cache.failureCount();
+  EXPECT_TRUE(Sprite::fromFile(dir / "text.png").isPlaceholder());
+  EXPECT_EQ(cache.failureCount(), failures);
 }
 
 TEST(Sprite, RegionsAreClippedToTheirImage) {

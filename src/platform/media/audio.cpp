@@ -15,6 +15,8 @@ struct AudioClip::Data {
   std::string name;
   Mix_Chunk* chunk = nullptr;
   std::vector<std::uint8_t> wav;  // a clip made in code keeps its bytes to decode once a device opens
+  std::filesystem::path file;     // a clip read before the device opened is read when it has
+  bool decodeTried = false;
   ~Data() {
     // Chunks live as long as the process's audio device, which is never closed; freeing one that a
     // channel still plays would be unsafe, so a clip stops its channels first.
@@ -31,6 +33,13 @@ namespace {
 std::vector<std::uint64_t> channelTickets;
 std::uint64_t lastTicket = 0;
 bool outputPaused = false;
+
+Mix_Chunk* decodeFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0 || size > SoundLibrary::kMaxFileBytes) return nullptr;
+  return Mix_LoadWAV(path.string().c_str());
+}
 
 Mix_Chunk* decodeWav(std::span<const std::uint8_t> bytes) {
   if (!sdl::audioStarted() || bytes.empty()) return nullptr;
@@ -77,12 +86,8 @@ AudioClip SoundLibrary::load(const std::filesystem::path& path) {
   AudioClip clip;
   clip.data_ = std::make_shared<AudioClip::Data>();
   clip.data_->name = path.stem().string();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > 0 && size <= kMaxFileBytes && sdl::audioStarted()) {
-    clip.data_->chunk = Mix_LoadWAV(path.string().c_str());
-    if (clip.data_->chunk) ++decodes_;
-  }
+  clip.data_->file = path;
+  if (clip.chunk()) ++decodes_;
   clips_[path.string()] = clip;
   return clip;
 }
@@ -95,7 +100,7 @@ AudioClip AudioClip::fromSamples(std::string name, std::span<const float> sample
   clip.data_->name = std::move(name);
   if (sampleRate > 0 && !samples.empty()) {
     clip.data_->wav = wavFromSamples(samples, sampleRate);
-    clip.data_->chunk = decodeWav(clip.data_->wav);
+    clip.chunk();
   }
   return clip;
 }
@@ -106,8 +111,13 @@ const std::string& AudioClip::name() const {
 }
 
 Mix_Chunk* AudioClip::chunk() const {
-  if (data_ && !data_->chunk && !data_->wav.empty()) data_->chunk = decodeWav(data_->wav);
-  return data_ ? data_->chunk : nullptr;
+  if (!data_) return nullptr;
+  // Decoded at most once, and only with a device (the mixer decodes into the device's format).
+  if (!data_->chunk && !data_->decodeTried && sdl::audioStarted()) {
+    data_->decodeTried = true;
+    data_->chunk = data_->wav.empty() ? decodeFile(data_->file) : decodeWav(data_->wav);
+  }
+  return data_->chunk;
 }
 
 AudioSource::~AudioSource() { stop(); }

@@ -29,7 +29,8 @@ UiRect2 childRect(const GameObject& child, const UiRect2& parent) {
 void visitTree(GameObject& object, const UiRect2& rect, const std::function<void(GameObject&, const UiRect2&)>& visit) {
   visit(object, rect);
   for (const auto& child : object.children()) {
-    if (!child->activeSelf() || !child->isAwake()) continue;
+    // A canvas inside a canvas is laid out and drawn on its own.
+    if (!child->activeSelf() || !child->isAwake() || child->getComponent<Canvas>()) continue;
     visitTree(*child, childRect(*child, rect), visit);
   }
 }

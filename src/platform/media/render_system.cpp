@@ -38,25 +38,24 @@ void RenderSystem::render(Engine& engine) {
   const Color background = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
   SDL_SetRenderDrawColor(renderer, channel(background.r), channel(background.g), channel(background.b), 255);
   SDL_RenderClear(renderer);
-  drawWorld(engine);
+  if (camera) drawWorld(engine, *camera);
+  else spritesDrawn_ = 0;
   painter_.paint(engine, renderer, display_.generation());
   engine.stats().raiseTo("imagePlaceholders", textures().failureCount());
   writeCaptures(engine.time().frameCount());
   display_.present();
 }
 
-void RenderSystem::drawWorld(Engine& engine) {
+void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   spritesDrawn_ = 0;
-  const Camera* camera = Camera::main(engine);
-  if (!camera) return;
   std::vector<SpriteRenderer*> sprites;
   for (const auto& root : engine.roots()) collectSprites(*root, sprites);
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
 
   SDL_Renderer* renderer = display_.renderer();
-  const float k = camera->pixelsPerWorldUnit();
-  const Vec2 eye = camera->gameObject().position();
+  const float k = camera.pixelsPerWorldUnit();
+  const Vec2 eye = camera.gameObject().position();
   const auto halfWidth = static_cast<float>(display_.width()) * 0.5f;
   const auto halfHeight = static_cast<float>(display_.height()) * 0.5f;
   for (SpriteRenderer* r : sprites) {

@@ -10,6 +10,7 @@
 
 namespace quibo {
 
+class Camera;
 class Display;
 class Engine;
 
@@ -40,7 +41,7 @@ class RenderSystem : public EngineSystem {
     std::uint64_t frame;
     std::filesystem::path path;
   };
-  void drawWorld(Engine& engine);
+  void drawWorld(Engine& engine, const Camera& camera);
   void writeCaptures(std::uint64_t frame);
 
   Display& display_;

@@ -10,16 +10,14 @@
 namespace quibo {
 
 namespace {
-// Reads at most `cap` + 1 bytes of a file through SDL (which also reaches packaged assets on Android);
-// an empty result means it could not be read.
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path, std::uintmax_t cap, bool& tooLarge) {
+// Reads a file of at most `cap` bytes through SDL (which also reaches packaged assets on Android); an
+// empty result means it could not be read or is larger.
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path, std::uintmax_t cap) {
   std::vector<std::uint8_t> bytes;
-  tooLarge = false;
   SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
   if (!file) return bytes;
   const Sint64 size = SDL_RWsize(file);
   if (size < 0 || static_cast<std::uintmax_t>(size) > cap) {
-    tooLarge = size >= 0;
     SDL_RWclose(file);
     return bytes;
   }
@@ -40,29 +38,42 @@ bool TextureCache::contains(const std::filesystem::path& path) const { return im
 
 std::shared_ptr<Image> TextureCache::load(const std::filesystem::path& path) {
   const auto it = images_.find(path.string());
-  if (it != images_.end()) return it->second;
-  return images_[path.string()] = decode(path);
+  if (it != images_.end()) {
+    const Entry& entry = it->second;
+    if (!entry.image->isPlaceholder()) return entry.image;
+    std::error_code sizeError, timeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    const bool exists = !sizeError && !timeError;
+    if (exists == entry.failedExisted && (!exists || (size == entry.failedSize && time == entry.failedTime))) return entry.image;
+  }
+  return (images_[path.string()] = decodeEntry(path)).image;
 }
 
 std::shared_ptr<Image> TextureCache::reload(const std::filesystem::path& path) {
-  return images_[path.string()] = decode(path);
+  return (images_[path.string()] = decodeEntry(path)).image;
 }
 
-std::shared_ptr<Image> TextureCache::decode(const std::filesystem::path& path) {
+TextureCache::Entry TextureCache::decodeEntry(const std::filesystem::path& path) {
+  Entry entry;
+  std::error_code sizeError, timeError;
+  entry.failedSize = std::filesystem::file_size(path, sizeError);
+  entry.failedTime = std::filesystem::last_write_time(path, timeError);
+  entry.failedExisted = !sizeError && !timeError;
   const std::string name = path.stem().string();
-  bool tooLarge = false;
-  const std::vector<std::uint8_t> bytes = readFile(path, kMaxFileBytes, tooLarge);
+  const std::vector<std::uint8_t> bytes = readFile(path, kMaxFileBytes);
   if (checkPngHeader(bytes, maxSide_).ok()) {
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (auto image = Image::adopt(name, memory ? IMG_LoadPNG_RW(memory) : nullptr)) {
-      if (memory) SDL_RWclose(memory);
-      ++decodes_;
-      return image;
-    }
+    entry.image = Image::adopt(name, memory ? IMG_LoadPNG_RW(memory) : nullptr);
     if (memory) SDL_RWclose(memory);
+    if (entry.image) {
+      ++decodes_;
+      return entry;
+    }
   }
   ++failures_;
-  return Image::placeholder(name);
+  entry.image = Image::placeholder(name);
+  return entry;
 }
 
 }  // namespace quibo

@@ -16,7 +16,9 @@ namespace quibo {
 /// Loading is safe against hostile files: the PNG signature and the header's width and height are
 /// checked against maxSide() before anything is decoded, and the file's size against a cap. A file that
 /// fails (missing, not a PNG, truncated, too large, undecodable) yields a placeholder image, so that a
-/// caller that keeps one entry per file still gets one; failures are counted.
+/// caller that keeps one entry per file still gets one; failures are counted. A failed file is tried
+/// again when it has changed on disk (a sprite that was missing and has since been downloaded), never
+/// on every load of the same bad file.
 class TextureCache {
  public:
   /// Largest accepted width or height; the display lowers it to its renderer's maximum texture size.
@@ -38,9 +40,15 @@ class TextureCache {
   std::int64_t failureCount() const { return failures_; }
 
  private:
-  std::shared_ptr<Image> decode(const std::filesystem::path& path);
+  struct Entry {
+    std::shared_ptr<Image> image;
+    std::uintmax_t failedSize = 0;               // for a placeholder: the file as it was then
+    std::filesystem::file_time_type failedTime{};
+    bool failedExisted = false;
+  };
+  Entry decodeEntry(const std::filesystem::path& path);
 
-  std::map<std::string, std::shared_ptr<Image>> images_;
+  std::map<std::string, Entry> images_;
   std::uint32_t maxSide_ = kDefaultMaxSide;
   std::int64_t decodes_ = 0;
   std::int64_t failures_ = 0;
