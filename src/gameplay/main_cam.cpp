@@ -1,0 +1,519 @@
+#include "gameplay/main_cam.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameplay/hero_animation.h"
+#include "gameplay/hub_view.h"
+#include "gameplay/leaderboard.h"
+#include "gameplay/letsup.h"
+#include "gameplay/main_play.h"
+#include "gameplay/run_stats.h"
+#include "gameplay/speed_tables.h"
+#include "platform/engine/random.h"
+#include "platform/media/screen.h"
+#include "platform/media/sprite_renderer.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+void moveBy(GameObject& object, Vec2 by) { object.setPosition(object.position() + by); }
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+/// A scenery layer is an object with a picture, perhaps tiled by children with pictures of their own.
+void showLayer(GameObject* layer, const Sprite& sprite) {
+  if (!layer) return;
+  showSprite(*layer, sprite);
+  for (const auto& tile : layer->children()) showSprite(*tile, sprite);
+}
+
+float spriteWidth(const GameObject* object) {
+  const auto* renderer = object ? object->getComponent<SpriteRenderer>() : nullptr;
+  return renderer ? renderer->sprite.worldSize().x : 0.0f;
+}
+
+}  // namespace
+
+AudioSource* mainCam::audio() const { return gameObject().getComponent<AudioSource>(); }
+
+float mainCam::tableEntry(const std::array<float, 10>& table, int index) const {
+  // Stored levels pass through unbounded: an index outside the table reads its nearest entry.
+  return table[static_cast<std::size_t>(std::clamp(index, 0, 9))];
+}
+
+void mainCam::playEffect(const AudioClip& clip) {
+  if (!Playing::boolSOUND()) return;
+  if (AudioSource* source = audio()) source->playOneShot(clip);
+}
+
+void mainCam::setAnimateSpeed(float speed) {
+  if (animatePlay) animatePlay->speed = speed;
+}
+
+void mainCam::started() {
+  Engine& e = engine();
+  if (!cam) cam = Camera::main(e);
+  const auto& screenColours = hubColorScreen();
+  const int level = Playing::runningLevelPLAY();
+  if (cam && level >= 0 && level < static_cast<int>(screenColours.size()))
+    cam->backgroundColor = screenColours[static_cast<std::size_t>(level)];
+
+  currentMainCamera = gameObject().position();
+  currentMainPlayPos3 = mainPlay->position();
+  currentSkyPos = Sky ? Sky->position() : Vec2{};
+  initMainWidth = static_cast<float>(cam ? cam->pixelWidth() : Screen::width());
+  initMainHeight = static_cast<float>(cam ? cam->pixelHeight() : Screen::height());
+
+  for (int i = 0; i < kPool; ++i) {
+    GameObject& piece = e.instantiate(boomLETSUP, screenPos, 0.0f);
+    piece.setActive(false);
+    dropBoom[i] = &piece;
+    boolBoom[i] = false;
+  }
+
+  TimeScaleBOOM = tables::kTimeScaleBOOM;
+  floatAnimatePlay = tables::kFloatAnimatePlay;
+  speedLevel = tables::kSpeedLevel;
+  floatAnimateLevel = tables::kFloatAnimateLevel;
+
+  multiSpeed = tableEntry(floatAnimateLevel, Playing::runningLevelPLAY());
+  setAnimateSpeed(floatAnimatePlay[0] * multiSpeed);
+
+  switch (Playing::levelPLAY()) {
+    case 0: break;
+    case 1:
+    case 2:
+      showLayer(Mountan1, spriteMountan[Playing::levelPLAY() - 1]);
+      showLayer(Mountan2, spriteMountan[Playing::levelPLAY() - 1]);
+      showLayer(Mountan3, spriteMountan[0]);
+      break;
+    default:
+      for (GameObject* layer : {Mountan1, Mountan2, Mountan3})
+        showLayer(layer, spriteMountan[static_cast<std::size_t>(random().range(0, 5) % 4)]);
+      break;
+  }
+
+  const Vec2 here = gameObject().position();
+  const float turn = gameObject().rotation();
+  for (int side = 0; side < kSides; ++side) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+      GameObject& piece = e.instantiate(preLETSUP, here, turn, world);
+      LETSUP[side][slot] = &piece;
+      letsup[side][slot] = piece.getComponent<Letsup>();
+    }
+  }
+
+  screenPos = {0.0f, 0.0f};
+  LETSUP[0][0]->setPosition({0.0f, 0.0f});
+  currentLetsupPos = {0.0f, 0.0f};
+  const auto* picture = LETSUP[0][0]->getComponent<SpriteRenderer>();
+  const Vec2 pieceSize = picture ? picture->worldSize() : Vec2{};
+  initLETSUPwidth = pieceSize.x - 0.001f;
+  intiLETSUPheight = pieceSize.y;
+  const float H = intiLETSUPheight;
+  intGroundIndex = 0;
+  for (int slot = 1; slot < kSlots; ++slot) LETSUP[0][slot]->setPosition({0.0f, static_cast<float>(slot) * H});
+
+  const bool menuMode = Playing::boolStart();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const Vec2 left = LETSUP[0][slot]->position();
+    LETSUP[1][slot]->setPosition({left.x + initLETSUPwidth, left.y});
+    if (menuMode && slot != 0) {
+      LETSUP[0][slot]->setActive(false);
+      LETSUP[1][slot]->setActive(false);
+    }
+    intRunningIndex[slot] = slot;
+    letsup[0][slot]->setShow();
+    letsup[1][slot]->setShow();
+  }
+
+  mainplay = mainPlay->getComponent<class mainPlay>();
+  if (menuMode) {
+    mainPlay->setActive(false);
+    return;
+  }
+
+  floatMainPlayHeight = mainplay->width;
+  initMainPlayHeight = floatMainPlayHeight * 0.5f - H * 0.5f;
+  mainPlay->setPosition({0.0f, initMainPlayHeight});
+  currentMainPlayPos = mainPlay->position();
+
+  if (cam) {
+    const Vec2 s = cam->worldToScreenPoint({0.0f, 0.0f});
+    const Vec2 p = cam->screenToWorldPoint({s.x - initMainWidth * 0.5f, s.y - initMainHeight * 0.5f});
+    Cloudy1_OffPos = Cloudy2_OffPos = p;
+    screenOffPos = {p.x - floatMainPlayHeight * 0.5f, p.y - floatMainPlayHeight * 0.5f};
+  }
+  const float ownScaleX = gameObject().lossyScale().x;
+  Cloudy1_OffPos.x -= spriteWidth(Cloud1) * ownScaleX;
+  Cloudy2_OffPos.x -= spriteWidth(Cloud2) * ownScaleX;
+
+  boolGameDown = false;
+  boolWater = false;
+  mainPlay->setActive(false);
+
+  if (Playing::boolMUSIC()) {
+    if (AudioSource* source = audio()) {
+      source->clip = groundAudioClip;
+      source->loop = true;
+      source->play();
+    }
+  }
+  const int shown = std::min(Playing::intHealth(), kMarkers - 1);
+  for (int i = 0; i <= shown; ++i) BOOM[i]->setActive(true);
+  e.stats().increment(stats::kRunsStarted);
+}
+
+void mainCam::frameTick() {
+  if (Playing::mainState() == GAME_STATE::GAME_INIT) return;
+  const float dt = engine().time().deltaTime();
+
+  if (runningLevel <= 3) {
+    if (Mountan1) moveBy(*Mountan1, {-dt * mainSpeed / 18.0f, 0.0f});
+    if (Mountan3) moveBy(*Mountan3, {-dt * mainSpeed / 33.0f, 0.0f});
+  }
+  if (Playing::timeBrickDown() < 0.3f) Playing::timeBrickDown(Playing::timeBrickDown() + dt);
+
+  if (Playing::boolBOOM()) {
+    Playing::boolBOOM(false);
+    boolCheckBOOM = true;
+    timerBoom = TimeScaleBOOM[static_cast<std::size_t>(std::min(runningLevel, 9))];
+    engine().time().setTimeScale(timerBoom);
+  } else if (boolCheckBOOM) {
+    timerBoom += tables::kSlowMotionStep;  // per frame tick, not per second
+    if (timerBoom >= 1.0f) {
+      engine().time().setTimeScale(1.0f);
+      boolCheckBOOM = false;
+    } else {
+      engine().time().setTimeScale(timerBoom);
+    }
+  }
+
+  Ending ending = Ending::A;
+  switch (Playing::mainState()) {
+    case GAME_STATE::GAME_PLAY: ending = stepPlay(dt); break;
+    case GAME_STATE::GAME_OVER: ending = stepOver(); break;
+    case GAME_STATE::GAME_UP: ending = stepUp(dt); break;
+    case GAME_STATE::GAME_DOWN: ending = stepDown(dt); break;
+    case GAME_STATE::GAME_BACK: ending = stepBack(dt); break;
+    case GAME_STATE::GAME_WATER: ending = stepWater(dt); break;
+    case GAME_STATE::GAME_RESTART: ending = stepRestart(dt); break;
+    default: ending = Ending::A; break;
+  }
+  finishEnding(ending, dt);
+}
+
+void mainCam::finishEnding(Ending ending, float dt) {
+  if (ending == Ending::Reloaded) return;
+  for (int slot = 0; slot < kSlots; ++slot) runBackGround(slot);
+  if (ending == Ending::A) rowTest(dt);
+  if (ending != Ending::C) cameraStep(dt);
+  skyStep();
+}
+
+mainCam::Ending mainCam::stepPlay(float dt) {
+  GameObject& hero = *mainPlay;
+  if (boolInit) {
+    hero.setActive(true);
+    boolInit = false;
+  }
+  if (engine().input().tapped()) {
+    boolBack = false;
+    finishCameraMove();
+    Playing::mainState(GAME_STATE::GAME_UP);
+    thisState = GAME_STATE::GAME_UP;
+    runningLevel += 1;
+    mainplay->runningLevel = runningLevel;
+    engine().stats().raiseTo(stats::kMaxRunningLevel, runningLevel);
+    intGroundIndex = nextSlot(intGroundIndex);
+    letsup[0][intGroundIndex]->setBrickON(true);
+    letsup[1][intGroundIndex]->setBrickON(true);
+    currentLetsupPos = LETSUP[0][intGroundIndex]->position();
+    const Vec2 at = hero.position();
+    currentMainPlayPos = {at.x, currentLetsupPos.y + initMainPlayHeight};
+    mainSpeedX = 0.0f;
+    if (at.x < 0.0f) {
+      // The jump drifts right by up to one hero size, never past x = 0, arriving with the rise.
+      const float target = std::min(at.x + floatMainPlayHeight, 0.0f);
+      currentMainPlayPos.x = target;
+      mainSpeedX = mainSpeed * (target - at.x) / (currentMainPlayPos.y - at.y);
+    }
+    moveBy(hero, {dt * mainSpeedX * 12.0f, dt * mainSpeed * 12.0f});
+  }
+  if (boolBack) {
+    moveBy(hero, {-dt * mainSpeed * 3.0f, 0.0f});
+    const Vec2 at = hero.position();
+    if (at.x < screenOffPos.x) {
+      Playing::mainState(GAME_STATE::GAME_OVER);
+      return Ending::B;
+    }
+    if (at.x <= initBackX) {
+      hero.setPosition({initBackX, at.y});
+      boolBack = false;
+    }
+  }
+  return Ending::A;
+}
+
+mainCam::Ending mainCam::stepOver() {
+  screenPos1 = mainPlay->position();
+  if (animateHide) animateHide->setActive(true);
+  if (boolWater) {
+    if (upWater) {
+      upWater->setActive(true);
+      upWater->setPosition({screenPos1.x, upWater->position().y});
+    }
+  } else if (!boolBack) {
+    playEffect(boomAudioClip);
+  }
+  Playing::mainState(GAME_STATE::GAME_RESTART);
+  tmpTimer = 0.0f;
+  return Ending::C;
+}
+
+mainCam::Ending mainCam::stepUp(float dt) {
+  boolBack = false;
+  if (Playing::boolDROP()) {
+    Moving_UP_STOP();
+    return wallStop(dt);
+  }
+  GameObject& hero = *mainPlay;
+  moveBy(hero, {dt * mainSpeedX * 4.0f, dt * mainSpeed * 4.0f});
+  const Vec2 at = hero.position();
+  if (distance(at, currentMainPlayPos) < 0.01f || at.y >= currentMainPlayPos.y) {
+    hero.setPosition(currentMainPlayPos);
+    Playing::mainState(GAME_STATE::GAME_PLAY);
+    return Ending::B;
+  }
+  return Ending::A;
+}
+
+mainCam::Ending mainCam::stepDown(float dt) {
+  boolBack = false;
+  GameObject& hero = *mainPlay;
+  if (!boolGameDown) {
+    finishCameraMove();
+    if (runningLevel == 0) {
+      mainplay->setContactDetection(false);
+      const Vec2 at = hero.position();
+      currentMainPlayPos = {at.x, at.y - initMainHeight};
+      Playing::mainState(GAME_STATE::GAME_WATER);
+      boolWater = true;
+      playEffect(waterAudioClip);
+      return Ending::A;
+    }
+    thisState = GAME_STATE::GAME_DOWN;
+    boolGameDown = true;
+    runningLevel -= 1;
+    mainplay->runningLevel = runningLevel;
+    intGroundIndex = previousSlot(intGroundIndex);
+    letsup[0][intGroundIndex]->setBrickON(true);
+    letsup[1][intGroundIndex]->setBrickON(true);
+    currentLetsupPos = {0.0f, LETSUP[0][intGroundIndex]->position().y};
+    currentMainPlayPos = {hero.position().x, currentLetsupPos.y + initMainPlayHeight};
+    mainplay->setContactDetection(false);
+    moveBy(hero, {0.0f, -dt * mainSpeed * 12.0f});
+    if (runningLevel == 0) return Ending::A;
+    ringStepDown();
+  }
+  if (Playing::boolDROP()) {
+    Moving_DOWN_STOP();
+    return wallStop(dt);
+  }
+  moveBy(hero, {0.0f, -dt * mainSpeed * 6.0f});
+  const Vec2 at = hero.position();
+  if (distance(at, currentMainPlayPos) < 0.001f || at.y <= currentMainPlayPos.y) {
+    hero.setPosition(currentMainPlayPos);
+    mainplay->setContactDetection(true);
+    Playing::mainState(GAME_STATE::GAME_PLAY);
+    boolGameDown = false;
+    return Ending::B;
+  }
+  return Ending::A;
+}
+
+mainCam::Ending mainCam::stepBack(float dt) {
+  GameObject& hero = *mainPlay;
+  letsup[0][intGroundIndex]->setBrickON(true);
+  letsup[1][intGroundIndex]->setBrickON(true);
+  boolBack = true;
+  initBackX = hero.position().x - 2.0f * floatMainPlayHeight;
+  moveBy(hero, {-dt * mainSpeed * 8.0f, 0.0f});
+  Playing::mainState(hero.position().x < screenOffPos.x ? GAME_STATE::GAME_OVER : GAME_STATE::GAME_PLAY);
+  return Ending::B;
+}
+
+mainCam::Ending mainCam::stepWater(float dt) {
+  moveBy(*mainPlay, {0.0f, -dt * mainSpeed * 8.0f});
+  if (mainPlay->position().y < screenOffPos.y) {
+    Playing::mainState(GAME_STATE::GAME_OVER);
+    return Ending::B;
+  }
+  return Ending::A;
+}
+
+mainCam::Ending mainCam::stepRestart(float dt) {
+  if (tmpTimer < tables::kRestartDelay) {
+    tmpTimer += dt;
+    return Ending::C;
+  }
+  Playing::boolStart(true);
+  Playing::mainState(GAME_STATE::GAME_INIT);
+  if (AudioSource* source = audio()) source->stop();
+  valueReport = Playing::myScore();
+  Leaderboard& games = leaderboard();
+  if (games.isSignedIn && games.isSignedIn() && valueReport > 0 && games.reportScore)
+    games.reportScore({ServiceIds::leaderboard_quibo, valueReport}, [](bool) {});
+  engine().stats().increment(stats::kRunsEnded);
+  engine().loadScene("Main");
+  return Ending::Reloaded;
+}
+
+mainCam::Ending mainCam::wallStop(float dt) {
+  GameObject& hero = *mainPlay;
+  letsup[0][intGroundIndex]->setBrickON(true);
+  letsup[1][intGroundIndex]->setBrickON(true);
+  Playing::boolDROP(false);
+  Playing::mainState(GAME_STATE::GAME_PLAY);
+  currentMainPlayPos.x = hero.position().x;
+  hero.setPosition({hero.position().x, currentMainPlayPos.y});
+  boolBack = true;
+  initBackX = hero.position().x - 2.0f * floatMainPlayHeight;
+  moveBy(hero, {-dt * mainSpeed * 8.0f, 0.0f});
+  if (hero.position().x < screenOffPos.x) {
+    Playing::mainState(GAME_STATE::GAME_OVER);
+    return Ending::B;
+  }
+  return Ending::A;
+}
+
+void mainCam::rowTest(float dt) {
+  if (runningLevel <= 2 || Playing::mainState() != GAME_STATE::GAME_PLAY) return;
+  const Vec2 hero = mainPlay->position();
+  screenPos1 = hero;
+  for (int side = 0; side < kSides; ++side) {
+    Letsup& piece = *letsup[side][intGroundIndex];
+    intTMP = piece.CheckOnRow(hero.x);
+    switch (intTMP) {
+      case Letsup::kHole:
+        fallFromRowTest(dt);
+        return;
+      case Letsup::kWall:
+        dropBrick(1, hero);
+        piece.setOFF(1);
+        break;
+      case Letsup::kFruit:
+        playEffect(scoreAudioClip);
+        Playing::Score();
+        piece.setOFF(2);
+        break;
+      case Letsup::kBomb:
+        dropBrick(6, hero);
+        dropBOOM(Playing::intHealth());
+        if (Playing::intHealth() > 0) {
+          Playing::intHealth(Playing::intHealth() - 1);
+          piece.setOFF(0);
+          break;
+        }
+        bombEnding(piece);
+        return;
+      default: break;
+    }
+  }
+}
+
+void mainCam::fallFromRowTest(float dt) {
+  GameObject& hero = *mainPlay;
+  finishCameraMove();
+  Playing::mainState(GAME_STATE::GAME_DOWN);
+  boolBack = false;
+  thisState = GAME_STATE::GAME_DOWN;
+  boolGameDown = true;
+  runningLevel -= 1;
+  mainplay->runningLevel = runningLevel;
+  intGroundIndex = previousSlot(intGroundIndex);
+  currentLetsupPos = {0.0f, LETSUP[0][intGroundIndex]->position().y};
+  currentMainPlayPos = {hero.position().x, currentLetsupPos.y + initMainPlayHeight};
+  mainplay->setContactDetection(false);
+  moveBy(hero, {0.0f, -dt * mainSpeed * 12.0f});
+  ringStepDown();
+}
+
+void mainCam::bombEnding(Letsup& piece) {
+  const Vec2 hero = mainPlay->position();
+  Playing::mainState(GAME_STATE::GAME_OVER);
+  mainPlay->setActive(false);
+  intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
+  const int n = piece.setBoomPos(hero.x, floatMainPlayHeight / 1.68f, intDropBoomXX);
+  dropBrick(1, hero);
+  if (n >= 2) {
+    screenPos1.x += floatMainPlayHeight * 0.25f;
+    dropBrick(1, {screenPos1.x, hero.y});
+  }
+}
+
+void mainCam::cameraStep(float dt) {
+  GameObject& camera = gameObject();
+  if (thisState == GAME_STATE::GAME_UP) {
+    moveBy(camera, {0.0f, dt * mainSpeed * 2.0f});
+    const Vec2 at = camera.position();
+    if (distance(at, currentLetsupPos) < 0.001f || at.y >= currentLetsupPos.y) Moving_UP_STOP();
+  } else if (thisState == GAME_STATE::GAME_DOWN) {
+    moveBy(camera, {0.0f, -dt * mainSpeed * 2.0f});
+    const Vec2 at = camera.position();
+    if (distance(at, currentLetsupPos) < 0.001f || at.y <= currentLetsupPos.y) Moving_DOWN_STOP();
+  }
+}
+
+void mainCam::skyStep() {
+  if (Sky) Sky->setPosition({currentSkyPos.x, gameObject().position().y});
+  RunCloudy();
+}
+
+void mainCam::finishCameraMove() {
+  if (thisState == GAME_STATE::GAME_DOWN) {
+    Moving_DOWN_STOP();
+  } else if (thisState == GAME_STATE::GAME_UP) {
+    Moving_UP_STOP();
+  }
+}
+
+void mainCam::stopCamera() {
+  gameObject().setPosition({currentMainCamera.x, currentLetsupPos.y});
+  thisState = GAME_STATE::GAME_PLAY;
+  setAnimateSpeed(floatAnimatePlay[static_cast<std::size_t>(std::min(runningLevel, 9))] * multiSpeed);
+}
+
+void mainCam::Moving_UP_STOP() {
+  stopCamera();
+  if (runningLevel != 1) ringStepUp();
+}
+
+void mainCam::Moving_DOWN_STOP() { stopCamera(); }
+
+void mainCam::ringStepUp() {
+  const float y = LETSUP[0][topGroundIndex]->position().y + intiLETSUPheight;
+  for (int side = 0; side < kSides; ++side) {
+    GameObject& piece = *LETSUP[side][bottomGroundIndex];
+    piece.setPosition({piece.position().x, y});
+  }
+  intRunningIndex[bottomGroundIndex] = intRunningIndex[topGroundIndex] + 1;
+  topGroundIndex = nextSlot(topGroundIndex);
+  bottomGroundIndex = nextSlot(bottomGroundIndex);
+}
+
+void mainCam::ringStepDown() {
+  const float y = LETSUP[0][bottomGroundIndex]->position().y - intiLETSUPheight;
+  for (int side = 0; side < kSides; ++side) {
+    GameObject& piece = *LETSUP[side][topGroundIndex];
+    piece.setPosition({piece.position().x, y});
+  }
+  intRunningIndex[topGroundIndex] = intRunningIndex[bottomGroundIndex] - 1;
+  bottomGroundIndex = previousSlot(bottomGroundIndex);
+  topGroundIndex = previousSlot(topGroundIndex);
+}
+
+}  // namespace quibo

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+#include "platform/engine/tracked.h"
+#include "platform/media/audio.h"
+#include "platform/media/camera.h"
+#include "platform/media/sprite.h"
+#include "state/game_state.h"
+
+namespace quibo {
+
+class Letsup;
+class mainPlay;
+class HeroAnimation;
+
+/// The game controller on the main scene's camera. At start it builds the ring of four rows (two row
+/// pieces each), the pool of 25 explosion pieces and the speed tables, places the hero and starts the
+/// music; every frame tick of a run it reads the tap, moves the hero and the camera between rows,
+/// scrolls and refills the rows, tests the row under the hero, runs the slow motion after an
+/// explosion, and, when the run is lost, shows the ending, reports the score and reloads "Main" in
+/// menu mode. All state the menus see goes through Playing.
+class mainCam : public Component {
+ public:
+  static constexpr int kSides = 2;
+  static constexpr int kSlots = 4;
+  static constexpr int kMarkers = 25;
+  static constexpr int kPool = 25;
+
+  // Built at start.
+  std::array<std::array<GameObject*, kSlots>, kSides> LETSUP{};
+  std::array<std::array<Letsup*, kSlots>, kSides> letsup{};
+  // Scene references.
+  std::array<GameObject*, kMarkers> BOOM{};
+  GameObject* mainPlay = nullptr;
+  GameObject* Cloud1 = nullptr;
+  GameObject* Cloud2 = nullptr;
+  GameObject* Sky = nullptr;
+  GameObject* Mountan1 = nullptr;
+  GameObject* Mountan2 = nullptr;
+  GameObject* Mountan3 = nullptr;
+  GameObject* upWater = nullptr;
+  Prefab preLETSUP;
+  GameObject* world = nullptr;
+  GameObject* animateHide = nullptr;
+  HeroAnimation* animatePlay = nullptr;
+  AudioClip scoreAudioClip;
+  AudioClip groundAudioClip;
+  AudioClip waterAudioClip;
+  AudioClip boomAudioClip;
+  AudioClip wallAudioClip;
+  std::array<Sprite, 4> spriteMountan{};
+
+  class mainPlay* mainplay = nullptr;
+  std::array<WeakRef<GameObject>, kPool> dropBoom{};
+  std::array<bool, kPool> boolBoom{};
+  float timerBoom = 1.0f;
+  std::array<float, 10> TimeScaleBOOM{};
+  std::array<float, 10> floatAnimatePlay{};
+  std::array<float, 10> speedLevel{};
+  std::array<float, 10> floatAnimateLevel{};
+  GAME_STATE thisState = GAME_STATE::GAME_PLAY;
+  std::array<int, kSlots> intRunningIndex{};
+  float initMainWidth = 0.0f;
+  float initMainHeight = 0.0f;
+  float floatMainPlayHeight = 0.0f;
+  float initMainPlayHeight = 0.0f;
+  float initLETSUPwidth = 0.0f;
+  float intiLETSUPheight = 0.0f;
+  float initBackX = 0.0f;
+  float mainSpeed = 3.68f;
+  float mainSpeedX = 0.0f;
+  float tmpTimer = 0.0f;
+  float runSpeed = 0.0f;
+  float multiSpeed = 1.0f;
+  Camera* cam = nullptr;
+  Vec2 screenPos1{};
+  Vec2 screenPos{};
+  Vec2 currentLetsupPos{};
+  Vec2 currentMainPlayPos{};
+  Vec2 screenOffPos{};
+  Vec2 Cloudy1_OffPos{};
+  Vec2 Cloudy2_OffPos{};
+  Vec2 currentMainPlayPos3{};
+  Vec2 currentMainCamera{};
+  Vec2 currentSkyPos{};
+  int intDropBoomXX = 0;
+  int idxBoom = 0;
+  int runningLevel = 0;
+  int intGroundIndex = 0;
+  int bottomGroundIndex = 0;
+  int topGroundIndex = 3;
+  int intTMP = 0;
+  bool boolCheckBOOM = false;
+  bool boolGameDown = false;
+  bool boolBack = false;
+  bool boolWater = false;
+  bool boolInit = true;
+  bool boolCloudy1 = false;
+  bool boolCloudy2 = false;
+  std::int64_t valueReport = 0;
+  Prefab wallDropLETSUP;
+  Prefab boomLETSUP;
+
+  void started() override;
+  void frameTick() override;
+
+  /// Debris: type 1 a falling wall brick, 6 an explosion (sound, pool piece, slow motion); other
+  /// types do nothing.
+  void dropBrick(int type, Vec2 pos);
+  /// Hides life marker `index`; an index outside the 25 markers hides nothing, so that a run with
+  /// more spare lives than markers keeps every marker until its lives fall within them.
+  void dropBOOM(int index);
+  /// Scrolls the two pieces of ring slot `intGround` and leapfrogs and refills the one that has left.
+  void runBackGround(int intGround);
+  /// Carries the explosion pieces with the hero's row and moves the clouds.
+  void RunCloudy();
+  void Moving_UP_STOP();
+  void Moving_DOWN_STOP();
+
+  /// The controller's audio source (music and effects).
+  AudioSource* audio() const;
+  /// Scroll speed of the row in ring slot `slot`, in units per second (lowered while the run is lost).
+  float rowSpeed(int slot) const;
+
+ private:
+  enum class Ending { A, B, C, Reloaded };
+
+  Ending stepPlay(float dt);
+  Ending stepOver();
+  Ending stepUp(float dt);
+  Ending stepDown(float dt);
+  Ending stepBack(float dt);
+  Ending stepWater(float dt);
+  Ending stepRestart(float dt);
+  Ending wallStop(float dt);
+  void finishEnding(Ending ending, float dt);
+  void rowTest(float dt);
+  void fallFromRowTest(float dt);
+  void bombEnding(Letsup& piece);
+  void cameraStep(float dt);
+  void skyStep();
+  void finishCameraMove();
+  void ringStepUp();
+  void ringStepDown();
+  void stopCamera();
+  void setAnimateSpeed(float speed);
+  void playEffect(const AudioClip& clip);
+  void refillByTableA(Letsup& piece, int height);
+  void refillByTableB(Letsup& piece, int height);
+  void itemsWithChance(Letsup& piece, int chance);
+  float debrisSpeed() const;
+  float tableEntry(const std::array<float, 10>& table, int index) const;
+};
+
+/// The number of a ring slot after `slot`, and before it.
+inline int nextSlot(int slot) { return slot + 1 >= mainCam::kSlots ? 0 : slot + 1; }
+inline int previousSlot(int slot) { return slot - 1 < 0 ? mainCam::kSlots - 1 : slot - 1; }
+
+}  // namespace quibo

@@ -1,0 +1,128 @@
+#include "gameplay/main_play.h"
+
+#include "gameplay/hub_view.h"
+#include "gameplay/letsup.h"
+#include "gameplay/main_cam.h"
+#include "platform/engine/engine.h"
+#include "platform/media/physics.h"
+#include "platform/media/sprite_renderer.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+/// Shows entry `index` of `list` on `part` when the index lies within the list and below `count`.
+void dressSprite(GameObject* part, SkinList list, int index, int count) {
+  const auto& sprites = hubSkinList(list);
+  if (!part || index < 0 || index >= count || index >= static_cast<int>(sprites.size())) return;
+  showSprite(*part, sprites[static_cast<std::size_t>(index)]);
+}
+
+/// Tints `part` with palette entry `index`; a negative index (or one past the palette) leaves it.
+void dressTint(GameObject* part, int index) {
+  const auto& palette = hubColorArray();
+  if (!part || index < 0 || index >= static_cast<int>(palette.size())) return;
+  if (auto* renderer = part->getComponent<SpriteRenderer>()) renderer->color = palette[static_cast<std::size_t>(index)];
+}
+
+bool usesSecondBrickList(int brick) { return brick == 2 || brick == 4 || brick == 7 || brick == 9; }
+
+}  // namespace
+
+void mainPlay::started() {
+  if (const auto* own = gameObject().getComponent<SpriteRenderer>())
+    width = own->sprite.worldSize().x * gameObject().lossyScale().x;
+  if (!Playing::boolStart()) LoadSKIN();
+}
+
+void mainPlay::LoadSKIN() {
+  dressSprite(QuiboEye[0], SkinList::Eye, Playing::spriteEyeLIndex(), Playing::spriteEyeCount());
+  dressTint(QuiboEye[0], Playing::spriteEyeLColorIndex());
+  dressSprite(QuiboEye[1], SkinList::Eye, Playing::spriteEyeRIndex(), Playing::spriteEyeCount());
+  dressTint(QuiboEye[1], Playing::spriteEyeRColorIndex());
+  dressSprite(QuiboMouth, SkinList::Mouth, Playing::spriteMouthIndex(), Playing::spriteMouthCount());
+  dressTint(QuiboMouth, Playing::spriteMouthColorIndex());
+
+  if (Playing::intWallSelect() != 0) {
+    for (int i = 0; i < 10; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      if (usesSecondBrickList(i)) {
+        dressSprite(QuiboBrick[at], SkinList::Brick1, Playing::spriteBrick1Index()[at], Playing::spriteBrick1Count());
+      } else {
+        dressSprite(QuiboBrick[at], SkinList::Brick0, Playing::spriteBrick0Index()[at], Playing::spriteBrick0Count());
+      }
+      dressTint(QuiboBrick[at], Playing::spriteBrickColorIndex()[at]);
+    }
+    transColor.a = 0.0f;
+    if (QuiboBody)
+      if (auto* renderer = QuiboBody->getComponent<SpriteRenderer>()) renderer->color = transColor;
+    for (GameObject* b : QuiboBrick)
+      if (b) b->setActive(true);
+  } else {
+    dressSprite(QuiboBody, SkinList::Body, Playing::spriteBodyIndex(), Playing::spriteBodyCount());
+    dressTint(QuiboBody, Playing::spriteBodyColorIndex());
+    for (GameObject* b : QuiboBrick)
+      if (b) b->setActive(false);
+  }
+}
+
+void mainPlay::setContactDetection(bool on) {
+  if (auto* collider = gameObject().getComponent<BoxCollider>()) collider->setEnabled(on);
+}
+
+bool mainPlay::contactDetection() const {
+  const auto* collider = gameObject().getComponent<BoxCollider>();
+  return collider && collider->enabledSelf();
+}
+
+void mainPlay::contact(GameObject& other) {
+  const GAME_STATE state = Playing::mainState();
+  if (state == GAME_STATE::GAME_INIT) return;
+  GameObject* cell = other.parent();
+  Letsup* piece = cell && cell->parent() ? cell->parent()->getComponent<Letsup>() : nullptr;
+  const Vec2 at = other.position();
+
+  if (other.compareTag("fruit")) {
+    Playing::Score();
+    if (piece) piece->setOFF(2);
+    other.setActive(false);
+    if (Playing::boolSOUND())
+      if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(scoreAudioClip);
+  } else if (other.compareTag("brick1")) {
+    if (state != GAME_STATE::GAME_UP) return;
+    if (piece) piece->setBrickOFF(at);
+    other.setActive(false);
+    if (mainCamScript) mainCamScript->dropBrick(1, at);
+  } else if (other.compareTag("boom")) {
+    intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
+    if (piece) piece->setBoomPos(at.x, width / 1.68f, intDropBoomXX);
+    other.setActive(false);
+    if (mainCamScript) {
+      mainCamScript->dropBrick(6, at);
+      mainCamScript->dropBOOM(Playing::intHealth());
+    }
+    if (Playing::intHealth() > 0) {
+      Playing::intHealth(Playing::intHealth() - 1);
+    } else {
+      Playing::mainState(GAME_STATE::GAME_OVER);
+      gameObject().setActive(false);
+    }
+  } else if (other.compareTag("wall")) {
+    if (state == GAME_STATE::GAME_PLAY) {
+      Playing::mainState(GAME_STATE::GAME_BACK);
+    } else {
+      Playing::boolDROP(true);
+    }
+    if (piece) piece->setOFF(1);
+    other.setActive(false);
+    if (mainCamScript) mainCamScript->dropBrick(1, at);
+  } else if (other.compareTag("nothing")) {
+    if (state == GAME_STATE::GAME_PLAY) Playing::mainState(GAME_STATE::GAME_DOWN);
+  } else if (other.compareTag("water")) {
+    Playing::mainState(GAME_STATE::GAME_OVER);
+    gameObject().setActive(false);
+  }
+}
+
+}  // namespace quibo

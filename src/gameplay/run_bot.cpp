@@ -1,0 +1,75 @@
+#include "gameplay/run_bot.h"
+
+#include "gameplay/letsup.h"
+#include "gameplay/main_cam.h"
+#include "gameplay/run_start.h"
+#include "platform/engine/engine.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+/// Whether a hole, wall or bomb of the row in `slot` lies within [from, to] (world x).
+bool dangerIn(const mainCam& c, int slot, float from, float to) {
+  const auto within = [&](const GameObject* o) {
+    const float x = o->position().x;
+    return o->activeSelf() && x >= from && x <= to;
+  };
+  for (int side = 0; side < mainCam::kSides; ++side) {
+    const Letsup& piece = *c.letsup[side][slot];
+    if (!c.LETSUP[side][slot]->activeSelf()) continue;
+    if (piece.boolBoom && piece.fruitIndex >= 0 && within(piece.fruit[piece.fruitIndex])) return true;
+    if (piece.boolWall && piece.wallIndex >= 0 && within(piece.wall[piece.wallIndex])) return true;
+    if (piece.boolDown)
+      for (int i = 0; i < Letsup::kBricks; ++i)
+        if (piece.arrayDown[i] && within(piece.down[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+RunBot::RunBot() : startNextRun([](Engine& engine) { startRunDirectly(engine); }) {}
+
+void RunBot::sceneLoaded(Engine& engine) {
+  controller_ = engine.findComponent<mainCam>();
+  menuEnteredAt_ = -1.0;
+  runRequested_ = false;
+  cooldown_ = 0;
+}
+
+bool RunBot::wantsToJump(const mainCam& c) const {
+  const float hero = c.mainPlay->position().x;
+  const float half = c.floatMainPlayHeight * 0.5f;
+  const int here = c.intGroundIndex;
+  const int above = nextSlot(here);
+  // What reaches the hero within a fifth of a second on its row, and what will be under it from its
+  // landing until it could jump again on the row above.
+  const bool threatened = dangerIn(c, here, hero - half, hero + half + c.rowSpeed(here) * 0.2f);
+  const bool landingClear = !dangerIn(c, above, hero - half - 0.1f, hero + half + 0.1f + c.rowSpeed(above) * 0.45f);
+  return landingClear || (threatened && !dangerIn(c, above, hero - half, hero + half));
+}
+
+void RunBot::pumpEvents(Engine& engine) {
+  if (cooldown_ > 0) --cooldown_;
+  if (Playing::mainState() == GAME_STATE::GAME_INIT) {
+    if (!Playing::boolStart() || runRequested_) return;
+    const double now = engine.time().time();
+    if (menuEnteredAt_ < 0.0) menuEnteredAt_ = now;
+    if (now - menuEnteredAt_ >= static_cast<double>(menuSeconds) && startNextRun) {
+      runRequested_ = true;
+      startNextRun(engine);
+    }
+    return;
+  }
+  const mainCam* c = controller_.get();
+  if (!c || Playing::mainState() != GAME_STATE::GAME_PLAY || cooldown_ > 0) return;
+  if (!c->mainPlay || !c->mainPlay->activeSelf() || !c->letsup[0][0]) return;
+  if (!wantsToJump(*c)) return;
+  engine.input().scriptedTap();
+  cooldown_ = tapCooldownFrames;
+  ++taps_;
+}
+
+}  // namespace quibo

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gameplay/leaderboard.h"
+#include "gameplay/letsup.h"
+#include "gameplay/main_cam.h"
+#include "gameplay/main_play.h"
+#include "gameplay/run_start.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "platform/io/app_paths.h"
+#include "platform/io/preference_store.h"
+#include "platform/media/media.h"
+#include "scenes/main_scene.h"
+#include "state/playing.h"
+
+namespace quibo::testing {
+
+/// Taps on the frames it is told to, as the player would.
+class TapFeed : public EngineSystem {
+ public:
+  int pending = 0;
+  void pumpEvents(Engine& engine) override {
+    if (pending <= 0) return;
+    --pending;
+    engine.input().scriptedTap();
+  }
+};
+
+/// A headless engine with the real media systems (renderer, Box2D contacts, audio counting) and the
+/// real main scene, a fresh game state store and a seeded random generator.
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setAppPaths({{}, defaultAssetsDir()});
+    setPreferences(PreferenceStore::inMemory());
+    Playing::reinitialiseForTesting();
+    random().clearScript();
+    random().seed(20261222);
+    leaderboardReports().clear();
+    leaderboard() = defaultLeaderboard_;
+    engine.addSystem(taps);
+    MediaConfig config;
+    config.headless = true;
+    std::string error;
+    media = Media::create(engine, config, error);
+    ASSERT_TRUE(media) << error;
+    registerMainScene(engine);
+  }
+  void TearDown() override {
+    media.reset();
+    engine.time().setTimeScale(1.0f);
+  }
+
+  /// Starts a run at difficulty `level` with `health` spare lives and runs its first frame (the
+  /// controller's start-up and the hero shown).
+  void startRun(int health = 0, int level = 0) {
+    Playing::runningLevelPLAY(level);
+    startRunDirectly(engine, true);
+    Playing::intHealth(health);
+    frame();
+  }
+
+  void frame(int count = 1) {
+    for (int i = 0; i < count; ++i) engine.runFrame(1.0f / 60.0f);
+  }
+  /// Taps on the next frame and runs it.
+  void tap() {
+    taps.pending = 1;
+    frame();
+  }
+
+  mainCam& cam() { return *engine.findComponent<mainCam>(); }
+  mainPlay& hero() { return *engine.findComponent<mainPlay>(); }
+  GameObject& heroObject() { return cam().mainPlay[0]; }
+  GAME_STATE state() const { return Playing::mainState(); }
+  Letsup& piece(int side, int slot) { return *cam().letsup[side][slot]; }
+  int visibleMarkers() {
+    int n = 0;
+    for (GameObject* m : cam().BOOM) n += m->activeSelf() ? 1 : 0;
+    return n;
+  }
+
+  Engine engine;
+  TapFeed taps;
+  std::unique_ptr<Media> media;
+
+ private:
+  Leaderboard defaultLeaderboard_ = leaderboard();
+};
+
+}  // namespace quibo::testing
