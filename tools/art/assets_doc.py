@@ -77,7 +77,7 @@ def write(root, images):
         f"+ {u(FLOOR_W)} p and y = {u(-ROW_H / 2 - FLOOR_H / 2)} from the piece's centre: the floor "
         "lies just below the piece's bottom edge. Its hole marker sits at the same place.")
     add(f"- The hero ({HERO} px, {u(HERO)} units) stands with its feet on the piece's bottom edge, which "
-        f"is the controller's rule (centre {u(HERO / 2 - ROW_H / 2)} above the row's centre).")
+        f"is the controller's rule: hero centre y = {u(HERO / 2 - ROW_H / 2)} from the row's centre.")
     add(f"- Walls ({u(WALL_H)} high), fruit ({u(FRUIT)}) and bombs ({u(BOMB_H)} high) stand on the floor: "
         f"wall centre y = {u(-ROW_H / 2 + WALL_H / 2)}, item centre y = {u(-ROW_H / 2 + FRUIT / 2 + 4)}, "
         "at their cell's x.")

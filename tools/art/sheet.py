@@ -45,51 +45,64 @@ def dressed_hero(images, body=True, tint_body="#ffffff"):
     return hero
 
 
-def mockup(images):
-    """A run at height 1 on level EASY, with the ring's four rows in view."""
-    img = Image.new("RGBA", (VIEW_W, VIEW_H), tuple(int(SCREENS[0][1][i:i + 2], 16) for i in (1, 3, 5)) + (255,))
-    _at(img, images["assets/sprites/world/sky.png"], VIEW_W / 2, VIEW_H / 2)
-    cam_y = ROW_H * 1.5           # world px of the view's centre: between rows 1 and 2
-
-    def to_screen(x, y):          # world px (y up, origin at row 0's centre, x 0 at 1/3 of the view)
-        return VIEW_W * 0.3 + x, VIEW_H / 2 - (y - cam_y)
-
-    for name, layer, y in (("mountain_0", "far", -40), ("mountain_2", "middle", -110), ("mountain_1", "near", -200)):
-        m = tinted(images[f"assets/sprites/world/{name}.png"], MOUNTAIN_TINTS[layer])
-        _at(img, m, *to_screen(300, y + m.height / 2 - ROW_H / 2))
-    _at(img, images["assets/sprites/world/cloud_0.png"], *to_screen(190, 760))
-    _at(img, images["assets/sprites/world/cloud_1.png"], *to_screen(-60, 560))
-    water = images["assets/sprites/world/water.png"]
-    _at(img, water, *to_screen(-VIEW_W * 0.3 + 300, -ROW_H / 2 - FLOOR_H - water.height / 2 + 18))
-    layouts = [  # per row: holes (cells), wall cell, fruit cells, bomb cell, burnt positions
-        dict(holes=[8], wall=None, fruit=[3], bomb=None, burnt=[]),
-        dict(holes=[], wall=9, fruit=[5], bomb=None, burnt=[]),
-        dict(holes=[4], wall=None, fruit=[], bomb=8, burnt=[31, 32]),
-        dict(holes=[2, 10], wall=6, fruit=[8], bomb=None, burnt=[]),
-    ]
-    for r, lay in enumerate(layouts):
-        row_y = r * ROW_H
-        x0 = -PIECE_W / 2 + 240
+def _row(img, images, to_screen, r, lay, x_left):
+    """Draws row r: two pieces side by side from x_left, with the given holes, wall and items."""
+    row_y = r * ROW_H
+    for piece in range(2):
+        x0 = x_left + piece * PIECE_W
         for p in range(39):
-            cell = p // 3
+            cell = p // 3 + 13 * piece
             x = x0 + FLOOR_W / 2 + FLOOR_W * p
             y = row_y - ROW_H / 2 - FLOOR_H / 2
             if cell in lay["holes"]:
                 if r > 0 or p % 3:
                     _at(img, images["assets/sprites/world/hole.png"], *to_screen(x, y))
                 continue
-            name = "floor_burnt" if p in lay["burnt"] else "floor_brick"
+            name = "floor_burnt" if p + 39 * piece in lay["burnt"] else "floor_brick"
             _at(img, images[f"assets/sprites/world/{name}.png"], *to_screen(x, y))
-        cx = lambda c: x0 + CELL_W * (c + 0.5)  # noqa: E731
-        if lay["wall"] is not None:
-            _at(img, images[f"assets/sprites/world/wall_{r % 3}.png"], *to_screen(cx(lay["wall"]), row_y - ROW_H / 2 + WALL_H / 2))
-        for k, c in enumerate(lay["fruit"]):
-            _at(img, images[f"assets/sprites/world/fruit_{(r * 2 + k) % 7}.png"], *to_screen(cx(c), row_y - ROW_H / 2 + FRUIT / 2 + 4))
-        if lay["bomb"] is not None:
-            _at(img, images["assets/sprites/world/bomb_2.png"], *to_screen(cx(lay["bomb"]), row_y - ROW_H / 2 + BOMB_H / 2 + 2))
+
+    def cx(c):
+        return x_left + CELL_W * (c + 0.5)
+    if lay["wall"] is not None:
+        _at(img, images[f"assets/sprites/world/wall_{lay['wall'][1]}.png"],
+            *to_screen(cx(lay["wall"][0]), row_y - ROW_H / 2 + WALL_H / 2))
+    for c, f in lay["fruit"]:
+        _at(img, images[f"assets/sprites/world/fruit_{f}.png"], *to_screen(cx(c), row_y - ROW_H / 2 + FRUIT / 2 + 4))
+    if lay["bomb"] is not None:
+        _at(img, images["assets/sprites/world/bomb_2.png"],
+            *to_screen(cx(lay["bomb"]), row_y - ROW_H / 2 + BOMB_H / 2 + 2))
+
+
+def mockup(images):
+    """A run at height 1 on level EASY: the camera on the hero's row, the ring's four rows in view
+    and the water under the lowest one."""
+    img = Image.new("RGBA", (VIEW_W, VIEW_H), tuple(int(SCREENS[0][1][i:i + 2], 16) for i in (1, 3, 5)) + (255,))
+    _at(img, images["assets/sprites/world/sky.png"], VIEW_W / 2, VIEW_H / 2)
+    cam_y = ROW_H * 1.0           # the camera follows the hero's row (height 1)
+
+    def to_screen(x, y):          # world px, y up, origin at row 0's centre; x 0 at the hero
+        return VIEW_W * 0.3 + x, VIEW_H / 2 - (y - cam_y)
+
+    floor0 = -ROW_H / 2 - FLOOR_H        # bottom of the lowest floor
+    for name, layer, lift in (("mountain_0", "far", 330), ("mountain_2", "middle", 220), ("mountain_1", "near", 90)):
+        m = tinted(images[f"assets/sprites/world/{name}.png"], MOUNTAIN_TINTS[layer])
+        _at(img, m, *to_screen(300, floor0 - 40 + lift + m.height / 2 - m.height * 0.35))
+    _at(img, images["assets/sprites/world/cloud_0.png"], *to_screen(210, 820))
+    _at(img, images["assets/sprites/world/cloud_1.png"], *to_screen(-40, 600))
+    water = images["assets/sprites/world/water.png"]
+    for k in range(2):
+        _at(img, water, *to_screen(-VIEW_W * 0.3 + water.width * (k + 0.5), floor0 - water.height / 2 + 22))
+    layouts = [  # holes (cells), wall (cell, picture), fruit (cell, picture), bomb cell, burnt positions
+        dict(holes=[9], wall=None, fruit=[(4, 0)], bomb=None, burnt=[]),
+        dict(holes=[], wall=(10, 1), fruit=[(7, 5)], bomb=None, burnt=[]),
+        dict(holes=[2], wall=None, fruit=[], bomb=8, burnt=[22, 23, 27]),
+        dict(holes=[5, 11], wall=(8, 0), fruit=[(3, 2), (13, 6)], bomb=None, burnt=[]),
+    ]
+    for r, lay in enumerate(layouts):
+        _row(img, images, to_screen, r, lay, -VIEW_W * 0.3 - 60 * r)
     hero = dressed_hero(images, body=False)
     _at(img, hero, *to_screen(0, ROW_H - ROW_H / 2 + HERO / 2))
-    _at(img, images["assets/sprites/world/smoke.png"], *to_screen(330, 2 * ROW_H - ROW_H / 2 + 10))
+    _at(img, images["assets/sprites/world/smoke.png"], *to_screen(-VIEW_W * 0.3 - 120 + 51 * 8.5, 2 * ROW_H - ROW_H / 2 + 30))
     for k in range(3):
         _at(img, images["assets/sprites/world/life.png"], 30 + 40 * k, 40)
     plate = images["assets/sprites/ui/score_plate.png"]
@@ -154,7 +167,7 @@ def write(root, images):
         y += 32
         x, row_h = 12, 0
         for text, img, frame in items:
-            cw = max(img.width, 70) + 16
+            cw = max(img.width, 100) + 10
             if x + cw > SHEET_W - 12:
                 x, y, row_h = 12, y + row_h + 26, 0
             ox = x + (cw - img.width) // 2
@@ -176,7 +189,7 @@ def write(root, images):
                 k = 3
             elif max(img.size) <= 90:
                 k = 2
-            elif img.width > 800 or img.height > 500:
+            elif img.width > 800 or img.height > 700:
                 k = 0.5 if img.width > 800 else 0.3
             shown = img.resize((max(1, int(img.width * k)), max(1, int(img.height * k))),
                                Image.LANCZOS if k < 1 else Image.NEAREST) if k != 1 else img

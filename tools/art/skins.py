@@ -225,7 +225,7 @@ def mouth(variant, scale=1):
 
 
 # Brick skins: a tone and a pattern each. Tones stay near white so that tints colour them.
-TONES = [hexc("#fbe3d3"), hexc("#f4f4f7"), hexc("#fff4dc"), hexc("#e9ecf2"),
+TONES = [hexc("#f9d2bb"), hexc("#f4f4f7"), hexc("#fff4dc"), hexc("#e9ecf2"),
          hexc("#e6f5ea"), hexc("#efe7fb"), hexc("#fde8ef"), hexc("#e5f1fb")]
 PATTERNS = ["plain", "speckle", "crack", "stripes", "dots", "moss", "studs", "gloss",
             "grain", "chips", "star", "heart", "checker", "zigzag", "split", "gem",
@@ -338,7 +338,7 @@ def brick_full(i, scale=1):
 
 def brick_half(i, scale=1):
     # Half bricks pick every other pattern and a shifted tone, so each half has a full partner look.
-    return _brick(HALF_W, HALF_H, TONES[(i + 3) % len(TONES)], PATTERNS[(2 * i) % len(PATTERNS)],
+    return _brick(HALF_W, HALF_H, TONES[i % len(TONES)], PATTERNS[(2 * i) % len(PATTERNS)],
                   700 + i, scale)
 
 

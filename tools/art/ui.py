@@ -342,34 +342,56 @@ def loading_fill():
 
 
 # ---- logo and icon ----------------------------------------------------------------------------------
+LETTERS = {  # block letters on a grid of half-brick units; rows 0-9, x-height from row 3
+    "Q": ["..######...", ".########..", "###....###.", "##......##.", "##......##.", "##......##.",
+          "###....###.", ".########..", "..#########", ".........##"],
+    "u": ["", "", "", "##....##", "##....##", "##....##", "##....##", "########", ".#######"],
+    "i": ["##", "##", "", "##", "##", "##", "##", "##", "##"],
+    "b": ["##......", "##......", "##......", "#######.", "########", "##....##", "##....##",
+          "########", "#######."],
+    "o": ["", "", "", ".######.", "########", "##....##", "##....##", "########", ".######."],
+}
+
+
 @sprite(U + "logo.png", group="ui", note="title logo \"Quibo\" built of bricks in running bond")
 def logo():
-    w, h = 560, 190
-    bw, bh = 22, 12            # brick grid, running bond
-    glyphs = Canvas(w, h, ss=1).text("Quibo", BOLD, 144, w / 2, h / 2 - 4, tracking=10)
-    glyphs = np.maximum(glyphs, np.roll(glyphs, 3, axis=1))   # a heavier stroke
+    unit, row_h, gap, rows = 12, 15, 2, 10
+    grid = []
+    for ch in "Quibo":
+        rows_ = LETTERS[ch]
+        width = max(len(r) for r in rows_)
+        grid.append([r.ljust(width, ".") for r in rows_ + [""] * (rows - len(rows_))])
+    cols = sum(len(g[0]) for g in grid) + gap * (len(grid) - 1)
+    bitmap = np.zeros((rows, cols), bool)
+    x = 0
+    for g in grid:
+        for r, line in enumerate(g):
+            for k, ch in enumerate(line):
+                bitmap[r, x + k] = ch == "#"
+        x += len(g[0]) + gap
+    w, h = cols * unit + 24, rows * row_h + 30
+    ox, oy = 12, 10
     c = Canvas(w, h)
     rng = np.random.default_rng(3)
-    tiles = []
-    for r, y in enumerate(range(0, h, bh)):
-        off = 0 if r % 2 == 0 else bw // 2
-        for x in range(-off, w, bw):
-            cover_ = glyphs[y:y + bh, max(0, x):min(w, x + bw)]
-            if cover_.size and cover_.mean() > 0.5:
-                tiles.append((x, y))
-    bricks = c.empty()
-    for x, y in tiles:
-        bricks = np.maximum(bricks, c.rect(x, y, x + bw, y + bh))
-    bricks = c.erode(c.dilate(bricks, 2), 2)                     # closes hairline gaps
-    c.drop_shadow(bricks, 0, 7, 4, 0.35)
-    c.paint(c.dilate(bricks, 4), INK)
-    c.paint(bricks, MORTAR_DARK)
-    for x, y in tiles:
-        m = c.rrect(x + 1.2, y + 1.2, x + bw - 1.2, y + bh - 1.2, 2.6)
-        hue = [BRICK, hexc("#e87a4a"), hexc("#d85d3a"), hexc("#f08a55")][rng.integers(0, 4)]
-        c.paint(m, hue)
-        c.paint(c.rim(m, 0, -2.6), BRICK_DARK)
-        c.paint(c.rim(m, 0, 2.0) * c.erode(m, 0.8), BRICK_LIGHT)
+    bricks = []
+    for r in range(rows):
+        k = -(r % 2)   # odd courses start half a brick to the left: running bond
+        while k < cols:
+            units = [u for u in (k, k + 1) if 0 <= u < cols and bitmap[r, u]]
+            if units:
+                bricks.append((ox + units[0] * unit, oy + r * row_h, ox + (units[-1] + 1) * unit, oy + (r + 1) * row_h))
+            k += 2
+    union = c.empty()
+    for x0, y0, x1, y1 in bricks:
+        union = np.maximum(union, c.rect(x0, y0, x1, y1))
+    c.drop_shadow(union, 0, 7, 4, 0.35)
+    c.paint(c.dilate(union, 4), INK)
+    c.paint(union, MORTAR_DARK)
+    for x0, y0, x1, y1 in bricks:
+        m = c.rrect(x0 + 1.2, y0 + 1.2, x1 - 1.2, y1 - 1.2, 3)
+        c.paint(m, [BRICK, hexc("#e87a4a"), hexc("#d85d3a"), hexc("#f08a55")][rng.integers(0, 4)])
+        c.paint(c.rim(m, 0, -3), BRICK_DARK)
+        c.paint(c.rim(m, 0, 2.2) * c.erode(m, 0.8), BRICK_LIGHT)
     return c.image()
 
 

@@ -356,17 +356,20 @@ def water():
         note="`upWater`: splash shown where the hero fell into the water")
 def splash():
     c = Canvas(150, 120)
-    fingers = c.empty()
-    for (x0, x1, y1, w) in ((60, 34, 40, 13), (75, 75, 16, 15), (90, 116, 40, 13),
-                            (48, 16, 72, 11), (102, 134, 72, 11)):
-        fingers = np.maximum(fingers, c.line([(x0, 112), (x1, y1)], w))
-    base = c.ellipse(75, 110, 64, 12)
-    m = np.maximum(fingers, base)
+    jets = c.empty()
+    bx, by = 75, 108
+    for ang, dist, r in ((-62, 62, 8), (-32, 80, 10), (0, 90, 12), (32, 80, 10), (62, 62, 8)):
+        a = math.radians(ang)
+        hx, hy = bx + dist * math.sin(a), by - dist * math.cos(a)
+        nx, ny = math.cos(a), math.sin(a)
+        jets = np.maximum(jets, c.ellipse(hx, hy, r))
+        jets = np.maximum(jets, c.poly([(bx - 5 * nx, by - 5 * ny), (hx - r * nx, hy - r * ny),
+                                        (hx + r * nx, hy + r * ny), (bx + 5 * nx, by + 5 * ny)]))
+    m = np.maximum(jets, c.ellipse(bx, 110, 62, 10))
     c.shape(m, WATER, WATER_DARK, 2.5, shade=WATER_DARK, light=WATER_LIGHT, depth=5)
-    c.paint(c.erode(fingers, 4) * c.rect(0, 0, 150, 100), WATER_LIGHT, 0.45)
-    for x, y, r in ((22, 40, 5), (128, 36, 5), (54, 12, 4), (98, 10, 4), (8, 66, 3.5), (142, 62, 3.5)):
-        d = c.ellipse(x, y, r)
-        c.shape(d, WATER_LIGHT, WATER_DARK, 1.5)
+    c.paint(c.erode(jets, 4) * c.rect(0, 0, 150, 96), WATER_LIGHT, 0.5)
+    for x, y, r in ((14, 44, 4.5), (136, 44, 4.5), (48, 10, 4), (102, 10, 4), (75, 3, 2.5)):
+        c.shape(c.ellipse(x, y, r), WATER_LIGHT, WATER_DARK, 1.5)
     return c.image()
 
 
@@ -461,7 +464,7 @@ def _mountain(variant):
 for _v in range(5):
     sprite(W + f"mountain_{_v}.png", pivot="centre (base at bottom edge)", group="scenery",
            tint=MOUNTAIN_TINTS[["far", "middle", "near"][_v % 3]],
-           note=f"mountain range {_v} (level window {_v}); near-white, tinted per layer; "
+           note=f"mountain range {_v}; near-white, tinted per layer (see Palettes); "
                 "tiles seamlessly side by side")((lambda v: lambda: _mountain(v))(_v))
 
 
