@@ -1,0 +1,80 @@
+// The level chooser of UI: three slots showing a window of the seven levels, the arrow that moves
+// the window, and the choice of a slot's level.
+#include <cstddef>
+
+#include "menus/level_table.h"
+#include "menus/replace_all.h"
+#include "menus/ui.h"
+#include "platform/engine/game_object.h"
+#include "platform/io/preference_store.h"
+#include "platform/media/ui_image.h"
+#include "platform/media/ui_text.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+constexpr Color kSlotColour{0.0f, 1.0f, 0.0f, 1.0f};
+
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+}  // namespace
+
+void UI::SetLEVEL(int inlevel, int index) {
+  // Callers pass a window within 0..4 (started and SelectLEVEL keep it there), so inlevel is a level.
+  txtoptionHARD[at(index)]->text = LEVELTXT[at(inlevel)];
+  txtoptionHEALTH[at(index)]->text = replaceAll(txtHealth, "+1", kLivesShown[at(inlevel)]);
+  imgOptionHARD[at(index)]->sprite = spriteOptionHARDON;
+  imgOptionHARD[at(index)]->color = kSlotColour;
+}
+
+void UI::fillLevelSlots() {
+  const int first = Playing::levelPLAY();
+  SetLEVEL(first, 0);
+  SetLEVEL(first + 1, 1);
+  SetLEVEL(first + 2, 2);
+}
+
+void UI::SelectLEVEL() {
+  // No sound and no test of boolWaitPress: the arrow works even after play was pressed.
+  if (boolLevel) {
+    Playing::levelPLAY(Playing::levelPLAY() + 1);
+    if (Playing::levelPLAY() >= kLastWindow) {
+      boolLevel = false;
+      LEVEL->setLocalScale({-1.0f, 1.0f});
+    }
+  } else {
+    Playing::levelPLAY(Playing::levelPLAY() - 1);
+    if (Playing::levelPLAY() <= 0) {
+      boolLevel = true;
+      LEVEL->setLocalScale({1.0f, 1.0f});
+    }
+  }
+  preferences().setInt("QuiboLevel", Playing::levelPLAY());
+  preferences().flush();
+  fillLevelSlots();
+}
+
+void UI::SettingBUY(int option) {
+  if (boolWaitPress) return;
+  indexTMP = Playing::levelPLAY() + option;
+  playClip(tapAudioClip);
+  chooseLevel(indexTMP);
+}
+
+void UI::SelectBUY(int option) {
+  indexTMP = Playing::levelPLAY() + option;
+  chooseLevel(indexTMP);
+}
+
+void UI::chooseLevel(int level) {
+  GameOverPanel->setActive(true);
+  OptionPanel->setActive(false);
+  LIVE->setActive(false);
+  Playing::runningLevelPLAY(level);
+  // Not flushed here: disabled() flushes it with the end of the scene.
+  preferences().setInt("QuiboRunningLevel", level);
+}
+
+}  // namespace quibo

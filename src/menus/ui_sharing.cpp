@@ -1,0 +1,97 @@
+// The ways out of the game that the menu offers: sharing a screenshot, rating, the community page,
+// the leaderboard and the Wi-Fi settings. None of them changes the game state.
+#include <filesystem>
+#include <string>
+
+#include "gameplay/leaderboard.h"
+#include "localisation/json_data.h"
+#include "menus/replace_all.h"
+#include "menus/ui.h"
+#include "platform/engine/engine.h"
+#include "platform/io/app_paths.h"
+#include "platform/io/device.h"
+#include "platform/io/files.h"
+#include "platform/media/render_system.h"
+#include "platform/services/platform_services.h"
+#include "services/sound_manager.h"
+#include "state/build_settings.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+constexpr const char* kScreenshotName = "Quibo_highscore.png";
+constexpr const char* kShareSubject = "\U0001F496";  // 💖
+// The store's address replaces this placeholder of the invitation; of the translations only the
+// Korean one writes it with these spaces.
+constexpr const char* kStorePlaceholder = "iOS : ... Android : ...";
+constexpr float kShareRetry = 0.05f;
+
+}  // namespace
+
+void UI::SettingSHARE() {
+  if (boolWaitPress) return;
+  screenshotName = kScreenshotName;
+  shareSubject = kShareSubject;
+  shareMessage = replaceAll(JsonData::getChipByID("Hey guy"), kStorePlaceholder, settings::kStoreUrl);
+  ShareScreenshotWithText(shareMessage);
+}
+
+void UI::ShareScreenshotWithText(const std::string& text) {
+  const std::string path = (appPaths().dataDir / screenshotName).string();
+  // A file that cannot be removed is shared as it is, once the task finds it.
+  if (fileExists(path)) deleteFile(path);
+  if (auto* renderer = engine().system<RenderSystem>()) renderer->requestCapture(path);
+  startTask(delayedShare(path, text));
+}
+
+Task UI::delayedShare(std::string screenShotPath, std::string text) {
+  // Waits as long as it takes: a capture that is never written keeps it waiting until the scene ends.
+  while (!fileExists(screenShotPath)) co_await seconds(kShareRetry);
+  ShareRequest request;
+  request.body = shareMessage;  // read now: a later share may have changed it
+  request.filePath = screenShotPath;
+  request.subject = shareSubject;
+  request.mimeType = "image/png";
+  request.showChooser = true;
+  request.chooserTitle = text;
+  shareSheet().share(request);
+}
+
+void UI::ReviewGame() {
+  if (boolWaitPress) return;
+  if (SoundManager* h = hub(); h && h->isAndroidUserReview) {
+    // Run by the hub, so that a scene load does not cut the review flow short.
+    h->startTask(h->userReview());
+  } else {
+    device().openUrl(settings::kStoreUrl);
+  }
+}
+
+void UI::groupFaceBook() {
+  if (boolWaitPress) return;
+  // Opened once; the device hands only http and https addresses to the system.
+  device().openUrl(Playing::facebook());
+}
+
+void UI::SettingRANK() {
+  if (boolWaitPress || !gamesService().isSignedIn()) return;  // no sign-in prompt here
+  gamesService().showLeaderboard(ServiceIds::leaderboard_quibo);
+}
+
+void UI::OpenSetting() {
+  if (!InternetStatus()) setWifiEnabled();
+}
+
+void UI::setWifiEnabled() {
+  // A platform without the Wi-Fi settings screen: the failure is ignored, nothing is shown.
+  try {
+    systemSettings().openWifiSettings();
+  } catch (...) {
+  }
+}
+
+bool UI::InternetStatus() { return device().isNetworkReachable(); }
+
+}  // namespace quibo

@@ -1,0 +1,59 @@
+#include "scenes/menu_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/media/canvas.h"
+#include "platform/media/image.h"
+#include "platform/media/screen.h"
+#include "platform/media/text_layout.h"
+#include "platform/media/ui_text.h"
+
+namespace quibo {
+
+void MenuCanvasFit::fit() {
+  auto* canvas = gameObject().getComponent<Canvas>();
+  if (!canvas) return;
+  const float screenAspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+  const float referenceAspect = canvas->referenceResolution.x / canvas->referenceResolution.y;
+  canvas->matchWidthOrHeight = screenAspect < referenceAspect ? 0.0f : 1.0f;
+}
+
+void MenuPulse::enabled() {
+  elapsed_ = 0.0f;
+  running_ = true;
+}
+
+void MenuPulse::frameTick() {
+  if (!running_) return;
+  elapsed_ += engine().time().deltaTime();
+  const float t = std::min(elapsed_ / duration, 1.0f);
+  const float swell = 1.0f + amplitude * std::sin(t * 3.14159265f);
+  gameObject().setLocalScale({swell, swell});
+  if (t >= 1.0f) running_ = false;
+}
+
+void MenuPulse::disabled() {
+  running_ = false;
+  gameObject().setLocalScale({1.0f, 1.0f});
+}
+
+void MenuTextFit::frameTick() {
+  auto* label = gameObject().getComponent<UiText>();
+  if (!label) return;
+  const std::string key = label->font + '\n' + (label->bold ? "b" : "r") + '\n' + label->text;
+  if (key == measured_) return;
+  measured_ = key;
+  label->fontSize = maxFontSize;
+  if (label->text.empty()) return;
+  // Measured at the largest size; the width of a text grows in proportion to its size.
+  const int size = static_cast<int>(std::lround(maxFontSize));
+  const RenderedText drawn = renderText(label->text, label->font, size, label->bold, LineAlign::Center);
+  if (!drawn.image || drawn.image->width() <= 0) return;
+  const float width = static_cast<float>(drawn.image->width());
+  if (width > maxWidth) label->fontSize = std::max(1.0f, std::floor(maxFontSize * maxWidth / width));
+}
+
+}  // namespace quibo

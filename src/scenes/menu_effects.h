@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace quibo {
+
+/// Keeps the whole reference rectangle of its object's Canvas on screen whatever the window's shape:
+/// a screen narrower than the reference keeps the reference width, a wider one the reference height.
+class MenuCanvasFit : public Component {
+ public:
+  void enabled() override { fit(); }
+  void frameTick() override { fit(); }
+
+ private:
+  void fit();
+};
+
+/// A short swell of its object's scale each time the object becomes active, so that a control that
+/// the menu re-activates draws the eye.
+class MenuPulse : public Component {
+ public:
+  float duration = 0.6f;   // seconds of scaled time
+  float amplitude = 0.12f;  // extra scale at the peak
+
+  void enabled() override;
+  void frameTick() override;
+  void disabled() override;
+
+ private:
+  float elapsed_ = 0.0f;
+  bool running_ = false;
+};
+
+/// Shrinks the font of its object's UiText, when needed, so that the text fits `maxWidth` canvas
+/// units at most `maxFontSize`: translated captions differ a lot in length. Measured again only when
+/// the text or the font changes.
+class MenuTextFit : public Component {
+ public:
+  MenuTextFit() = default;
+  MenuTextFit(float width, float fontSize) : maxWidth(width), maxFontSize(fontSize) {}
+
+  float maxWidth = 400.0f;
+  float maxFontSize = 48.0f;
+
+  void frameTick() override;
+
+ private:
+  std::string measured_;
+};
+
+}  // namespace quibo

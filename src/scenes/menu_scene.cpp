@@ -1,0 +1,317 @@
+#include "scenes/menu_scene.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "menus/ui.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/io/app_paths.h"
+#include "platform/media/audio.h"
+#include "platform/media/canvas.h"
+#include "platform/media/sprite.h"
+#include "platform/media/ui_button.h"
+#include "platform/media/ui_image.h"
+#include "platform/media/ui_text.h"
+#include "scenes/menu_effects.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+// Layout in canvas units of the 1080 × 1920 reference screen: origin at the centre, y up. The
+// canvas keeps the whole reference rectangle visible (MenuCanvasFit), so nothing here is cut off.
+constexpr Vec2 kReference{1080.0f, 1920.0f};
+constexpr int kCanvasOrder = 10;  // over any canvas of the gameplay
+
+constexpr float kTopBarY = 850.0f;
+constexpr float kIconSize = 140.0f;
+constexpr float kIconPitch = 180.0f;
+constexpr Vec2 kLogoPos{0.0f, 690.0f};
+constexpr Vec2 kLogoSize{600.0f, 204.0f};
+constexpr Vec2 kScorePos{0.0f, 515.0f};
+constexpr Vec2 kScoreSize{560.0f, 140.0f};
+constexpr Vec2 kRunScorePos{0.0f, 820.0f};
+
+constexpr Vec2 kPanelPos{0.0f, -25.0f};
+constexpr Vec2 kPanelSize{700.0f, 896.0f};  // the panel picture's 500 × 640 at 1.4
+constexpr float kBandY = 377.0f;           // the brick band at the panel's top
+
+constexpr float kSlotY = 120.0f;
+constexpr float kSlotPitch = 225.0f;
+constexpr Vec2 kSlotSize{200.0f, 253.0f};
+constexpr float kLevelArrowY = -255.0f;
+constexpr float kLevelArrowSize = 170.0f;
+
+constexpr Vec2 kPillSize{600.0f, 195.0f};  // the caption buttons' 320 × 104 at 1.875
+// The caption area of a caption button, right of its icon: x 100 to 300 and y 16 to 80 of 320 × 104.
+constexpr Vec2 kCaptionOffset{kPillSize.x * 40.0f / 320.0f, kPillSize.y * 4.0f / 104.0f};
+constexpr float kCaptionWidth = kPillSize.x * 190.0f / 320.0f;
+constexpr float kPlayY = 150.0f;
+constexpr float kReplaySize = 230.0f;
+constexpr float kSkinY = -140.0f;
+constexpr float kLiveY = -330.0f;
+
+constexpr Vec2 kPreviewPos{0.0f, 95.0f};
+constexpr float kPreviewUnit = 500.0f;  // canvas units per world unit: the 0.72-unit hero at 360
+constexpr float kToolY = -300.0f;
+constexpr float kToolSize = 140.0f;
+constexpr float kToolPitch = 170.0f;
+constexpr float kCloseSize = 110.0f;
+
+constexpr Vec2 kAdsPos{-80.0f, -640.0f};
+constexpr Vec2 kAdsSize{560.0f, 182.0f};
+constexpr Vec2 kVotePos{370.0f, -640.0f};
+constexpr float kVoteSize = 170.0f;
+
+// The game's palette (DESIGN: one palette for every picture).
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
+constexpr Color kInkSoft{0x5b / 255.0f, 0x4b / 255.0f, 0x6e / 255.0f, 1.0f};
+constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
+
+// The scene's font for its labels; UI switches some of them to the built-in "Arial.ttf" for the
+// languages that need it.
+constexpr const char* kLabelFont = "Noto Sans";
+
+Sprite uiSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "ui" / file); }
+Sprite heroSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "hero" / file); }
+AudioClip sound(const char* file) { return AudioClip::fromFile(appPaths().assetsDir / "sounds" / file); }
+
+GameObject& group(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size) {
+  GameObject& object = engine.createObject(name, &parent);
+  object.setLocalPosition(position);
+  object.addComponent<UiPanel>().size = size;
+  return object;
+}
+
+UiImage& picture(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
+                 Color tint = kWhite) {
+  GameObject& object = engine.createObject(name, &parent);
+  object.setLocalPosition(position);
+  auto& image = object.addComponent<UiImage>();
+  image.size = size;
+  image.sprite = std::move(sprite);
+  image.color = tint;
+  image.raycastTarget = false;
+  return image;
+}
+
+/// A label on `object` (which may already hold a picture), fitted to `width`.
+UiText& caption(GameObject& object, float width, float height, float fontSize, Color colour, bool bold = true) {
+  auto& text = object.addComponent<UiText>();
+  text.size = {width, height};
+  text.fontSize = fontSize;
+  text.color = colour;
+  text.bold = bold;
+  text.font = kLabelFont;
+  object.addComponent<MenuTextFit>(width, fontSize);
+  return text;
+}
+
+UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
+              Color colour, bool bold = true) {
+  GameObject& object = engine.createObject(name, &parent);
+  object.setLocalPosition(position);
+  return caption(object, width, fontSize * 1.5f, fontSize, colour, bold);
+}
+
+GameObject& button(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
+                   std::function<void()> onClick) {
+  UiImage& image = picture(engine, name, parent, position, size, std::move(sprite));
+  image.raycastTarget = true;
+  image.gameObject().addComponent<UiButton>(std::move(onClick));
+  return image.gameObject();
+}
+
+GameObject& iconButton(Engine& engine, const char* name, GameObject& parent, Vec2 position, float size,
+                       const char* file, std::function<void()> onClick) {
+  return button(engine, name, parent, position, {size, size}, uiSprite(file), std::move(onClick));
+}
+
+/// A caption button: its picture, and the caption's label right of the icon.
+UiText& pillCaption(Engine& engine, GameObject& pill, const char* name, Vec2 pillSize, Vec2 offset, float fontSize) {
+  const float scale = pillSize.x / kPillSize.x;
+  return label(engine, name, pill, {kCaptionOffset.x * scale, kCaptionOffset.y * scale + offset.y},
+               kCaptionWidth * scale, fontSize, kWhite);
+}
+
+void buildTopBar(Engine& engine, GameObject& menu, UI& ui) {
+  const float x0 = -2.5f * kIconPitch;
+  const auto at = [&](int i) { return Vec2{x0 + kIconPitch * static_cast<float>(i), kTopBarY}; };
+  ui.imgSOUND = iconButton(engine, "SoundSwitch", menu, at(0), kIconSize, "button_sound_on.png",
+                           [&ui] { ui.SoundMusic(true); }).getComponent<UiImage>();
+  ui.imgMUSIC = iconButton(engine, "MusicSwitch", menu, at(1), kIconSize, "button_music_on.png",
+                           [&ui] { ui.SoundMusic(false); }).getComponent<UiImage>();
+  iconButton(engine, "Leaderboard", menu, at(2), kIconSize, "button_leaderboard.png", [&ui] { ui.SettingRANK(); });
+  iconButton(engine, "Share", menu, at(3), kIconSize, "button_share.png", [&ui] { ui.SettingSHARE(); });
+  iconButton(engine, "Community", menu, at(4), kIconSize, "button_community.png", [&ui] { ui.groupFaceBook(); });
+  iconButton(engine, "NetworkSettings", menu, at(5), kIconSize, "button_wifi.png", [&ui] { ui.OpenSetting(); });
+}
+
+GameObject& panelFrame(Engine& engine, const char* name, GameObject& menu) {
+  UiImage& frame = picture(engine, name, menu, kPanelPos, kPanelSize, uiSprite("panel.png"));
+  frame.raycastTarget = true;  // presses on the panel's empty parts stop at it
+  return frame.gameObject();
+}
+
+void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
+  GameObject& panel = panelFrame(engine, "OptionPanel", menu);
+  ui.OptionPanel = &panel;
+  ui.spriteOptionHARDON = uiSprite("level_slot.png");
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    const std::string name = "Slot" + std::to_string(k);
+    GameObject& slot = button(engine, name.c_str(), panel, {kSlotPitch * static_cast<float>(k - 1), kSlotY}, kSlotSize,
+                              ui.spriteOptionHARDON, [&ui, k] { ui.SettingBUY(k); });
+    ui.imgOptionHARD[i] = slot.getComponent<UiImage>();
+    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 16.0f, 34.0f, kInk);
+    ui.txtoptionHEALTH[i] = &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 16.0f, 28.0f, kInkSoft);
+  }
+  ui.LEVEL = &iconButton(engine, "LEVEL", panel, {0.0f, kLevelArrowY}, kLevelArrowSize, "button_next.png",
+                         [&ui] { ui.SelectLEVEL(); });
+  panel.setActive(false);
+}
+
+void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
+  GameObject& panel = panelFrame(engine, "GameOverPanel", menu);
+  ui.GameOverPanel = &panel;
+
+  GameObject& play = button(engine, "PLAY", panel, {0.0f, kPlayY}, kPillSize, uiSprite("pill_play.png"),
+                            [&ui] { ui.SettingPLAY(); });
+  ui.PLAY = &play;
+  ui.txtTAP = &pillCaption(engine, play, "TapCaption", kPillSize, {}, 56.0f);
+  ui.REPLAY = &iconButton(engine, "REPLAY", panel, {0.0f, kPlayY}, kReplaySize, "button_replay.png",
+                          [&ui] { ui.SettingPLAY(); });
+  ui.REPLAY->setActive(false);
+
+  GameObject& skin = button(engine, "SkinButton", panel, {0.0f, kSkinY}, kPillSize * 0.9f, uiSprite("pill_skin.png"),
+                            [&ui] { ui.SettingGame(); });
+  ui.txtSkin = &pillCaption(engine, skin, "SkinCaption", kPillSize * 0.9f, {}, 48.0f);
+
+  GameObject& live = button(engine, "LIVE", panel, {0.0f, kLiveY}, kPillSize * 0.8f, uiSprite("pill_live.png"),
+                            [&ui] { ui.SettingLIVE(); });
+  ui.LIVE = &live;
+  ui.txtLIVE = &pillCaption(engine, live, "LiveCaption", kPillSize * 0.8f, {}, 44.0f);
+  panel.setActive(false);
+}
+
+/// The hero's preview: the body, the wall of ten bricks in running bond (courses from the top: full
+/// 0 and 1; half 2, full 3, half 4; full 5 and 6; half 7, full 8, half 9), two eyes and a mouth.
+void buildPreview(Engine& engine, GameObject& panel, UI& ui) {
+  GameObject& preview = group(engine, "Preview", panel, kPreviewPos, Vec2{0.72f, 0.72f} * kPreviewUnit);
+  const auto units = [](float x, float y) { return Vec2{x * kPreviewUnit, y * kPreviewUnit}; };
+
+  UiImage& body = picture(engine, "QuiboBODY", preview, {}, units(0.72f, 0.72f), heroSprite("body.png"));
+  ui.QuiboBody = &body;
+  ui.QuiboBODY = &body.gameObject();
+
+  struct BrickPlace {
+    float x, y;
+    bool full;
+  };
+  constexpr std::array<BrickPlace, 10> kBricks = {{{-0.18f, 0.27f, true}, {0.18f, 0.27f, true},
+                                                   {-0.27f, 0.09f, false}, {0.0f, 0.09f, true}, {0.27f, 0.09f, false},
+                                                   {-0.18f, -0.09f, true}, {0.18f, -0.09f, true},
+                                                   {-0.27f, -0.27f, false}, {0.0f, -0.27f, true}, {0.27f, -0.27f, false}}};
+  for (std::size_t b = 0; b < kBricks.size(); ++b) {
+    const BrickPlace& place = kBricks[b];
+    const std::string name = "QuiboBrick" + std::to_string(b);
+    UiImage& brick = picture(engine, name.c_str(), preview, units(place.x, place.y),
+                             place.full ? units(0.36f, 0.18f) : units(0.18f, 0.18f),
+                             heroSprite(place.full ? "brick_full.png" : "brick_half.png"));
+    ui.QuiboBrick[b] = &brick;
+    ui.QuiboARRAY[b] = &brick.gameObject();
+    brick.gameObject().setActive(false);  // the body look until a brick is selected
+  }
+
+  UiImage& eyeLeft = picture(engine, "QuiboEyeL", preview, units(-0.16f, 0.05f), units(0.2f, 0.2f), heroSprite("eye.png"));
+  UiImage& eyeRight = picture(engine, "QuiboEyeR", preview, units(0.16f, 0.05f), units(0.2f, 0.2f), heroSprite("eye.png"));
+  eyeRight.gameObject().setLocalScale({-1.0f, 1.0f});  // the eye picture is a left eye
+  ui.QuiboEye = {&eyeLeft, &eyeRight};
+  ui.QuiboEYE = {&eyeLeft.gameObject(), &eyeRight.gameObject()};
+  UiImage& mouth = picture(engine, "QuiboMOUTH", preview, units(0.0f, -0.14f), units(0.3f, 0.16f), heroSprite("mouth.png"));
+  ui.QuiboMouth = &mouth;
+  ui.QuiboMOUTH = &mouth.gameObject();
+}
+
+void buildCustomisation(Engine& engine, GameObject& menu, UI& ui) {
+  GameObject& panel = panelFrame(engine, "SettingPanel", menu);
+  ui.SettingPanel = &panel;
+  iconButton(engine, "SkinButton", panel, {kPanelSize.x * 0.5f - 95.0f, kBandY}, kCloseSize, "button_close.png",
+             [&ui] { ui.SettingGame(); });
+  buildPreview(engine, panel, ui);
+  const auto at = [](float i) { return Vec2{kToolPitch * i, kToolY}; };
+  iconButton(engine, "PrevSprite", panel, at(-1.5f), kToolSize, "button_prev.png", [&ui] { ui.SettingNextPage(false); });
+  iconButton(engine, "NextPart", panel, at(-0.5f), kToolSize, "button_part.png", [&ui] { ui.SettingNextWallOption(); });
+  iconButton(engine, "NextColor", panel, at(0.5f), kToolSize, "button_colour.png", [&ui] { ui.SettingNextColor(); });
+  iconButton(engine, "NextSprite", panel, at(1.5f), kToolSize, "button_next.png", [&ui] { ui.SettingNextPage(true); });
+  panel.setActive(false);
+}
+
+void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
+  GameObject& ads = button(engine, "ADSButton", menu, kAdsPos, kAdsSize, uiSprite("pill_life.png"), [&ui] { ui.QuiboAds(); });
+  ads.addComponent<MenuPulse>();
+  ui.ADSButton = &ads;
+  ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, {0.0f, 26.0f}, 44.0f);
+  ui.txtAdsView = &pillCaption(engine, ads, "AdsViewCaption", kAdsSize, {0.0f, -30.0f}, 34.0f);
+  ads.setActive(false);
+
+  ui.VOTE = &iconButton(engine, "VOTE", menu, kVotePos, kVoteSize, "button_rate.png", [&ui] { ui.ReviewGame(); });
+  ui.VOTE->setActive(false);
+}
+
+void buildCover(Engine& engine, GameObject& canvas, UI& ui) {
+  // Larger than any screen, so that it hides everything whatever the window's shape.
+  UiImage& cover = picture(engine, "hidenGround", canvas, {}, {4000.0f, 4000.0f}, uiSprite("cover.png"));
+  cover.raycastTarget = true;  // swallows presses while the run's scene is on its way
+  picture(engine, "CoverLogo", cover.gameObject(), {}, kLogoSize, uiSprite("logo.png")).preserveAspect = true;
+  ui.hidenGround = &cover.gameObject();
+  cover.gameObject().setActive(false);
+}
+
+}  // namespace
+
+UI& buildMenuContent(Engine& engine) {
+  GameObject& uiObject = engine.createObject("UI");
+  UI& ui = uiObject.addComponent<UI>();
+  uiObject.addComponent<AudioSource>();
+  ui.selectAudioClip = sound("select.wav");
+  ui.tapAudioClip = sound("tap.wav");
+  ui.playAudioClip = sound("play.wav");
+
+  GameObject& canvasObject = engine.createObject("MenuCanvas");
+  auto& canvas = canvasObject.addComponent<Canvas>();
+  canvas.referenceResolution = kReference;
+  canvas.sortingOrder = kCanvasOrder;
+  canvasObject.addComponent<MenuCanvasFit>();
+
+  // The run's running score: shown only while a run is on.
+  GameObject& hud = group(engine, "HUD", canvasObject, {}, kReference);
+  UiImage& runPlate = picture(engine, "CurrentScore", hud, kRunScorePos, kScoreSize, uiSprite("score_plate.png"));
+  ui.txtCurrentScore = &caption(runPlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 56.0f, kYellow);
+  hud.setActive(!Playing::boolStart());
+
+  // Everything of the menus: shown only in menu mode, so that a control the menu re-activates (the
+  // extra-life control's attention cycle) never shows during a run.
+  GameObject& menu = group(engine, "Menu", canvasObject, {}, kReference);
+  picture(engine, "Logo", menu, kLogoPos, kLogoSize, uiSprite("logo.png")).preserveAspect = true;
+  buildTopBar(engine, menu, ui);
+  UiImage& scorePlate = picture(engine, "MyScore", menu, kScorePos, kScoreSize, uiSprite("score_plate.png"));
+  ui.txtScore = &caption(scorePlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 48.0f, kWhite);
+  scorePlate.gameObject().setActive(false);
+  buildLevelChooser(engine, menu, ui);
+  buildPlayPanel(engine, menu, ui);
+  buildCustomisation(engine, menu, ui);
+  buildLifeAndRating(engine, menu, ui);
+  menu.setActive(Playing::boolStart());
+
+  buildCover(engine, canvasObject, ui);
+  return ui;
+}
+
+}  // namespace quibo

@@ -1,0 +1,123 @@
+// The menu controller's situations, the start of a run, the running score and the switches.
+#include <gtest/gtest.h>
+
+#include "menu_fixture.h"
+
+namespace quibo {
+namespace {
+
+using testing::MenuSession;
+
+TEST(MenuController, FirstMenuOnAnEmptyStore) {
+  MenuSession s;
+  EXPECT_TRUE(s.shown("OptionPanel"));
+  EXPECT_TRUE(s.shown("ADSButton"));
+  EXPECT_FALSE(s.shown("GameOverPanel"));
+  EXPECT_FALSE(s.shown("REPLAY"));
+  EXPECT_FALSE(s.shown("VOTE"));
+  EXPECT_FALSE(s.shown("hidenGround"));
+  EXPECT_FALSE(Playing::boolInit());
+  // The switches keep the scene's colours; the slots show the first window with their lives.
+  EXPECT_EQ(s.ui().imgSOUND->color.a, 1.0f);
+  EXPECT_EQ(s.ui().imgMUSIC->color.a, 1.0f);
+  const char* names[] = {"EASY", "NORMAL", "HARD"};
+  const char* lives[] = {"1 Health", "2 Health", "3 Health"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(s.ui().txtoptionHARD[k]->text, names[k]);
+    EXPECT_EQ(s.ui().txtoptionHEALTH[k]->text, lives[k]);
+  }
+  EXPECT_EQ(s.ui().txtAdsButton->text, "+1 Health");
+  EXPECT_EQ(s.ui().txtAdsView->text, "");
+  EXPECT_EQ(s.ui().txtTAP->text, "TAP TO PLAY");
+  EXPECT_EQ(s.ui().txtScore->text, "MY SCORE: 0");
+}
+
+TEST(MenuController, PlayPressedTwiceStartsOneRun) {
+  MenuSession s;
+  s.click("Slot0");
+  s.click("PLAY");
+  EXPECT_TRUE(s.shown("hidenGround"));
+  EXPECT_EQ(s.engine.stats().sounds().at("play"), 1);
+  s.seconds(1.0f);
+  s.click("PLAY");  // ignored: the run is on its way
+  EXPECT_EQ(s.engine.stats().sounds().at("play"), 1);
+  s.seconds(1.0f);
+  EXPECT_TRUE(Playing::boolStart());  // not yet: 2.23 s from the first press
+  EXPECT_TRUE(s.shown("hidenGround"));
+  s.seconds(0.5f);
+  EXPECT_EQ(Playing::intGamePlays(), 1);
+  EXPECT_FALSE(Playing::boolStart());
+  EXPECT_EQ(Playing::mainState(), GAME_STATE::GAME_PLAY);
+  s.seconds(3.0f);
+  EXPECT_EQ(Playing::intGamePlays(), 1);
+  // The run's scene: no menu, the running score starts empty.
+  EXPECT_FALSE(s.shown("OptionPanel"));
+  EXPECT_FALSE(s.shown("Menu"));
+  EXPECT_EQ(s.ui().txtCurrentScore->text, "");
+}
+
+TEST(MenuController, RunLivesAreTheLevelsPlusTheCollectedOnes) {
+  struct Case {
+    int level;
+    int expected;
+  };
+  // The free life of the first menu is collected in every case.
+  for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{4, 6}, Case{5, 11}, Case{6, 21},
+                       Case{7, 1}, Case{-1, 1}}) {
+    MenuSession s;
+    s.click("ADSButton");
+    Playing::runningLevelPLAY(c.level);
+    s.click("Slot0");
+    Playing::runningLevelPLAY(c.level);  // a stored level, also one outside the table
+    s.ui().SettingPLAY();
+    EXPECT_EQ(Playing::intHealth(), c.expected) << "level " << c.level;
+    EXPECT_EQ(Playing::myScore(), 0);
+  }
+}
+
+TEST(MenuController, ScoreLabelChangesOncePerPoint) {
+  MenuSession s;
+  s.click("Slot0");
+  s.click("PLAY");
+  s.seconds(2.5f);  // the run's scene
+  Playing::Score();
+  s.frame();
+  EXPECT_EQ(s.ui().txtCurrentScore->text, "Score: 1");
+  EXPECT_FALSE(Playing::boolScore());
+  s.ui().txtCurrentScore->text = "untouched";
+  s.frame(5);
+  EXPECT_EQ(s.ui().txtCurrentScore->text, "untouched");
+}
+
+TEST(MenuController, SoundSwitchOffAtStartTurnsOnAndIsStored) {
+  MenuSession s([](PreferenceStore& p) { p.setInt("SOUND", 0); });
+  EXPECT_FLOAT_EQ(s.ui().imgSOUND->color.a, 0.268f);
+  EXPECT_EQ(s.ui().imgMUSIC->color.a, 1.0f);
+  s.click("SoundSwitch");
+  EXPECT_EQ(s.engine.stats().sounds().count("tap"), 0u);  // judged before the switch changed
+  EXPECT_TRUE(Playing::boolSOUND());
+  EXPECT_EQ(s.ui().imgSOUND->color.a, 1.0f);
+  EXPECT_EQ(s.stored("SOUND"), 1);
+  s.click("MusicSwitch");
+  EXPECT_EQ(s.engine.stats().sounds().at("tap"), 1);
+  EXPECT_FALSE(Playing::boolMUSIC());
+  EXPECT_FLOAT_EQ(s.ui().imgMUSIC->color.a, 0.268f);
+  EXPECT_EQ(s.stored("MUSIC"), 0);
+}
+
+TEST(MenuController, PanelsSwitchOnlyInTheMenuAndBeforePlay) {
+  MenuSession s;
+  s.click("Slot1");
+  s.click("SkinButton");
+  EXPECT_TRUE(s.shown("SettingPanel"));
+  EXPECT_FALSE(s.shown("GameOverPanel"));
+  s.click("SkinButton");  // the panel's own close control
+  EXPECT_FALSE(s.shown("SettingPanel"));
+  EXPECT_TRUE(s.shown("GameOverPanel"));
+  s.click("PLAY");
+  s.ui().SettingGame();  // presses after play are ignored
+  EXPECT_FALSE(s.shown("SettingPanel"));
+}
+
+}  // namespace
+}  // namespace quibo

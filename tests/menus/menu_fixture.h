@@ -1,0 +1,105 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "menus/ui.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "platform/io/app_paths.h"
+#include "platform/io/preference_store.h"
+#include "platform/media/media.h"
+#include "platform/media/ui_image.h"
+#include "platform/media/ui_input.h"
+#include "platform/media/ui_text.h"
+#include "scenes/menu_scene.h"
+#include "services/sound_manager.h"
+#include "state/playing.h"
+#include "support/temp_dir.h"
+
+namespace quibo::testing {
+
+constexpr float kFrame = 1.0f / 50.0f;  // one physics step per frame: ticks and frames line up
+
+/// Scripted clicks by object name, fed in the event step before the UI's press handling.
+class ClickFeed : public EngineSystem {
+ public:
+  std::vector<std::string> next;
+  void pumpEvents(Engine& engine) override {
+    for (const std::string& name : next) engine.input().scriptedClick(name);
+    next.clear();
+  }
+};
+
+/// A main scene with the menu (and what `extraScene` adds), on a real preference file in a fresh
+/// directory. `seed` fills the store before Playing is initialised from it, as a previous process
+/// would have. With `drawn`, the headless media layer draws every frame at the phone's 540 × 960.
+class MenuSession {
+ public:
+  explicit MenuSession(const std::function<void(PreferenceStore&)>& seed = {},
+                       const std::function<void(Engine&)>& extraScene = {}, bool drawn = false) {
+    setAppPaths({dir.path(), QUIBO_SOURCE_DIR "/assets"});
+    setPreferences(PreferenceStore::open(dir.path()));
+    if (seed) seed(preferences());
+    preferences().flush();
+    Playing::reinitialiseForTesting();
+    random().clearScript();
+    engine.addSystem(feed);
+    if (drawn) {
+      MediaConfig config;
+      config.headless = true;
+      config.assetsDir = appPaths().assetsDir;
+      std::string error;
+      media = Media::create(engine, config, error);
+      EXPECT_TRUE(media) << error;
+    } else {
+      engine.addSystem(uiInput);
+    }
+    engine.registerScene("Main", [extraScene](Engine& e) {
+      if (extraScene) extraScene(e);
+      buildMenuContent(e);
+    });
+    engine.loadSceneNow("Main");
+    frame();
+  }
+  ~MenuSession() {
+    media.reset();
+    setPreferences(PreferenceStore::inMemory());
+  }
+
+  void frame(int count = 1, float dt = kFrame) {
+    for (int i = 0; i < count; ++i) engine.runFrame(dt);
+  }
+  void seconds(float s) { frame(static_cast<int>(s / kFrame + 0.5f)); }
+  void click(const std::string& name) {
+    feed.next.push_back(name);
+    frame();
+  }
+
+  UI& ui() { return *UI::Instance(); }
+  /// The first object of that name, active or not.
+  GameObject& object(const std::string& name) {
+    GameObject* found = nullptr;
+    engine.forEachObject([&](GameObject& o) {
+      if (!found && o.name() == name) found = &o;
+    });
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+  }
+  bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
+  /// What a fresh process would read from the preference file.
+  int stored(const std::string& key, int fallback = -999) {
+    return PreferenceStore::open(dir.path())->getInt(key, fallback);
+  }
+
+  TempDir dir;
+  Engine engine;
+  ClickFeed feed;
+  UiInputSystem uiInput;
+  std::unique_ptr<Media> media;
+};
+
+}  // namespace quibo::testing
