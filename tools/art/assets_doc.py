@@ -126,7 +126,8 @@ def write(root, images):
         add(f"| `{sounds.S}{name}` | {_wav_len(path)} | {note} |")
     add(f"| `{sounds.S}music.ogg` | {sounds.LOOP_SAMPLES / sounds.SR:g} s | `groundAudioClip`: the "
         f"music, {sounds.BARS} bars at {sounds.BPM} bpm, loops without a seam |")
-    add("\nEffects: 16-bit mono WAV, 44.1 kHz, peak 0.85. Music: Ogg Vorbis, mono, 44.1 kHz.\n")
+    add("\nEffects: 16-bit mono WAV, 44.1 kHz, peak 0.85 (jump, tap and select 0.55-0.6). "
+        "Music: Ogg Vorbis, mono, 44.1 kHz, peak 0.8.\n")
     with open(os.path.join(root, "assets", "ASSETS.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(L))
 

@@ -1,7 +1,8 @@
 """Sound effects and the music loop, synthesised with numpy.
 
 Effects are 16-bit mono WAV at 44.1 kHz, faded in and out over a few milliseconds so they start and
-end at silence, and normalised to a peak of 0.85 (no clipping). The music is exactly eight bars at
+end at silence, and normalised to a peak of 0.85 (0.55-0.6 for the jump and the interface clicks),
+so nothing clips. The music is exactly eight bars at
 120 beats per minute (16 s); every note tail that runs past the end is folded back onto the start,
 so the last sample leads straight into the first and the loop has no seam.
 """
@@ -70,12 +71,14 @@ def mixdown(*parts):
     return out
 
 
-def finish(x, fade_in=0.002, fade_out=0.02):
+def finish(x, fade_in=0.002, fade_out=0.02, peak=PEAK):
+    """Fades the ends to silence and normalises to `peak` (interface sounds sit lower than the
+    game's, so that a tap never drowns the music)."""
     x = np.array(x, dtype=np.float64)
     a, b = int(fade_in * SR), int(fade_out * SR)
     x[:a] *= np.linspace(0, 1, a)
     x[-b:] *= np.linspace(1, 0, b)
-    return x * (PEAK / (np.abs(x).max() + 1e-12))
+    return x * (peak / (np.abs(x).max() + 1e-12))
 
 
 # ---- effects -------------------------------------------------------------------------------------
@@ -125,7 +128,7 @@ def water():
 def jump():
     """A short rising hop (the hero's jump)."""
     d = 0.18
-    return finish(tone(np.geomspace(330, 820, int(d * SR)), d, 0.09, "square") * 0.6)
+    return finish(tone(np.geomspace(330, 820, int(d * SR)), d, 0.09, "square"), peak=0.55)
 
 
 def tap():
@@ -133,13 +136,13 @@ def tap():
     d = 0.07
     click = tone(np.geomspace(1400, 700, int(d * SR)), d, 0.015)
     return finish(click + noise(d, 2000, 8000, 51) * env(int(d * SR), 0.0005, 0.004) * 0.4,
-                  fade_out=0.01)
+                  fade_out=0.01, peak=0.6)
 
 
 def select():
     """Customisation arrows and part selector: a quick two-step blip."""
     return finish(mixdown((0, tone(midi(79), 0.08, 0.03, "triangle")),
-                          (0.05, tone(midi(84), 0.1, 0.04, "triangle"))), fade_out=0.01)
+                          (0.05, tone(midi(84), 0.1, 0.04, "triangle"))), fade_out=0.01, peak=0.6)
 
 
 def play():
