@@ -9,7 +9,13 @@
 
 #include "platform/engine/random.h"
 #include "platform/io/app_paths.h"
+#include "boot/content_base.h"
+#include "platform/io/device.h"
 #include "platform/io/http_client.h"
+#include "platform/services/platform_services.h"
+#include "scenes/boot_scene.h"
+#include "scenes/hub_content.h"
+#include "scenes/showcase_scene.h"
 #include "platform/io/preference_store.h"
 
 namespace quibo {
@@ -32,6 +38,7 @@ bool Session::setUp() {
   paths.assetsDir = commandLine_.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(commandLine_.assetsDir);
   setAppPaths(paths);
   setPreferences(paths.dataDir.empty() ? PreferenceStore::inMemory() : PreferenceStore::open(paths.dataDir));
+  if (!commandLine_.contentBase.empty()) setContentBase(commandLine_.contentBase);
   // The store must reach the disk before the process can end.
   engine_.onQuit([] { preferences().flush(); });
 
@@ -49,7 +56,9 @@ bool Session::setUp() {
       return false;
     }
   }
-  engine_.addSystem(http_);
+  connectServices(paths);
+  engine_.addSystem(services_);
+  report_.addSection("services", [] { return servicesReport(); });
   report_.addSection("http", [] { return httpClient().requestLog(); });
   engine_.addSystem(feeder_);  // before the media's systems, so a scripted click lands in its frame
 
@@ -66,7 +75,7 @@ bool Session::setUp() {
   for (const auto& shot : commandLine_.screenshots) media_->scheduleScreenshot(shot.frame, shot.path);
 
   registerScenes();
-  const std::string first = commandLine_.scene.empty() ? "Main" : commandLine_.scene;
+  const std::string first = commandLine_.scene.empty() ? "Boot" : commandLine_.scene;
   if (!engine_.hasScene(first)) {
     std::cerr << "quibo: there is no scene named " << first << "\n";
     return false;
@@ -75,11 +84,28 @@ bool Session::setUp() {
   return true;
 }
 
-void Session::HttpPump::pumpEvents(Engine&) { httpClient().poll(); }
+void Session::ServicePump::pumpEvents(Engine& engine) {
+  httpClient().poll();
+  updatePlatformServices(engine.time().unscaledDeltaTime());
+}
+
+void Session::connectServices(const AppPaths& paths) {
+  // Headless runs record what they would start (viewers, notifications) but start nothing.
+  const bool launches = !commandLine_.headless;
+  setDevice(std::make_unique<DesktopDevice>(launches));
+  DesktopServicesSettings settings;
+  settings.dataDir = paths.dataDir;
+  settings.ads.mode = parseAdsMode(commandLine_.ads).value_or(AdsMode::House);
+  settings.launchesPrograms = launches;
+  installPlatformServices(makeDesktopServices(settings));
+}
 
 void Session::registerScenes() {
-  // The main scene's content arrives with the gameplay; until then it is empty.
-  engine_.registerScene("Main", [](Engine&) {});
+  registerBootScene(engine_);
+  registerShowcaseScene(engine_);
+  // The hub comes first, so that on every load its start-time work (the skin library) runs before
+  // that of the components that read it.
+  engine_.registerScene("Main", [](Engine& e) { buildServiceHub(e); });
 }
 
 int Session::run() {

@@ -6,6 +6,7 @@
 #include "app/report.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input_script.h"
+#include "platform/io/app_paths.h"
 #include "platform/media/media.h"
 
 namespace quibo {
@@ -33,11 +34,14 @@ class Session {
     void pumpEvents(Engine& engine) override { script.feed(engine.time().frameCount(), engine.input()); }
   };
 
-  /// Advances the downloads once per frame, in the event step, so completions are seen on this thread.
-  class HttpPump : public EngineSystem {
+  /// Advances the downloads and the platform services once per frame, in the event step, so that
+  /// every completion is seen on this thread.
+  class ServicePump : public EngineSystem {
    public:
-    void pumpEvents(Engine&) override;
+    void pumpEvents(Engine& engine) override;
   };
+
+  void connectServices(const AppPaths& paths);
 
   void registerScenes();
   bool finish();
@@ -45,7 +49,7 @@ class Session {
   CommandLine commandLine_;
   Engine engine_;
   ScriptFeeder feeder_;
-  HttpPump http_;
+  ServicePump services_;
   std::unique_ptr<Media> media_;  // declared after the engine: it goes first
   Report report_;
 };

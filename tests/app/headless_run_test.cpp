@@ -20,7 +20,7 @@ TEST(HeadlessRun, ReportsTheDefaultsOfAnEmptyStore) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto report = readJson(dir / "r.json");
   EXPECT_EQ(report["frames"], 60);
-  EXPECT_EQ(report["scene"], "Main");
+  EXPECT_EQ(report["scene"], "Boot");  // the game starts in the boot scene
   const auto& playing = report["playing"];
   EXPECT_EQ(playing["mainState"], "GAME_INIT");
   EXPECT_EQ(playing["boolSOUND"], true);

@@ -8,4 +8,5 @@ target_sources(quibo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_runner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timed_calls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wall_clock.cpp
 )

@@ -1,0 +1,36 @@
+#include "platform/engine/wall_clock.h"
+
+#include <cstdio>
+
+namespace quibo {
+
+namespace {
+std::function<WallClock::TimePoint()>& source() {
+  static std::function<WallClock::TimePoint()> s;
+  return s;
+}
+}  // namespace
+
+WallClock::TimePoint WallClock::now() { return source() ? source()() : std::chrono::system_clock::now(); }
+
+void WallClock::override(std::function<TimePoint()> s) { source() = std::move(s); }
+
+std::tm WallClock::local(TimePoint t) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm out{};
+  localtime_r(&seconds, &out);
+  return out;
+}
+
+std::string WallClock::localDate(TimePoint t) {
+  const std::tm tm = local(t);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday);
+  return text;
+}
+
+long long WallClock::unixMilliseconds(TimePoint t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+}  // namespace quibo

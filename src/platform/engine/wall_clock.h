@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace quibo {
+
+/// The calendar time of the device, which the game reads for its day counters and reminders.
+/// Tests set a fixed instant instead of the system clock.
+class WallClock {
+ public:
+  using TimePoint = std::chrono::system_clock::time_point;
+
+  static TimePoint now();
+  /// Replaces the system clock (tests); an empty function gives it back.
+  static void override(std::function<TimePoint()> source);
+
+  /// `t` as the device's local calendar time.
+  static std::tm local(TimePoint t);
+  /// The local date of `t` as "yy-MM-dd": two-digit year, month and day, zero-padded.
+  static std::string localDate(TimePoint t);
+  /// Milliseconds since 1970-01-01 00:00 UTC.
+  static long long unixMilliseconds(TimePoint t);
+};
+
+}  // namespace quibo

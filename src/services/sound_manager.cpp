@@ -1,0 +1,200 @@
+#include "services/sound_manager.h"
+
+#include <chrono>
+#include <string>
+
+#include "localisation/json_data.h"
+#include "platform/engine/wall_clock.h"
+#include "platform/io/app_paths.h"
+#include "platform/io/device.h"
+#include "platform/io/files.h"
+#include "platform/io/preference_store.h"
+#include "platform/media/texture_cache.h"
+#include "platform/services/platform_services.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+constexpr int kDayCounterCap = 68;  // both counters stop here
+constexpr int kRewardedVideo = 6;   // intAd's value when the rewarded video is the one to offer
+constexpr const char* kChannelId = "Android_quibo_1";
+constexpr float kPollSeconds = 0.01f;
+
+/// The sprite of the cached file `name`.png: the whole image, pivot at its centre, 100 pixels per
+/// unit. A name that is not a plain file name opens nothing; it, a vanished file and one that does
+/// not decode all give a placeholder, so the list keeps one entry per counted name.
+Sprite cachedSprite(const std::string& name) {
+  const std::string fileName = name + ".png";
+  if (!isPlainFileName(fileName) || name.empty()) return Sprite(Image::placeholder(name));
+  return Sprite(textures().load(appPaths().dataDir / fileName));
+}
+
+}  // namespace
+
+void SoundManager::enabled() {
+  advanceDayCounters();
+  device().setScreenSleepAllowed(false);
+  GamesService& games = gamesService();
+  if (!games.isSignedIn()) games.activate(true);
+  localUserAuthenticate();
+  RequestAuthorization();
+  startTask(localUserReview());
+}
+
+void SoundManager::started() {
+  ListBodySprite.clear();
+  ListEyeSprite.clear();
+  ListMouthSprite.clear();
+  ListBrick0Sprite.clear();
+  ListBrick1Sprite.clear();
+  LoadSKIN();
+  setUpAdvertising();
+}
+
+void SoundManager::disabled() { device().setScreenSleepAllowed(true); }
+
+void SoundManager::advanceDayCounters() {
+  PreferenceStore& prefs = preferences();
+  intDays = prefs.getInt("QuiboDays", 0);
+  intPlays = prefs.getInt("QuiboPlays", 0);
+  const std::string today = WallClock::localDate(WallClock::now());
+  if (prefs.getString("QuiboNow", "-") == today) return;
+  prefs.setString("QuiboNow", today);
+  if (intPlays <= kDayCounterCap - 1) ++intPlays;
+  prefs.setInt("QuiboPlays", intPlays);
+  if (intDays <= kDayCounterCap - 1) ++intDays;
+  prefs.setInt("QuiboDays", intDays);
+  prefs.flush();
+}
+
+void SoundManager::localUserAuthenticate() {
+  GamesService& games = gamesService();
+  if (games.isSignedIn()) return;
+  games.signIn();  // the outcome is not acted upon: every leaderboard use checks the sign-in first
+}
+
+void SoundManager::RequestAuthorization() {
+  NotificationService& service = notifications();
+  service.cancelAll();
+  NotificationChannel channel;
+  channel.id = kChannelId;
+  channel.name = "Default Channel";
+  channel.description = "Generic notifications";
+  channel.importance = NotificationImportance::High;
+  channel.showBadge = false;
+  channel.vibrate = true;
+  channel.lights = true;
+  service.registerChannel(channel);
+  const auto now = WallClock::now();
+  for (int days : {1, 7, 30}) {
+    Notification reminder;
+    reminder.title = JsonData::getChipByID("Hello");  // a greeting drawn anew for each reminder
+    reminder.text = "\U0001F496";
+    reminder.fireTime = now + std::chrono::hours(24 * days);
+    service.schedule(reminder, kChannelId);
+  }
+}
+
+Task SoundManager::localUserReview() {
+  _reviewManager = &reviewService();
+  const auto request = _reviewManager->requestReviewInfo();
+  while (!request->isDone()) co_await seconds(kPollSeconds);
+  if (request->succeeded() && request->value()) {
+    _playReviewInfo = *request->value();
+    isAndroidUserReview = true;
+  }
+}
+
+Task SoundManager::userReview() {
+  if (!_playReviewInfo || !_reviewManager) co_return;
+  const auto launch = _reviewManager->launchReviewFlow(*_playReviewInfo);
+  while (!launch->isDone()) co_await seconds(kPollSeconds);
+  _playReviewInfo.reset();  // one launch per piece of review information; the outcome is not read
+}
+
+void SoundManager::OnApplicationReview() {
+  if (intDays != 3 && intDays != 11 && intDays != 26) return;
+  ++intDays;
+  preferences().setInt("QuiboDays", intDays);  // flushed by the menu later
+  if (isAndroidUserReview) startTask(userReview());
+}
+
+void SoundManager::LoadSKIN() {
+  struct Kind {
+    std::vector<Sprite>& list;
+    const NameList& names;
+    int count;
+  };
+  const Kind kinds[] = {
+      {ListBodySprite, Playing::spriteBodyName(), Playing::spriteBodyCount()},
+      {ListEyeSprite, Playing::spriteEyeName(), Playing::spriteEyeCount()},
+      {ListMouthSprite, Playing::spriteMouthName(), Playing::spriteMouthCount()},
+      {ListBrick0Sprite, Playing::spriteBrick0Name(), Playing::spriteBrick0Count()},
+      {ListBrick1Sprite, Playing::spriteBrick1Name(), Playing::spriteBrick1Count()},
+  };
+  for (const Kind& kind : kinds) {
+    for (int i = 0; i < kind.count; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i);
+      // A count beyond its name array still gets one entry per counted name.
+      kind.list.push_back(cachedSprite(at < kind.names.size() ? kind.names[at] : std::string()));
+    }
+  }
+}
+
+void SoundManager::setUpAdvertising() {
+  AdvertisingService& service = advertising();
+  service.recordConsent({"pas", false, WallClock::unixMilliseconds(WallClock::now())});
+
+  // The handlers may run on the service's own thread: they only set atomics or ask for the next load.
+  adVideo = service.createAd();
+  Ad* video = adVideo.get();
+  AdHandlers videoHandlers;
+  videoHandlers.videoCompleted = [this] { get2Health = true; };
+  videoHandlers.closed = [video] { video->load(AdType::RewardedVideo); };
+  adVideo->subscribe(std::move(videoHandlers));
+  adVideo->load(AdType::RewardedVideo);
+
+  adInitial = service.createAd();
+  Ad* interstitial = adInitial.get();
+  AdHandlers interstitialHandlers;
+  interstitialHandlers.loaded = [this] { booladInitial = true; };
+  interstitialHandlers.shown = [this] {
+    if (!boolforceAd) get1Health = true;
+  };
+  interstitialHandlers.closed = [this, interstitial] {
+    booladInitial = false;
+    interstitial->load(AdType::Automatic);
+  };
+  adInitial->subscribe(std::move(interstitialHandlers));
+  adInitial->load(AdType::Automatic);
+}
+
+bool SoundManager::HandleRewardedAdisOK() {
+  if (adVideo && adVideo->isReady()) {
+    intAd = kRewardedVideo;
+    return true;
+  }
+  intAd = -1;
+  return booladInitial;
+}
+
+void SoundManager::UserChoseToWatchAd() {
+  Playing::intGamePlays(0);
+  if (intAd == kRewardedVideo) {
+    if (adVideo && adVideo->isReady()) adVideo->show();  // no fall-back to the interstitial
+  } else if (booladInitial && adInitial) {
+    boolforceAd = false;
+    adInitial->show();
+  }
+}
+
+void SoundManager::forceUserWatchAd() {
+  if (!booladInitial || !adInitial) return;
+  boolforceAd = true;
+  adInitial->show();
+  Playing::intGamePlays(0);
+}
+
+}  // namespace quibo

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/engine/wall_clock.h"
+#include "platform/io/app_paths.h"
+#include "platform/io/device.h"
+#include "platform/io/preference_store.h"
+#include "platform/media/texture_cache.h"
+#include "platform/services/platform_services.h"
+#include "scenes/hub_content.h"
+#include "services/sound_manager.h"
+#include "state/playing.h"
+#include "support/temp_dir.h"
+
+namespace quibo {
+namespace {
+
+using std::chrono::hours;
+
+// 2026-12-17 12:00 UTC; the tests run with TZ=UTC so that this is also the local date.
+const WallClock::TimePoint kDay = WallClock::TimePoint(std::chrono::seconds(1797508800));
+
+/// A main scene with the hub, on recording services, a fresh in-memory store and a fixed clock.
+class Hub : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    services = installRecordingServices();
+    auto recordingDevice = std::make_unique<RecordingDevice>();
+    deviceDouble = recordingDevice.get();
+    setDevice(std::move(recordingDevice));
+    setPreferences(PreferenceStore::inMemory());
+    Playing::reinitialiseForTesting();
+    setAppPaths({dir.path(), dir.path()});
+    WallClock::override([this] { return now; });
+  }
+  void TearDown() override { WallClock::override({}); }
+
+  /// A fresh process's first main scene: a new engine (the old one and its hub go first).
+  SoundManager& load() {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->registerScene("Main", [](Engine& e) { buildServiceHub(e); });
+    engine->loadSceneNow("Main");
+    engine->runFrame(1.0f / 60.0f);  // the start-time work
+    return *SoundManager::Instance();
+  }
+  void seed(const std::string& today, int days, int plays) {
+    preferences().setString("QuiboNow", today);
+    preferences().setInt("QuiboDays", days);
+    preferences().setInt("QuiboPlays", plays);
+  }
+
+  testing::TempDir dir;
+  RecordingServices services;
+  RecordingDevice* deviceDouble = nullptr;
+  WallClock::TimePoint now = kDay;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(Hub, DayCountersAdvanceOncePerCalendarDayAndStopAt68) {
+  const struct {
+    const char* stored;  // "QuiboNow" before, nullptr for a first start ever
+    int days, plays;
+    int expectDays, expectPlays;
+  } cases[] = {
+      {nullptr, 0, 0, 1, 1},
+      {"26-12-17", 5, 9, 5, 9},  // the same day again
+      {"26-12-16", 68, 68, 68, 68},
+      {"26-12-16", 67, 2, 68, 3},
+  };
+  for (const auto& c : cases) {
+    setPreferences(PreferenceStore::inMemory());
+    if (c.stored) seed(c.stored, c.days, c.plays);
+    load();
+    EXPECT_EQ(preferences().getString("QuiboNow"), "26-12-17");
+    EXPECT_EQ(preferences().getInt("QuiboDays", -1), c.expectDays) << (c.stored ? c.stored : "first");
+    EXPECT_EQ(preferences().getInt("QuiboPlays", -1), c.expectPlays);
+  }
+}
+
+TEST_F(Hub, EveryEnableKeepsTheScreenOnAndReplacesTheThreeReminders) {
+  SoundManager& hub = load();
+  now = kDay + hours(5);
+  hub.gameObject().setActive(false);
+  hub.gameObject().setActive(true);
+  EXPECT_EQ(deviceDouble->screenSleepCalls, (std::vector<bool>{false, true, false}));
+  const auto& scheduled = services.notifications->scheduled();
+  ASSERT_EQ(scheduled.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(scheduled[i].channel, "Android_quibo_1");
+    EXPECT_EQ(scheduled[i].notification.text, "\U0001F496");
+    EXPECT_FALSE(scheduled[i].notification.title.empty());
+  }
+  EXPECT_EQ(scheduled[0].notification.fireTime, now + hours(24));
+  EXPECT_EQ(scheduled[1].notification.fireTime, now + hours(24 * 7));
+  EXPECT_EQ(scheduled[2].notification.fireTime, now + hours(24 * 30));
+  ASSERT_EQ(services.notifications->channels.size(), 2u);
+  EXPECT_FALSE(services.notifications->channels[0].showBadge);
+  EXPECT_EQ(services.notifications->cancelAllCalls, 2);
+  EXPECT_EQ(services.games->activations, (std::vector<bool>{true, true}));  // not signed in: activated
+  EXPECT_EQ(services.games->signInCalls.size(), 2u);
+}
+
+TEST_F(Hub, TheReviewIsOfferedOnDays3And11And26Only) {
+  const struct {
+    int daysBefore;  // "QuiboDays" on the previous day
+    bool infoHeld;
+    int launches;
+    int daysAfter;
+  } cases[] = {
+      {2, true, 1, 4}, {10, true, 1, 12}, {25, true, 1, 27}, {2, false, 0, 4},
+      {3, true, 0, 4}, {11, true, 0, 12}, {26, true, 0, 27},
+  };
+  for (const auto& c : cases) {
+    services = installRecordingServices();
+    setPreferences(PreferenceStore::inMemory());
+    seed("26-12-16", c.daysBefore, 1);
+    SoundManager& hub = load();
+    ASSERT_EQ(services.review->infoRequests.size(), 1u);
+    if (c.infoHeld)
+      services.review->infoRequests[0]->completeWith(ReviewInfo{7});
+    else
+      services.review->infoRequests[0]->complete(3);
+    engine->runFrame(0.02f);
+    EXPECT_EQ(hub.isAndroidUserReview, c.infoHeld);
+    hub.OnApplicationReview();  // as the run begins
+    hub.OnApplicationReview();  // as it ends
+    EXPECT_EQ(services.review->launches(), c.launches) << c.daysBefore;
+    EXPECT_EQ(preferences().getInt("QuiboDays", -1), c.daysAfter) << c.daysBefore;
+  }
+}
+
+TEST_F(Hub, OneReviewInformationServesOneLaunch) {
+  SoundManager& hub = load();
+  services.review->infoRequests[0]->completeWith(ReviewInfo{1});
+  engine->runFrame(0.02f);
+  hub.startTask(hub.userReview());
+  ASSERT_EQ(services.review->launchCalls.size(), 1u);
+  services.review->launchCalls[0].call->complete(0);
+  engine->runFrame(0.02f);
+  hub.startTask(hub.userReview());  // the second press finds no information
+  EXPECT_EQ(services.review->launches(), 1);
+  EXPECT_TRUE(hub.isAndroidUserReview);
+}
+
+// Ad objects: 0 the rewarded video, 1 the interstitial. Events come from another thread, as a real
+// network's may.
+void fireFromAnotherThread(RecordingAdvertising& ads, std::size_t ad, AdEvent event) {
+  std::thread([&] { ads.fire(ad, event); }).join();
+}
+
+TEST_F(Hub, AdvertisingKeepsOneOfEachKindLoadedAndPaysWhatWasEarned) {
+  SoundManager& hub = load();
+  RecordingAdvertising& ads = *services.advertising;
+  ASSERT_EQ(ads.ads().size(), 2u);
+  EXPECT_EQ(ads.consents().at(0).type, "pas");
+  EXPECT_FALSE(ads.consents().at(0).consented);
+  EXPECT_EQ(ads.consents().at(0).decidedAtMs, WallClock::unixMilliseconds(kDay));
+  EXPECT_EQ(ads.ad(0).loads, std::vector<AdType>{AdType::RewardedVideo});
+  EXPECT_EQ(ads.ad(1).loads, std::vector<AdType>{AdType::Automatic});
+  EXPECT_FALSE(hub.HandleRewardedAdisOK());  // nothing loaded
+  hub.forceUserWatchAd();
+  EXPECT_EQ(ads.ad(1).showCalls, 0);
+
+  fireFromAnotherThread(ads, 1, AdEvent::Loaded);
+  fireFromAnotherThread(ads, 1, AdEvent::Shown);  // before any choice: forced, earns nothing
+  EXPECT_FALSE(hub.get1Health);
+  fireFromAnotherThread(ads, 1, AdEvent::Loaded);
+  EXPECT_TRUE(hub.HandleRewardedAdisOK());  // only the interstitial: offered for one life
+  Playing::intGamePlays(2);
+  hub.UserChoseToWatchAd();
+  EXPECT_EQ(Playing::intGamePlays(), 0);
+  EXPECT_EQ(ads.ad(1).showCalls, 1);
+  fireFromAnotherThread(ads, 1, AdEvent::Shown);
+  EXPECT_TRUE(hub.get1Health);
+  fireFromAnotherThread(ads, 1, AdEvent::Closed);
+  EXPECT_EQ(ads.ad(1).loads.size(), 2u);  // loads again
+  EXPECT_FALSE(hub.HandleRewardedAdisOK());
+
+  fireFromAnotherThread(ads, 0, AdEvent::Loaded);
+  fireFromAnotherThread(ads, 1, AdEvent::Loaded);
+  EXPECT_TRUE(hub.HandleRewardedAdisOK());  // both ready: the rewarded video is the one offered
+  hub.UserChoseToWatchAd();
+  EXPECT_EQ(ads.ad(0).showCalls, 1);
+  EXPECT_EQ(ads.ad(1).showCalls, 1);
+  fireFromAnotherThread(ads, 0, AdEvent::Closed);  // closed before its end: nothing earned
+  EXPECT_FALSE(hub.get2Health);
+  EXPECT_EQ(ads.ad(0).loads.size(), 2u);
+  fireFromAnotherThread(ads, 0, AdEvent::Loaded);
+  EXPECT_TRUE(hub.HandleRewardedAdisOK());
+  ads.ad(0).ready = false;  // gone between the check and the press: nothing shows, the count resets
+  Playing::intGamePlays(4);
+  hub.UserChoseToWatchAd();
+  EXPECT_EQ(ads.ad(0).showCalls, 1);
+  EXPECT_EQ(ads.ad(1).showCalls, 1);
+  EXPECT_EQ(Playing::intGamePlays(), 0);
+
+  Playing::intGamePlays(3);  // the third run since the last advertisement
+  hub.forceUserWatchAd();
+  EXPECT_EQ(ads.ad(1).showCalls, 2);
+  EXPECT_EQ(Playing::intGamePlays(), 0);
+  EXPECT_TRUE(hub.boolforceAd);
+}
+
+void writePng(const std::filesystem::path& path, int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_FillRect(surface, nullptr, 0xffffffffu);
+  ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+  SDL_FreeSurface(surface);
+}
+
+TEST_F(Hub, TheSkinLibraryHoldsOneSpritePerCountedName) {
+  const auto decodes = textures().decodeCount();
+  const auto failures = textures().failureCount();
+  SoundManager& empty = load();
+  EXPECT_TRUE(empty.ListBodySprite.empty() && empty.ListBrick1Sprite.empty());
+  EXPECT_EQ(textures().decodeCount(), decodes);  // all counts 0: no file opened
+  EXPECT_EQ(textures().failureCount(), failures);
+
+  writePng(dir / "b1.png", 64, 48);
+  std::ofstream(dir / "b3.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not really";
+  Playing::spriteBodyName()[0] = "b1";
+  Playing::spriteBodyName()[1] = "b2";  // vanished
+  Playing::spriteBodyName()[2] = "b3";  // does not decode
+  Playing::spriteBodyCount(3);
+  Playing::spriteBrick1Name()[0] = "../outside";  // never opened
+  Playing::spriteBrick1Count(1);
+  const SoundManager& hub = load();
+  ASSERT_EQ(hub.ListBodySprite.size(), 3u);
+  EXPECT_FLOAT_EQ(hub.ListBodySprite[0].worldSize().x, 0.64f);
+  EXPECT_FLOAT_EQ(hub.ListBodySprite[0].worldSize().y, 0.48f);
+  EXPECT_EQ(hub.ListBodySprite[0].pivot(), (Vec2{0.5f, 0.5f}));
+  EXPECT_FALSE(hub.ListBodySprite[0].isPlaceholder());
+  EXPECT_TRUE(hub.ListBodySprite[1].isPlaceholder());
+  EXPECT_TRUE(hub.ListBodySprite[2].isPlaceholder());
+  ASSERT_EQ(hub.ListBrick1Sprite.size(), 1u);
+  EXPECT_TRUE(hub.ListBrick1Sprite[0].isPlaceholder());
+  EXPECT_TRUE(hub.ListEyeSprite.empty());
+}
+
+}  // namespace
+}  // namespace quibo
