@@ -66,8 +66,10 @@ struct DesktopAdvertising::Shared {
         continue;
       }
       const auto first = queue.begin();
-      if (Clock::now() < first->first) {
-        wake.wait_until(lock, first->first);
+      // A copy: the event may be removed while the lock is released in the wait.
+      const Clock::time_point due = first->first;
+      if (Clock::now() < due) {
+        wake.wait_until(lock, due);
         continue;
       }
       const Event event = first->second;
