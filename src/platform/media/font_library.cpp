@@ -53,7 +53,9 @@ FontLibrary& fonts() {
 }
 
 FontLibrary::~FontLibrary() {
-  // Fonts are closed by TTF_Quit at exit if ever; the charsets are ours.
+  // At exit: SDL_ttf is never shut down, so its fonts can still be closed here.
+  for (auto& [key, font] : open_)
+    if (font) TTF_CloseFont(font);
   for (auto& [name, faces] : chains_)
     for (auto& face : faces)
       if (face.charset) FcCharSetDestroy(face.charset);
