@@ -16,10 +16,10 @@ UiButton* effectiveButton(const GameObject& object) {
   return nullptr;
 }
 
+// Only an object with a rectangle of its own can be under a press.
 bool stopsPresses(const GameObject& object) {
-  if (effectiveButton(object)) return true;
   const auto* element = object.getComponent<UiElement>();
-  return element && element->enabledSelf() && element->raycastTarget;
+  return element && element->enabledSelf() && (element->raycastTarget || effectiveButton(object));
 }
 }  // namespace
 
