@@ -19,14 +19,15 @@ class Sprite:
     note: str
     tint: Optional[str] = None  # renderer tint to show on the contact sheet, "#rrggbb"
     frame: bool = False         # draw a frame on the sheet (the picture is transparent by design)
+    backdrop: Optional[str] = None  # colour to show it over on the sheet, "#rrggbb"
 
 
 SPRITES = []
 
 
-def sprite(path, pivot="centre", group="world", note="", tint=None, frame=False):
+def sprite(path, pivot="centre", group="world", note="", tint=None, frame=False, backdrop=None):
     def wrap(fn):
-        SPRITES.append(Sprite(path, fn, pivot, group, note, tint, frame))
+        SPRITES.append(Sprite(path, fn, pivot, group, note, tint, frame, backdrop))
         return fn
     return wrap
 

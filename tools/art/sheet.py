@@ -195,6 +195,10 @@ def write(root, images):
                                Image.LANCZOS if k < 1 else Image.NEAREST) if k != 1 else img
             if s.tint:
                 shown = tinted(shown, s.tint)
+            if s.backdrop:
+                under = Image.new("RGBA", shown.size, s.backdrop)
+                under.alpha_composite(shown)
+                shown = under
             items.append((stem + (f" x{k:g}" if k != 1 else ""), shown, s.frame))
         section(gtitle, items)
 

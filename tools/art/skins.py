@@ -140,9 +140,9 @@ def eye(variant, scale=1):
         c.paint(c.rect(1, 9.6, 19, 11) * c.dilate(ball, 1.4), SKIN_LINE)
     elif variant == 3:                     # determined: the brow cuts the top
         white(ball); pupil(11, 12, 4)
-        brow = c.poly([(0, 0), (20, 0), (20, 4), (0, 10)])
+        brow = c.poly([(0, 0), (20, 0), (20, 10), (0, 4)])   # low on the nose side
         c.erase(brow)
-        c.paint(c.line([(1, 9.5), (19, 3.5)], 2.2), INK)
+        c.paint(c.line([(1, 3.5), (19, 9.5)], 2.2), INK)
     elif variant == 4:                     # sparkly
         white(ball)
         c.paint(c.ellipse(10.5, 11, 6), INK)

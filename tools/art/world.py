@@ -374,7 +374,7 @@ def splash():
 
 
 # ---- scenery -----------------------------------------------------------------------------------------
-@sprite(W + "sky.png", pivot="centre", group="scenery",
+@sprite(W + "sky.png", pivot="centre", group="scenery", backdrop=SCREENS[0][1],
         note="`Sky`: haze and sun over the level colour (camera background); covers the view with "
              "margin and follows the camera vertically")
 def sky():
