@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,6 +48,61 @@ TEST(Window, OpensDrawsCapturesAndPausesWithFocus) {
   media->windowEvents().setPaused(true);
   EXPECT_EQ(media->nextFrameTime(0.0f), 0.0f);
   media->windowEvents().setPaused(false);
+  media.reset();
+}
+
+// Pushes `event` into SDL's queue and runs a frame; the window's events reach the engine's input.
+void frameWith(Engine& engine, SDL_Event event) {
+  SDL_PushEvent(&event);
+  engine.runFrame(1.0f / 60.0f);
+}
+
+TEST(Window, EventsBecomeInputFocusPausesAndClosingQuits) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  Engine engine;
+  std::string error;
+  auto media = Media::create(engine, MediaConfig{}, error);
+  ASSERT_TRUE(media) << error;
+  engine.runFrame(1.0f / 60.0f);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  frameWith(engine, key);
+  EXPECT_TRUE(engine.input().getKeyDown("Space"));
+  key.type = SDL_KEYUP;
+  frameWith(engine, key);
+  EXPECT_TRUE(engine.input().tapped());  // "Jump" released
+
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 10;
+  press.button.y = 20;
+  frameWith(engine, press);
+  ASSERT_EQ(engine.input().pressPositions().size(), 1u);
+  press.button.which = SDL_TOUCH_MOUSEID;  // a touch's echo counts once, as the touch
+  frameWith(engine, press);
+  EXPECT_TRUE(engine.input().pressPositions().empty());
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  frameWith(engine, focus);
+  EXPECT_TRUE(media->isPaused());
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  frameWith(engine, focus);
+  EXPECT_FALSE(media->isPaused());
+
+  bool flushed = false;
+  engine.onQuit([&] { flushed = true; });
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  frameWith(engine, quit);
+  EXPECT_TRUE(engine.isQuitRequested());
+  EXPECT_TRUE(flushed);
   media.reset();
 }
 

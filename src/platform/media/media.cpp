@@ -54,21 +54,24 @@ bool Media::isPaused() const { return events_->isPaused(); }
 
 float Media::nextFrameTime(float headlessFrameTime) {
   if (config_.headless) return headlessFrameTime;
+  const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto seconds = [&](std::uint64_t from, std::uint64_t to) { return static_cast<double>(to - from) / frequency; };
   if (isPaused()) {
     SDL_Delay(33);
-    lastTicks_ = SDL_GetTicks64();
+    lastTicks_ = SDL_GetPerformanceCounter();
     return 0.0f;
   }
-  constexpr std::uint64_t kFrameMs = 16;
-  std::uint64_t now = SDL_GetTicks64();
-  if (lastTicks_ == 0) lastTicks_ = now - kFrameMs;
-  if (!display_->hasVsync() && now - lastTicks_ < kFrameMs) {
-    SDL_Delay(static_cast<Uint32>(kFrameMs - (now - lastTicks_)));
-    now = SDL_GetTicks64();
+  constexpr double kFrame = 1.0 / 60.0;
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastTicks_ == 0) lastTicks_ = now - static_cast<std::uint64_t>(kFrame * frequency);
+  // Without vsync the loop would spin: wait out the rest of the frame.
+  if (!display_->hasVsync() && seconds(lastTicks_, now) < kFrame) {
+    SDL_Delay(static_cast<Uint32>((kFrame - seconds(lastTicks_, now)) * 1000.0));
+    now = SDL_GetPerformanceCounter();
   }
-  const float elapsed = static_cast<float>(now - lastTicks_) / 1000.0f;
+  const double elapsed = seconds(lastTicks_, now);
   lastTicks_ = now;
-  return std::min(elapsed, 0.1f);
+  return static_cast<float>(std::min(elapsed, 0.1));
 }
 
 }  // namespace quibo
