@@ -29,7 +29,8 @@ GameObject& picturedChild(Engine& engine, const std::string& name, GameObject* p
 GameObject& buildRowPiece(Engine& engine) {
   const GameplayArt& art = gameplayArt();
   GameObject& piece = engine.createObject("Letsup");
-  piece.addComponent<SpriteRenderer>(art.rowPiece, Color{}, order::kFloor);
+  // The piece's own picture is transparent: it gives the piece its size and is not drawn.
+  piece.addComponent<SpriteRenderer>(art.rowPiece, Color{}, order::kFloor).setEnabled(false);
   Letsup& row = piece.addComponent<Letsup>();
   row.smokeSprite = art.burnt;
   row.brickSprite = art.brick;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "gameplay/leaderboard.h"
@@ -46,6 +48,9 @@ class RunTest : public ::testing::Test {
     engine.addSystem(taps);
     MediaConfig config;
     config.headless = true;
+    // A small surface keeps the software renderer cheap; the world is laid out in units, not pixels.
+    config.width = 108;
+    config.height = 192;
     std::string error;
     media = Media::create(engine, config, error);
     ASSERT_TRUE(media) << error;
@@ -74,11 +79,37 @@ class RunTest : public ::testing::Test {
     frame();
   }
 
+  /// Runs frames until the hero stands again (GAME_PLAY); how many it took, or -1.
+  int untilStanding(int limit = 120) {
+    for (int i = 1; i <= limit; ++i) {
+      frame();
+      if (Playing::mainState() == GAME_STATE::GAME_PLAY) return i;
+    }
+    return -1;
+  }
+
   mainCam& cam() { return *engine.findComponent<mainCam>(); }
   mainPlay& hero() { return *engine.findComponent<mainPlay>(); }
-  GameObject& heroObject() { return cam().mainPlay[0]; }
+  GameObject& heroObject() { return *cam().mainPlay; }
   GAME_STATE state() const { return Playing::mainState(); }
   Letsup& piece(int side, int slot) { return *cam().letsup[side][slot]; }
+  /// The side of the hero's row whose piece lies under the hero, and the cell there nearest the hero.
+  std::pair<int, int> cellUnderHero() {
+    const float x = heroObject().position().x;
+    for (int side = 0; side < 2; ++side) {
+      Letsup& p = piece(side, cam().intGroundIndex);
+      for (int c = 0; c < Letsup::kCells; ++c)
+        if (std::fabs(p.Cell[c]->position().x - x) <= 0.255f) return {side, c};
+    }
+    return {-1, -1};
+  }
+  /// Places a bomb (d = 0) or a fruit (d = 19) in cell `k` through randomFruit with scripted draws.
+  GameObject& placeItem(Letsup& p, bool bomb, int k) {
+    if (bomb) random().script({0, k, 0, 0});
+    else random().script({19, k, 0, 0});
+    p.randomFruit();
+    return *p.fruit[k];
+  }
   int visibleMarkers() {
     int n = 0;
     for (GameObject* m : cam().BOOM) n += m->activeSelf() ? 1 : 0;

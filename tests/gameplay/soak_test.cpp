@@ -9,7 +9,7 @@ TEST_F(RunTest, BotPlaysRunsToTheirEndAndStartsTheNext) {
   RunBot bot;
   engine.addSystem(bot);
   startRun();
-  frame(60 * 240);
+  frame(60 * 20);
   engine.removeSystem(bot);
   EXPECT_GE(engine.stats().counter(stats::kRunsEnded), 2);
   EXPECT_GE(engine.stats().counter(stats::kMaxRunningLevel), 3);

@@ -1,3 +1,4 @@
 quibo_test(tests_gameplay
+  ${CMAKE_CURRENT_LIST_DIR}/controller_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/soak_test.cpp
 )

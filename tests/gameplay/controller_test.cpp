@@ -1,0 +1,244 @@
+#include "gameplay/run_stats.h"
+#include "gameplay/run_fixture.h"
+
+namespace quibo::testing {
+namespace {
+
+using S = GAME_STATE;
+
+TEST_F(RunTest, MenuModeShowsOnlyTheLowestRowAndDoesNothing) {
+  Playing::boolStart(true);
+  Playing::mainState(S::GAME_INIT);
+  engine.loadSceneNow("Main");
+  frame(30);
+  EXPECT_FALSE(heroObject().activeSelf());
+  for (int slot = 0; slot < 4; ++slot)
+    for (int side = 0; side < 2; ++side) EXPECT_EQ(cam().LETSUP[side][slot]->activeSelf(), slot == 0);
+  EXPECT_EQ(cam().LETSUP[0][0]->position().x, 0.0f);  // the frame step does nothing in GAME_INIT
+  EXPECT_EQ(visibleMarkers(), 0);
+  EXPECT_EQ(engine.stats().sounds().count("music"), 0u);
+}
+
+TEST_F(RunTest, TapsAreReadOnlyInPlay) {
+  startRun();
+  EXPECT_TRUE(heroObject().activeSelf());
+  tap();
+  EXPECT_EQ(state(), S::GAME_UP);
+  EXPECT_EQ(cam().runningLevel, 1);
+  EXPECT_EQ(hero().runningLevel, 1);
+  tap();  // during the jump
+  EXPECT_EQ(cam().runningLevel, 1);
+  ASSERT_GT(untilStanding(), 0);
+  // A tap in any other state changes nothing: the fall still takes the hero one row down.
+  for (const auto [busy, change] : {std::pair{S::GAME_BACK, 0}, std::pair{S::GAME_WATER, 0}, std::pair{S::GAME_DOWN, -1}}) {
+    Playing::mainState(busy);
+    const int level = cam().runningLevel;
+    tap();
+    EXPECT_EQ(cam().runningLevel, level + change) << gameStateName(busy);
+    Playing::mainState(S::GAME_PLAY);
+  }
+}
+
+TEST_F(RunTest, RingMovesNoRowAtHeightOneAndCompletesARiseBeforeTheNextJump) {
+  startRun();
+  const float H = cam().intiLETSUPheight;
+  tap();
+  ASSERT_GT(untilStanding(), 0);
+  frame(40);  // the camera arrives too
+  EXPECT_EQ(cam().thisState, S::GAME_PLAY);
+  EXPECT_EQ(cam().bottomGroundIndex, 0);
+  EXPECT_EQ(cam().intRunningIndex, (std::array<int, 4>{0, 1, 2, 3}));
+
+  tap();
+  ASSERT_GT(untilStanding(), 0);
+  ASSERT_EQ(cam().thisState, S::GAME_UP);  // the hero stands, the camera still rises
+  tap();
+  // The rise to height 2 was completed first: camera snapped to row 2 and the lowest row moved up.
+  EXPECT_EQ(cam().runningLevel, 3);
+  EXPECT_EQ(cam().intRunningIndex, (std::array<int, 4>{4, 1, 2, 3}));
+  EXPECT_EQ(cam().bottomGroundIndex, 1);
+  EXPECT_EQ(cam().topGroundIndex, 0);
+  EXPECT_FLOAT_EQ(cam().LETSUP[0][0]->position().y, 4.0f * H);
+  EXPECT_GT(cam().gameObject().position().y, 2.0f * H - 0.01f);
+}
+
+TEST_F(RunTest, FallIntoTheWaterReloadsInMenuMode2_1689sLater) {
+  startRun();
+  Playing::myScore(0);
+  const auto [side, cell] = cellUnderHero();
+  ASSERT_GE(side, 0);
+  piece(side, 0).setHide(cell, 0);
+  frame(2);  // the hole marker's contact, then the fall's set-up
+  ASSERT_EQ(state(), S::GAME_WATER);
+  EXPECT_EQ(engine.stats().sounds().at("water"), 1);
+  const float y = heroObject().position().y;
+  frame();
+  EXPECT_NEAR(heroObject().position().y, y - 8.0f * 3.68f / 60.0f, 1e-4f);
+  while (state() == S::GAME_WATER) frame();
+  EXPECT_LT(heroObject().position().y, cam().screenOffPos.y);
+  frame();  // GAME_OVER: the ending and the splash at the hero's x
+  ASSERT_EQ(state(), S::GAME_RESTART);
+  EXPECT_TRUE(cam().animateHide->activeSelf());
+  EXPECT_TRUE(cam().upWater->activeSelf());
+  EXPECT_FLOAT_EQ(cam().upWater->position().x, heroObject().position().x);
+
+  const double lostAt = engine.time().time();
+  const auto loads = engine.stats().counter("sceneLoads");
+  while (engine.stats().counter("sceneLoads") == loads) frame();
+  EXPECT_GE(engine.time().time() - lostAt, 2.1689);
+  EXPECT_LT(engine.time().time() - lostAt, 2.1689 + 2.0 / 60.0);
+  EXPECT_TRUE(Playing::boolStart());
+  EXPECT_EQ(state(), S::GAME_INIT);
+  EXPECT_EQ(engine.stats().counter(stats::kRunsEnded), 1);
+  EXPECT_TRUE(leaderboardReports().empty());  // a score of 0 is not reported
+  frame();
+  EXPECT_FALSE(heroObject().activeSelf());  // the new scene came up in menu mode
+}
+
+TEST_F(RunTest, TheEndOfARunReportsOnlyAScoreAboveZeroOfASignedInPlayer) {
+  struct Case {
+    int score;
+    bool signedIn;
+    bool reported;
+  };
+  for (const Case c : {Case{3, true, true}, Case{3, false, false}, Case{0, true, false}}) {
+    leaderboardReports().clear();
+    leaderboard().isSignedIn = [&] { return c.signedIn; };
+    startRun();
+    Playing::myScore(c.score);
+    Playing::mainState(S::GAME_OVER);
+    frame(140);
+    ASSERT_EQ(state(), S::GAME_INIT);
+    ASSERT_EQ(leaderboardReports().size(), c.reported ? 1u : 0u) << c.score << " " << c.signedIn;
+    if (c.reported) {
+      EXPECT_EQ(leaderboardReports()[0].score, 3);
+      EXPECT_EQ(leaderboardReports()[0].leaderboard, ServiceIds::leaderboard_quibo);
+    }
+  }
+}
+
+TEST_F(RunTest, EachBombHidesTheMarkerOfTheLivesLeftAndTheLastEndsTheRun) {
+  struct Case {
+    int health;
+    std::vector<int> markersAfterEachBomb;  // the run ends after the last bomb
+  };
+  for (const Case& c : {Case{0, {0}}, Case{2, {2, 1, 0}}, Case{30, {25, 25, 25}}}) {
+    startRun(0);
+    Playing::intHealth(c.health);
+    engine.loadSceneNow("Main");  // the markers are shown at start-up
+    frame();
+    EXPECT_EQ(visibleMarkers(), std::min(c.health + 1, 25));
+    for (std::size_t bomb = 0; bomb < c.markersAfterEachBomb.size(); ++bomb) {
+      const auto [side, cell] = cellUnderHero();
+      hero().contact(placeItem(piece(side, 0), true, cell));
+      EXPECT_EQ(visibleMarkers(), c.markersAfterEachBomb[bomb]) << c.health << " bomb " << bomb;
+      const bool last = bomb + 1 == c.markersAfterEachBomb.size();
+      EXPECT_EQ(state() == S::GAME_OVER, last && c.health == static_cast<int>(bomb)) << c.health;  // no spare life left
+      frame();
+    }
+    EXPECT_EQ(Playing::intHealth(), std::max(c.health - static_cast<int>(c.markersAfterEachBomb.size()), 0));
+  }
+}
+
+TEST_F(RunTest, SlowMotionAfterABombAtHeightNineReturnsToExactlyOneOnThe56thTick) {
+  startRun(5);
+  cam().runningLevel = 9;
+  cam().dropBrick(6, {0.0f, 0.0f});
+  frame();  // this tick starts the slow motion
+  EXPECT_FLOAT_EQ(cam().timerBoom, 0.068f);
+  int ticks = 0;
+  while (cam().boolCheckBOOM && ticks < 100) {
+    frame();
+    ++ticks;
+    if (cam().boolCheckBOOM) EXPECT_LT(engine.time().timeScale(), 1.0f);
+  }
+  EXPECT_EQ(ticks, 56);
+  frame();  // a time scale set in a tick applies from the next frame
+  EXPECT_EQ(engine.time().timeScale(), 1.0f);
+
+  cam().runningLevel = 2;
+  cam().dropBrick(6, {0.0f, 0.0f});
+  for (int i = 0; i < 4; ++i) {
+    frame();
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+  }
+}
+
+TEST_F(RunTest, RowTestRunsFromHeightThreeAndSweepsWhatCrossedTheHeroInOneFrame) {
+  struct Case {
+    int height;
+    int levelWindow;
+    float fruitAhead;  // how far right of the hero the fruit starts
+    int scored;
+  };
+  // At 68 units per second a fruit moves 1.13 in a frame: it is in front of the hero before the tick
+  // and behind it after, and the sweep still finds it.
+  for (const Case c : {Case{2, 0, 0.05f, 0}, Case{3, 0, 0.05f, 1}, Case{20, 4, 0.5f, 1}}) {
+    startRun();
+    hero().setContactDetection(false);  // only the row test may take it
+    frame();
+    cam().runningLevel = c.height;
+    cam().intRunningIndex[0] = c.height;
+    Playing::levelPLAY(c.levelWindow);
+    const float x = heroObject().position().x + c.fruitAhead;
+    int side = -1, cell = -1;
+    for (int s = 0; s < 2 && side < 0; ++s)
+      for (int k = 0; k < 12; ++k)
+        if (std::fabs(piece(s, 0).Cell[k]->position().x - x) < 0.26f) side = s, cell = k;
+    ASSERT_GE(side, 0);
+    placeItem(piece(side, 0), false, cell);
+    // Put the fruit exactly `fruitAhead` in front of the hero and let the piece record it.
+    Letsup& p = piece(side, 0);
+    p.fruit[cell]->setPosition({x, p.fruit[cell]->position().y});
+    p.arrayPosFruit = x;
+    frame();
+    EXPECT_EQ(cam().rowSpeed(0), c.height == 20 ? 68.0f : 1.68f + 3.0f * static_cast<float>(c.height));
+    EXPECT_EQ(Playing::myScore(), c.scored) << "height " << c.height;
+    Playing::myScore(0);
+  }
+}
+
+TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
+  startRun();
+  tap();
+  ASSERT_EQ(state(), S::GAME_UP);
+  Letsup& above = piece(0, 1);
+  random().script({10, 3, 0, 0});  // d = 10 a wall, in cell 3, no further item
+  above.randomFruit();
+  hero().contact(*above.wall[3]);
+  EXPECT_TRUE(Playing::boolDROP());
+  EXPECT_EQ(state(), S::GAME_UP);
+  const float x = heroObject().position().x;
+  frame();
+  EXPECT_FALSE(Playing::boolDROP());
+  EXPECT_EQ(state(), S::GAME_PLAY);
+  EXPECT_FLOAT_EQ(heroObject().position().y, cam().currentMainPlayPos.y);
+  EXPECT_TRUE(cam().thisState == S::GAME_PLAY);  // the rise was completed
+  EXPECT_FLOAT_EQ(cam().initBackX, x - 2.0f * cam().floatMainPlayHeight);
+  frame(60);
+  EXPECT_FLOAT_EQ(heroObject().position().x, cam().initBackX);
+
+  // Near the left limit the same push-back loses the run.
+  tap();
+  heroObject().setPosition({cam().screenOffPos.x + 0.05f, heroObject().position().y});
+  Playing::boolDROP(true);
+  frame();
+  EXPECT_EQ(state(), S::GAME_OVER);
+}
+
+TEST_F(RunTest, The26thExplosionShowsNoPieceButStillSoundsAndSlowsTime) {
+  startRun(30);
+  for (int i = 0; i < 26; ++i) cam().dropBrick(6, {0.0f, 0.0f});
+  int inFlight = 0;
+  for (int i = 0; i < mainCam::kPool; ++i) inFlight += cam().dropBoom[i]->activeSelf() ? 1 : 0;
+  EXPECT_EQ(inFlight, 25);
+  EXPECT_EQ(cam().idxBoom, 26);
+  EXPECT_TRUE(Playing::boolBOOM());
+  frame();
+  EXPECT_EQ(engine.stats().sounds().at("boom"), 26);
+  frame(125);  // destroyed after 2 s, and dropped from the moving set
+  for (int i = 0; i < mainCam::kPool; ++i) EXPECT_FALSE(cam().boolBoom[i]);
+}
+
+}  // namespace
+}  // namespace quibo::testing
