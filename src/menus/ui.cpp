@@ -147,6 +147,12 @@ void UI::SettingPLAY() {
   invoke(&UI::PLAYGAME, kRunStartDelay);
 }
 
+bool UI::pressPlay() {
+  if (!Playing::boolStart() || boolWaitPress) return false;
+  SettingPLAY();
+  return true;
+}
+
 void UI::PLAYGAME() {
   Playing::boolStart(false);
   Playing::mainState(GAME_STATE::GAME_PLAY);

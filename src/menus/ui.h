@@ -111,6 +111,11 @@ class UI : public Singleton<UI> {
   /// Whether the device has any network connection.
   static bool InternetStatus();
 
+  /// For automation (--bot, an attract mode): presses the play control of the menu that is up, as
+  /// a player would. False, and nothing happens, when the scene is not in menu mode or play has
+  /// already been pressed.
+  bool pressPlay();
+
  private:
   /// Timed call of SettingPLAY: starts the run and reloads the main scene.
   void PLAYGAME();

@@ -63,10 +63,11 @@ constexpr float kToolSize = 140.0f;
 constexpr float kToolPitch = 170.0f;
 constexpr float kCloseSize = 110.0f;
 
-constexpr Vec2 kAdsPos{-80.0f, -640.0f};
-constexpr Vec2 kAdsSize{560.0f, 182.0f};
-constexpr Vec2 kVotePos{370.0f, -640.0f};
-constexpr float kVoteSize = 170.0f;
+constexpr Vec2 kAdsPos{0.0f, -640.0f};
+constexpr Vec2 kAdsSize{500.0f, 162.0f};
+constexpr float kAdsViewY = -125.0f;  // the second caption, under the control
+constexpr Vec2 kVotePos{400.0f, -640.0f};
+constexpr float kVoteSize = 160.0f;
 
 // The game's palette (DESIGN: one palette for every picture).
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -257,8 +258,8 @@ void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& ads = button(engine, "ADSButton", menu, kAdsPos, kAdsSize, uiSprite("pill_life.png"), [&ui] { ui.QuiboAds(); });
   ads.addComponent<MenuPulse>();
   ui.ADSButton = &ads;
-  ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, {0.0f, 26.0f}, 44.0f);
-  ui.txtAdsView = &pillCaption(engine, ads, "AdsViewCaption", kAdsSize, {0.0f, -30.0f}, 34.0f);
+  ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, {}, 46.0f);
+  ui.txtAdsView = &label(engine, "AdsViewCaption", ads, {0.0f, kAdsViewY}, kAdsSize.x, 38.0f, kInk);
   ads.setActive(false);
 
   ui.VOTE = &iconButton(engine, "VOTE", menu, kVotePos, kVoteSize, "button_rate.png", [&ui] { ui.ReviewGame(); });

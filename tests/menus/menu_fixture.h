@@ -10,11 +10,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/io/app_paths.h"
+#include "platform/io/device.h"
 #include "platform/io/preference_store.h"
 #include "platform/media/media.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_input.h"
 #include "platform/media/ui_text.h"
+#include "platform/services/platform_services.h"
 #include "scenes/menu_scene.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
@@ -35,12 +37,17 @@ class ClickFeed : public EngineSystem {
 };
 
 /// A main scene with the menu (and what `extraScene` adds), on a real preference file in a fresh
-/// directory. `seed` fills the store before Playing is initialised from it, as a previous process
-/// would have. With `drawn`, the headless media layer draws every frame at the phone's 540 × 960.
+/// directory, with fresh recording doubles of the platform services and of the device (online).
+/// `seed` fills the store before Playing is initialised from it, as a previous process would have.
+/// With `drawn`, the headless media layer draws every frame at the phone's 540 × 960.
 class MenuSession {
  public:
   explicit MenuSession(const std::function<void(PreferenceStore&)>& seed = {},
-                       const std::function<void(Engine&)>& extraScene = {}, bool drawn = false) {
+                       const std::function<void(Engine&)>& extraScene = {}, bool drawn = false)
+      : services(installRecordingServices()) {
+    auto recordingDevice = std::make_unique<RecordingDevice>();
+    device = recordingDevice.get();
+    setDevice(std::move(recordingDevice));
     setAppPaths({dir.path(), QUIBO_SOURCE_DIR "/assets"});
     setPreferences(PreferenceStore::open(dir.path()));
     if (seed) seed(preferences());
@@ -95,6 +102,8 @@ class MenuSession {
     return PreferenceStore::open(dir.path())->getInt(key, fallback);
   }
 
+  RecordingServices services;
+  RecordingDevice* device = nullptr;
   TempDir dir;
   Engine engine;
   ClickFeed feed;

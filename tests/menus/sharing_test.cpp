@@ -1,0 +1,123 @@
+// Sharing a screenshot, rating, the community page, the leaderboard and the network settings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/leaderboard.h"
+#include "localisation/json_data.h"
+#include "menu_fixture.h"
+#include "platform/io/device_language.h"
+#include "platform/io/files.h"
+#include "scenes/hub_content.h"
+#include "state/build_settings.h"
+
+namespace quibo {
+namespace {
+
+using testing::MenuSession;
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct InLanguage {
+  explicit InLanguage(SystemLanguage language) {
+    overrideDeviceLanguage(language);
+    JsonData::reselectLanguageForTesting();
+  }
+  ~InLanguage() {
+    overrideDeviceLanguage(SystemLanguage::English);
+    JsonData::reselectLanguageForTesting();
+  }
+};
+
+TEST(Sharing, ScreenshotIsSharedWithTheInvitationOfTheLanguage) {
+  struct Case {
+    SystemLanguage language;
+    std::string tail;
+  };
+  for (const Case& c : {Case{SystemLanguage::Korean, settings::kStoreUrl},
+                        Case{SystemLanguage::English, "iOS: ... Android: ..."}}) {
+    InLanguage language(c.language);
+    MenuSession s({}, {}, /*drawn=*/true);
+    s.click("Share");
+    s.frame(5);
+    const auto& shares = s.services.shareSheet->shares();
+    ASSERT_EQ(shares.size(), 1u);
+    const ShareRequest& share = shares[0];
+    EXPECT_TRUE(endsWith(share.body, c.tail)) << share.body;
+    EXPECT_EQ(share.chooserTitle, share.body);
+    EXPECT_EQ(share.subject, "\U0001F496");
+    EXPECT_EQ(share.mimeType, "image/png");
+    EXPECT_EQ(share.filePath, (s.dir.path() / "Quibo_highscore.png").string());
+    EXPECT_TRUE(fileExists(share.filePath));
+  }
+}
+
+TEST(Sharing, TwoQuickSharesOpenTwoSheetsAndAMissingCaptureNone) {
+  MenuSession drawn({}, {}, /*drawn=*/true);
+  drawn.click("Share");
+  drawn.click("Share");
+  drawn.frame(5);
+  EXPECT_EQ(drawn.services.shareSheet->shares().size(), 2u);
+
+  MenuSession headless;  // no renderer: the capture never lands, the task keeps waiting
+  headless.click("Share");
+  headless.seconds(2.0f);
+  EXPECT_TRUE(headless.services.shareSheet->shares().empty());
+}
+
+TEST(Sharing, LeaderboardOnlyForASignedInPlayer) {
+  MenuSession s;
+  s.click("Leaderboard");
+  EXPECT_TRUE(s.services.games->leaderboardShows.empty());
+  s.services.games->signedIn = true;
+  s.click("Leaderboard");
+  EXPECT_EQ(s.services.games->leaderboardShows, std::vector<std::string>{ServiceIds::leaderboard_quibo});
+}
+
+TEST(Sharing, NetworkSettingsOpenOnlyWhenOffline) {
+  MenuSession s;
+  s.click("NetworkSettings");
+  EXPECT_EQ(s.services.systemSettings->wifiRequests(), 0);
+  s.device->networkReachable = false;
+  s.click("NetworkSettings");
+  EXPECT_EQ(s.services.systemSettings->wifiRequests(), 1);
+}
+
+TEST(Sharing, CommunityPageOpensOnceAndOnlyAsAWebAddress) {
+  struct Case {
+    std::string address;
+    bool opened;
+  };
+  for (const Case& c : {Case{settings::kCommunityPageUrl, true}, Case{"http://example.org/quibo", true},
+                        Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"", false}}) {
+    MenuSession s;
+    Playing::facebook(c.address);
+    s.click("Community");
+    EXPECT_EQ(s.device->openedUrls(), c.opened ? std::vector<std::string>{c.address} : std::vector<std::string>{})
+        << c.address;
+  }
+}
+
+TEST(Sharing, RatingLaunchesTheInAppReviewOnceThenTheStorePage) {
+  MenuSession s({}, buildServiceHub);
+  s.ui().ReviewGame();  // no review information yet: the store's page
+  EXPECT_EQ(s.device->openedUrls(), std::vector<std::string>{settings::kStoreUrl});
+  ASSERT_EQ(s.services.review->infoRequests.size(), 1u);
+  s.services.review->infoRequests[0]->completeWith(ReviewInfo{7});
+  s.frame(3);
+  ASSERT_TRUE(SoundManager::Instance()->isAndroidUserReview);
+  s.ui().ReviewGame();
+  s.frame();
+  ASSERT_EQ(s.services.review->launchCalls.size(), 1u);
+  s.services.review->launchCalls[0].call->complete(0);
+  s.frame(2);
+  s.ui().ReviewGame();  // the information served one launch
+  s.frame();
+  EXPECT_EQ(s.services.review->launchCalls.size(), 1u);
+  EXPECT_EQ(s.device->openedUrls().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quibo
