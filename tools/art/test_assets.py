@@ -105,8 +105,11 @@ class SoundTest(unittest.TestCase):
         x = sounds.music()
         self.assertEqual(len(x), sounds.LOOP_SAMPLES)
         self.assertLess(np.abs(x).max(), 0.99)
-        steps = np.abs(np.diff(x))
-        self.assertLess(abs(x[0] - x[-1]), 4 * np.percentile(steps, 99.9))
+        # Across the join the wave must bend no more than it does around it: a tail cut at the end
+        # instead of folded onto the start shows as a kink (a click) in the second difference.
+        around = np.concatenate([x[-200:], x[:200]])
+        bend = np.abs(np.diff(around, 2))
+        self.assertLess(bend[198], 10 * np.median(bend))
         self.assertTrue(os.path.getsize(os.path.join(ROOT, sounds.S, "music.ogg")) > 10000)
 
 

@@ -51,8 +51,10 @@ def floor_burnt():
         note="hole marker `down`: the dark gap left where a floor brick is missing")
 def hole():
     c = Canvas(FLOOR_W, FLOOR_H)
-    c.paint(c.full(), c.vgrad(hexc("#1f1830"), hexc("#43355a")), 0.92)
-    c.paint(c.rect(0, 0, FLOOR_W, 2.5), hexc("#120d1c"), 0.7)
+    c.paint(c.full(), c.vgrad(hexc("#1a1428"), hexc("#3d3052")), 0.93)
+    c.paint(c.rect(0, 0, FLOOR_W, 3), hexc("#0e0a16"), 0.7)       # the floor's shadowed edge
+    for x, y, r in ((4, FLOOR_H - 3, 2.2), (11, FLOOR_H - 2.5, 1.6), (15, FLOOR_H - 4, 1.2)):
+        c.paint(c.ellipse(x, y, r, r * 0.8), BRICK_DARK, 0.55)    # crumbs of the lost brick
     return c.image()
 
 
