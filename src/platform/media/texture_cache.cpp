@@ -10,20 +10,24 @@
 namespace quibo {
 
 namespace {
-// Reads a file of at most `cap` bytes through SDL (which also reaches packaged assets on Android); an
-// empty result means it could not be read or is larger.
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path, std::uintmax_t cap) {
+// Reads a PNG file through SDL (which also reaches packaged assets on Android): its header first, and
+// the rest only when the header passes, so a hostile file costs at most its first bytes. Empty when
+// the file cannot be read, fails the header check, or is larger than `cap`.
+std::vector<std::uint8_t> readCheckedPng(const std::filesystem::path& path, std::uint32_t maxSide, std::uintmax_t cap) {
   std::vector<std::uint8_t> bytes;
   SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
   if (!file) return bytes;
   const Sint64 size = SDL_RWsize(file);
-  if (size < 0 || static_cast<std::uintmax_t>(size) > cap) {
+  bytes.resize(kPngHeaderBytes);
+  const std::size_t head = SDL_RWread(file, bytes.data(), 1, bytes.size());
+  bytes.resize(head);
+  if (size < 0 || static_cast<std::uintmax_t>(size) > cap || !checkPngHeader(bytes, maxSide).ok()) {
     SDL_RWclose(file);
-    return bytes;
+    return {};
   }
   bytes.resize(static_cast<std::size_t>(size));
-  const std::size_t got = bytes.empty() ? 0 : SDL_RWread(file, bytes.data(), 1, bytes.size());
-  bytes.resize(got);
+  const std::size_t rest = SDL_RWread(file, bytes.data() + head, 1, bytes.size() - head);
+  bytes.resize(head + rest);
   SDL_RWclose(file);
   return bytes;
 }
@@ -61,8 +65,8 @@ TextureCache::Entry TextureCache::decodeEntry(const std::filesystem::path& path)
   entry.failedTime = std::filesystem::last_write_time(path, timeError);
   entry.failedExisted = !sizeError && !timeError;
   const std::string name = path.stem().string();
-  const std::vector<std::uint8_t> bytes = readFile(path, kMaxFileBytes);
-  if (checkPngHeader(bytes, maxSide_).ok()) {
+  const std::vector<std::uint8_t> bytes = readCheckedPng(path, maxSide_, kMaxFileBytes);
+  if (!bytes.empty()) {
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     entry.image = Image::adopt(name, memory ? IMG_LoadPNG_RW(memory) : nullptr);
     if (memory) SDL_RWclose(memory);
