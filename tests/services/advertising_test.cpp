@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Collects event names from any thread; the test waits for them with a bound.
+/// Collects event names from any thread.
 class EventLog {
  public:
   std::function<void()> recorder(std::string name) {
@@ -23,18 +22,11 @@ class EventLog {
       std::lock_guard lock(mutex_);
       events_.push_back(name);
       threads_.push_back(std::this_thread::get_id());
-      changed_.notify_all();
     };
   }
   AdHandlers handlers() {
     return {recorder("loaded"), recorder("loadFailed"), recorder("shown"), recorder("closed"),
             recorder("videoCompleted")};
-  }
-  /// Waits at most 5 s until `count` events have come; returns them all.
-  std::vector<std::string> waitFor(std::size_t count) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, 5s, [&] { return events_.size() >= count; });
-    return events_;
   }
   std::vector<std::string> now() {
     std::lock_guard lock(mutex_);
@@ -49,7 +41,6 @@ class EventLog {
 
  private:
   std::mutex mutex_;
-  std::condition_variable changed_;
   std::vector<std::string> events_;
   std::vector<std::thread::id> threads_;
 };
@@ -57,7 +48,7 @@ class EventLog {
 DesktopAdvertising::Settings fast(AdsMode mode = AdsMode::House) {
   DesktopAdvertising::Settings settings;
   settings.mode = mode;
-  settings.loadDelay = 20ms;
+  settings.loadSeconds = 0.5;
   settings.rewardedSeconds = 5.0;
   settings.interstitialSeconds = 3.0;
   return settings;
@@ -65,15 +56,18 @@ DesktopAdvertising::Settings fast(AdsMode mode = AdsMode::House) {
 
 using Events = std::vector<std::string>;
 
-TEST(DesktopAdvertising, RewardedVideoLoadsOnTheWorkerAndPaysAtTheEndOfItsCountdown) {
+TEST(DesktopAdvertising, RewardedVideoLoadsInTimeAndPaysAtTheEndOfItsCountdown) {
   DesktopAdvertising service(fast());
   EventLog log;
   auto ad = service.createAd();
   ad->subscribe(log.handlers());
   ad->load(AdType::RewardedVideo);
+  service.update(0.4);
   EXPECT_FALSE(ad->isReady());
-  EXPECT_EQ(log.waitFor(1), Events{"loaded"});
+  EXPECT_TRUE(log.now().empty());
+  service.update(0.1);
   EXPECT_TRUE(ad->isReady());
+  EXPECT_EQ(log.now(), Events{"loaded"}) << "delivered by the time update() returns";
 
   ad->show();
   EXPECT_FALSE(ad->isReady());
@@ -83,8 +77,8 @@ TEST(DesktopAdvertising, RewardedVideoLoadsOnTheWorkerAndPaysAtTheEndOfItsCountd
   EXPECT_DOUBLE_EQ(service.card()->secondsLeft, 1.0);
   service.update(1.0);
   EXPECT_FALSE(service.card());
-  EXPECT_EQ(log.waitFor(4), (Events{"loaded", "shown", "videoCompleted", "closed"}));
-  EXPECT_TRUE(log.allOffThread(std::this_thread::get_id()));
+  EXPECT_EQ(log.now(), (Events{"loaded", "shown", "videoCompleted", "closed"}));
+  EXPECT_TRUE(log.allOffThread(std::this_thread::get_id())) << "events come on the worker thread";
   EXPECT_EQ(service.adsShown(), std::vector<AdType>{AdType::RewardedVideo});
 }
 
@@ -94,14 +88,12 @@ TEST(DesktopAdvertising, RewardedVideoClosedEarlyEarnsNothing) {
   auto ad = service.createAd();
   ad->subscribe(log.handlers());
   ad->load(AdType::RewardedVideo);
-  log.waitFor(1);
+  service.update(0.5);
   ad->show();
   service.update(2.0);
   service.closeCard();
   service.update(10.0);
-  EXPECT_EQ(log.waitFor(3), (Events{"loaded", "shown", "closed"}));
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(log.now().size(), 3u);
+  EXPECT_EQ(log.now(), (Events{"loaded", "shown", "closed"}));
 }
 
 TEST(DesktopAdvertising, InterstitialClosesByItselfAndTheClosedHandlerCanReload) {
@@ -117,12 +109,15 @@ TEST(DesktopAdvertising, InterstitialClosesByItselfAndTheClosedHandlerCanReload)
   };
   ad->subscribe(handlers);
   ad->load(AdType::Automatic);
-  log.waitFor(1);
+  service.update(0.5);
   ad->show();
   ad->show();  // already on screen: ignored
   service.update(3.0);
-  EXPECT_EQ(log.waitFor(4), (Events{"loaded", "shown", "closed", "loaded"}));
+  EXPECT_EQ(log.now(), (Events{"loaded", "shown", "closed"}));
+  EXPECT_FALSE(ad->isReady());
+  service.update(0.5);
   EXPECT_TRUE(ad->isReady());
+  EXPECT_EQ(log.now().back(), "loaded");
   EXPECT_EQ(service.adsShown(), std::vector<AdType>{AdType::Automatic});
 }
 
@@ -132,7 +127,9 @@ TEST(DesktopAdvertising, ShowWithoutALoadedAdDoesNothing) {
   auto ad = service.createAd();
   ad->subscribe(log.handlers());
   ad->show();
+  service.update(1.0);
   EXPECT_FALSE(service.card());
+  EXPECT_TRUE(log.now().empty());
   EXPECT_TRUE(service.adsShown().empty());
 }
 
@@ -146,39 +143,44 @@ TEST(DesktopAdvertising, FailAndOffModesNeverMakeAnAdReady) {
   b->subscribe(offLog.handlers());
   a->load(AdType::RewardedVideo);
   b->load(AdType::RewardedVideo);
-  EXPECT_EQ(failLog.waitFor(1), Events{"loadFailed"});
-  std::this_thread::sleep_for(100ms);  // five load delays
+  failing.update(5.0);
+  off.update(5.0);
+  EXPECT_EQ(failLog.now(), Events{"loadFailed"});
   EXPECT_TRUE(offLog.now().empty());
   EXPECT_FALSE(a->isReady());
   EXPECT_FALSE(b->isReady());
 }
 
-TEST(DesktopAdvertising, NoHandlerRunsAfterItsAdIsDestroyed) {
+TEST(DesktopAdvertising, NoHandlerRunsOnceItsAdIsDestroyed) {
   DesktopAdvertising service(fast());
-  std::atomic<int> calls{0};
-  auto ad = service.createAd();
-  ad->subscribe({.loaded = [&] { ++calls; }});
-  ad->load(AdType::Automatic);
-  ad.reset();  // before the load completes
-  std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(calls, 0);
-}
-
-TEST(DesktopAdvertising, DestroyingAnAdWaitsForItsRunningHandler) {
-  DesktopAdvertising service(fast());
-  std::atomic<bool> started{false}, finished{false};
-  auto ad = service.createAd();
-  ad->subscribe({.loaded = [&] {
+  std::atomic<bool> started{false}, finished{false}, otherGone{false};
+  std::atomic<int> lateCalls{0};
+  auto slow = service.createAd();
+  auto other = service.createAd();
+  slow->subscribe({.shown = [&] {
     started = true;
     std::this_thread::sleep_for(100ms);
     finished = true;
   }});
-  ad->load(AdType::Automatic);
+  const auto late = [&] {
+    if (otherGone) ++lateCalls;
+  };
+  other->subscribe({.shown = late, .closed = late});
+  slow->load(AdType::Automatic);
+  other->load(AdType::Automatic);
+  service.update(0.5);
+  slow->show();  // delivered at once, without waiting for an update
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (!started && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   ASSERT_TRUE(started);
-  ad.reset();
-  EXPECT_TRUE(finished) << "the owner of the handler may be gone once the ad is destroyed";
+  service.closeCard();  // queues slow's closed event behind the running handler
+  other->show();        // queues other's shown event too
+  other.reset();        // waits for the worker, busy with slow's handler
+  otherGone = true;
+  EXPECT_TRUE(finished) << "a running handler is waited for";
+  slow.reset();
+  service.update(1.0);
+  EXPECT_EQ(lateCalls, 0) << "the owner of a handler may be gone once its ad is destroyed";
 }
 
 TEST(DesktopAdvertising, ConsentAndShownAdsGoToTheReport) {

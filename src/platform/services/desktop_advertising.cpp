@@ -1,17 +1,13 @@
 #include "platform/services/desktop_advertising.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 
 namespace quibo {
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-}  // namespace
 
 std::optional<AdsMode> parseAdsMode(std::string_view name) {
   if (name == "house") return AdsMode::House;
@@ -26,13 +22,17 @@ std::optional<AdsMode> parseAdsMode(std::string_view name) {
 struct DesktopAdvertising::Shared {
   struct AdState {
     AdHandlers handlers;
-    bool loading = false;
     bool ready = false;
+    std::optional<double> loadSecondsLeft;  // a load under way
     AdType type = AdType::Automatic;
   };
   struct Event {
     std::uint64_t ad = 0;
     AdEvent kind = AdEvent::Loaded;
+  };
+  struct ShownCard {
+    std::uint64_t ad = 0;
+    AdCard card;
   };
 
   explicit Shared(Settings s) : settings(s) {}
@@ -40,21 +40,19 @@ struct DesktopAdvertising::Shared {
   const Settings settings;
   std::recursive_mutex delivery;
   std::mutex mutex;
-  std::condition_variable wake;
+  std::condition_variable wake;     // the worker: an event was posted, or stop
+  std::condition_variable drained;  // update(): the queue is empty and nothing is being delivered
   bool stopping = false;
+  bool delivering = false;
   std::function<void(AdType)> recordShown;  // into the service's report; empty once it is gone
   std::map<std::uint64_t, AdState> ads;
   std::uint64_t nextId = 1;
-  std::multimap<Clock::time_point, Event> queue;  // equal times keep their order
-  struct ShownCard {
-    std::uint64_t ad = 0;
-    AdCard card;
-  };
+  std::deque<Event> queue;
   std::optional<ShownCard> card;
 
   /// Caller holds `mutex`.
-  void post(std::uint64_t ad, AdEvent kind, Clock::duration delay = {}) {
-    queue.emplace(Clock::now() + delay, Event{ad, kind});
+  void post(std::uint64_t ad, AdEvent kind) {
+    queue.push_back({ad, kind});
     wake.notify_all();
   }
 
@@ -65,18 +63,14 @@ struct DesktopAdvertising::Shared {
         wake.wait(lock);
         continue;
       }
-      const auto first = queue.begin();
-      // A copy: the event may be removed while the lock is released in the wait.
-      const Clock::time_point due = first->first;
-      if (Clock::now() < due) {
-        wake.wait_until(lock, due);
-        continue;
-      }
-      const Event event = first->second;
-      queue.erase(first);
+      const Event event = queue.front();
+      queue.pop_front();
+      delivering = true;
       lock.unlock();
       deliver(event);
       lock.lock();
+      delivering = false;
+      drained.notify_all();
     }
   }
 
@@ -87,10 +81,6 @@ struct DesktopAdvertising::Shared {
       std::lock_guard lock(mutex);
       const auto it = ads.find(event.ad);
       if (stopping || it == ads.end()) return;
-      if (event.kind == AdEvent::Loaded || event.kind == AdEvent::LoadFailed) {
-        it->second.loading = false;
-        it->second.ready = event.kind == AdEvent::Loaded;
-      }
       handler = it->second.handlers.of(event.kind);
     }
     if (handler) handler();
@@ -107,8 +97,9 @@ class DesktopAd : public Ad {
     std::lock_guard deliveryLock(shared_->delivery);
     std::lock_guard lock(shared_->mutex);
     shared_->ads.erase(id_);
-    std::erase_if(shared_->queue, [this](const auto& entry) { return entry.second.ad == id_; });
+    std::erase_if(shared_->queue, [this](const auto& event) { return event.ad == id_; });
     if (shared_->card && shared_->card->ad == id_) shared_->card.reset();
+    shared_->drained.notify_all();
   }
 
   void subscribe(AdHandlers handlers) override {
@@ -119,11 +110,9 @@ class DesktopAd : public Ad {
   void load(AdType type) override {
     std::lock_guard lock(shared_->mutex);
     auto& ad = shared_->ads[id_];
-    if (shared_->settings.mode == AdsMode::Off || ad.loading || ad.ready) return;
-    ad.loading = true;
+    if (shared_->settings.mode == AdsMode::Off || ad.loadSecondsLeft || ad.ready) return;
+    ad.loadSecondsLeft = shared_->settings.loadSeconds;
     ad.type = type;
-    shared_->post(id_, shared_->settings.mode == AdsMode::Fail ? AdEvent::LoadFailed : AdEvent::Loaded,
-                  shared_->settings.loadDelay);
   }
 
   bool isReady() const override {
@@ -151,8 +140,7 @@ class DesktopAd : public Ad {
 
 }  // namespace
 
-DesktopAdvertising::DesktopAdvertising(Settings settings)
-    : shared_(std::make_shared<Shared>(settings)) {
+DesktopAdvertising::DesktopAdvertising(Settings settings) : shared_(std::make_shared<Shared>(settings)) {
   shared_->recordShown = [this](AdType type) { recordShown(type); };
   worker_ = std::thread([shared = shared_] { shared->run(); });
 }
@@ -175,14 +163,28 @@ std::unique_ptr<Ad> DesktopAdvertising::createAd() {
 }
 
 void DesktopAdvertising::update(double realSeconds) {
-  std::lock_guard lock(shared_->mutex);
-  if (!shared_->card) return;
-  auto& shown = *shared_->card;
-  shown.card.secondsLeft -= realSeconds;
-  if (shown.card.secondsLeft > 0.0) return;
-  if (shown.card.type == AdType::RewardedVideo) shared_->post(shown.ad, AdEvent::VideoCompleted);
-  shared_->post(shown.ad, AdEvent::Closed);
-  shared_->card.reset();
+  std::unique_lock lock(shared_->mutex);
+  for (auto& [id, ad] : shared_->ads) {
+    if (!ad.loadSecondsLeft) continue;
+    *ad.loadSecondsLeft -= realSeconds;
+    if (*ad.loadSecondsLeft > 0.0) continue;
+    ad.loadSecondsLeft.reset();
+    // Ready before the event, so that the loaded handler already sees a ready ad.
+    ad.ready = shared_->settings.mode != AdsMode::Fail;
+    shared_->post(id, ad.ready ? AdEvent::Loaded : AdEvent::LoadFailed);
+  }
+  if (shared_->card) {
+    auto& shown = *shared_->card;
+    shown.card.secondsLeft -= realSeconds;
+    if (shown.card.secondsLeft <= 0.0) {
+      if (shown.card.type == AdType::RewardedVideo) shared_->post(shown.ad, AdEvent::VideoCompleted);
+      shared_->post(shown.ad, AdEvent::Closed);
+      shared_->card.reset();
+    }
+  }
+  // Handlers may ask for new loads meanwhile; those only start counting at the next update.
+  shared_->drained.wait_for(lock, std::chrono::seconds(1),
+                            [this] { return shared_->queue.empty() && !shared_->delivering; });
 }
 
 std::optional<AdCard> DesktopAdvertising::card() const {

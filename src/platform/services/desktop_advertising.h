@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -21,16 +20,19 @@ struct AdCard {
   double secondsLeft = 0.0;
 };
 
-/// House ads, behaving as a real network does: loads complete after a delay and every event is
-/// delivered on the service's own worker thread. Showing puts an ad card over the game; a rewarded
-/// card counts down to its end (video completed, then closed) and can be closed early (closed only);
-/// an interstitial card closes when the player closes it or by itself after its time.
+/// House ads, behaving as a real network does: a load completes some time after it was asked for,
+/// and every event is delivered on the service's own worker thread. Time is what update() is given,
+/// and update() returns once the worker has delivered every event due by then, so a headless run
+/// with a fixed frame time sees the same events at the same frames every time.
+/// Showing puts an ad card over the game; a rewarded card counts down to its end (video completed,
+/// then closed) and can be closed early (closed only); an interstitial card closes when the player
+/// closes it or by itself after its time.
 /// Mode Off: loads never complete. Mode Fail: each load ends with the load-failed event.
 class DesktopAdvertising : public AdvertisingService {
  public:
   struct Settings {
     AdsMode mode = AdsMode::House;
-    std::chrono::milliseconds loadDelay{800};
+    double loadSeconds = 0.8;
     double rewardedSeconds = 5.0;
     double interstitialSeconds = 4.0;
   };
@@ -40,7 +42,8 @@ class DesktopAdvertising : public AdvertisingService {
   ~DesktopAdvertising() override;
 
   std::unique_ptr<Ad> createAd() override;
-  /// Runs the card's countdown (real seconds).
+  /// Advances the loads under way and the card's countdown, then waits (at most a second) until the
+  /// worker has delivered every event due.
   void update(double realSeconds) override;
 
   /// The card on screen, if any. Main thread.
