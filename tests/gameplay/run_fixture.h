@@ -11,6 +11,7 @@
 #include "gameplay/letsup.h"
 #include "gameplay/main_cam.h"
 #include "gameplay/main_play.h"
+#include "platform/media/sprite_renderer.h"
 #include "gameplay/run_start.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"

@@ -1,4 +1,6 @@
 quibo_test(tests_gameplay
   ${CMAKE_CURRENT_LIST_DIR}/controller_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/replay_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rows_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/soak_test.cpp
 )

@@ -1,0 +1,93 @@
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
+#include <string>
+#include <type_traits>
+
+#include "gameplay/run_fixture.h"
+
+namespace quibo::testing {
+namespace {
+
+/// FNV-1a over the bytes of the values that make up a run's state.
+class StateHash {
+ public:
+  template <typename T>
+  void add(const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
+  }
+  void add(const std::string& s) {
+    for (unsigned char b : s) hash_ = (hash_ ^ b) * 1099511628211ull;
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 1469598103934665603ull;
+};
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setAppPaths({{}, defaultAssetsDir()});
+    setPreferences(PreferenceStore::inMemory());
+  }
+
+  /// Plays a fresh run from `seed` with taps on the given frames, and hashes the final state: the
+  /// store, the controller, and where every object of the scene is and whether it is shown.
+  std::uint64_t play(std::uint64_t seed, const std::vector<int>& tapFrames, int frames) {
+    // A fresh engine each time, as a fresh process would have.
+    Engine engine;
+    TapFeed taps;
+    engine.addSystem(taps);
+    MediaConfig config;
+    config.headless = true;
+    config.width = 108;
+    config.height = 192;
+    std::string error;
+    auto media = Media::create(engine, config, error);
+    registerMainScene(engine);
+    Playing::reinitialiseForTesting();
+    random().seed(seed);
+    startRunDirectly(engine, true);
+    for (int f = 0; f < frames; ++f) {
+      taps.pending = std::find(tapFrames.begin(), tapFrames.end(), f) != tapFrames.end() ? 1 : 0;
+      engine.runFrame(1.0f / 60.0f);
+    }
+    StateHash h;
+    Playing::visitAll([&](const char*, const auto& value) {
+      if constexpr (std::is_trivially_copyable_v<std::decay_t<decltype(value)>>) h.add(value);
+    });
+    h.add(engine.sceneName());
+    h.add(engine.stats().counter("sceneLoads"));
+    engine.forEachObject([&](GameObject& o) {
+      h.add(o.name());
+      h.add(o.tag());
+      h.add(o.activeSelf());
+      h.add(o.position().x);
+      h.add(o.position().y);
+    });
+    if (const mainCam* c = engine.findComponent<mainCam>()) {
+      h.add(c->runningLevel);
+      h.add(c->intRunningIndex);
+      h.add(c->idxBoom);
+      h.add(c->timerBoom);
+    }
+    h.add(random().range(0, 1 << 30));  // the generator's position
+    media.reset();
+    return h.value();
+  }
+};
+
+TEST_F(ReplayTest, ASeedAndTapsReplayToTheSameFinalState) {
+  std::vector<int> tapFrames;
+  for (int f = 30; f < 1100; f += 23 + (f % 7)) tapFrames.push_back(f);
+  const std::uint64_t first = play(77, tapFrames, 1200);
+  const std::uint64_t second = play(77, tapFrames, 1200);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(play(78, tapFrames, 1200), first);  // the hash does see the run
+}
+
+}  // namespace
+}  // namespace quibo::testing
