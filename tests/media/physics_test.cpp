@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,21 @@ TEST(Physics, AContactHandlerMayDeactivateObjectsAndLaterPairsWithThemAreDropped
   for (const auto& line : w.contacts()) EXPECT_EQ(line.find("fruit:"), std::string::npos) << line;
   w.step();
   EXPECT_FALSE(fruit.getComponent<BoxCollider>()->isInWorld());
+}
+
+TEST(Physics, AColliderWithANonFiniteTransformStaysOutOfTheWorld) {
+  World w;
+  GameObject& hero = w.box("hero", {0.0f, 0.0f}, true);
+  GameObject& lost = w.box("lost", {0.0f, 0.0f});
+  w.step();
+  w.contacts();
+  lost.setPosition({std::nanf(""), 0.0f});
+  w.step();
+  EXPECT_FALSE(lost.getComponent<BoxCollider>()->isInWorld());
+  hero.getComponent<BoxCollider>()->size = {std::numeric_limits<float>::infinity(), 1.0f};
+  w.step();
+  EXPECT_EQ(w.physics.bodyCount(), 0u);
+  EXPECT_TRUE(w.contacts().empty());
 }
 
 TEST(Physics, CollidersFollowScaleOffsetAndParents) {

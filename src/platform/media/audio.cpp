@@ -129,7 +129,8 @@ int AudioSource::start(const AudioClip& c, bool looped, float gain) {
   if (!chunk) return -1;
   const int channel = Mix_PlayChannel(-1, chunk, looped ? -1 : 0);
   if (channel < 0) return -1;
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  const float level = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+  Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
   if (outputPaused) Mix_Pause(channel);
   if (channelTickets.size() <= static_cast<std::size_t>(channel)) channelTickets.resize(static_cast<std::size_t>(channel) + 1, 0);
   channelTickets[static_cast<std::size_t>(channel)] = ++lastTicket;

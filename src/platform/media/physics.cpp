@@ -64,6 +64,12 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
   const Vec2 shapeOffset = collider.offset * scale;
   const Vec2 position = object.position();
   const float angle = object.rotation();
+  // Box2D must never see a non-finite value: such a collider stays out of the world.
+  for (float v : {shapeSize.x, shapeSize.y, shapeOffset.x, shapeOffset.y, position.x, position.y, angle})
+    if (!std::isfinite(v)) {
+      if (collider.body_) release(collider);
+      return;
+    }
 
   if (collider.body_ && (collider.bodyType_ != type || collider.shapeSize_ != shapeSize || collider.shapeOffset_ != shapeOffset)) {
     release(collider);
@@ -116,8 +122,8 @@ void PhysicsSystem::sync(Engine& engine) {
       const BodyType type = rigidbody && rigidbody->enabledSelf() ? rigidbody->bodyType : BodyType::Static;
       for (const auto& c : object.components())
         if (auto* collider = dynamic_cast<BoxCollider*>(c.get()); collider && collider->enabledSelf()) {
-          collider->seenStep_ = step;
           place(*collider, type);
+          if (collider->body_) collider->seenStep_ = step;
         }
     }
     for (const auto& child : object.children()) visit(*child);

@@ -1,5 +1,6 @@
 #include "platform/media/sprite_animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -20,8 +21,10 @@ void SpriteAnimator::restart() {
 
 void SpriteAnimator::frameTick() {
   if (frames.empty()) return;
+  const float rate = framesPerSecond * speed;
+  if (!std::isfinite(rate)) return;
   const double count = static_cast<double>(frames.size());
-  position_ += static_cast<double>(engine().time().deltaTime()) * static_cast<double>(framesPerSecond) * static_cast<double>(speed);
+  position_ += static_cast<double>(engine().time().deltaTime()) * static_cast<double>(rate);
   if (loop) {
     position_ = std::fmod(position_, count);
     if (position_ < 0.0) position_ += count;
