@@ -68,7 +68,7 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
     const bool mirrorY = (scale.y < 0.0f) != r->flipY;
     const float w = static_cast<float>(region.width) / sprite.pixelsPerUnit() * std::fabs(scale.x) * k;
     const float h = static_cast<float>(region.height) / sprite.pixelsPerUnit() * std::fabs(scale.y) * k;
-    if (w <= 0.0f || h <= 0.0f) continue;
+    if (!(w > 0.0f) || !(h > 0.0f)) continue;
     const Vec2 p = object.position();
     const float px = (p.x - eye.x) * k + halfWidth;
     const float py = halfHeight - (p.y - eye.y) * k;
@@ -76,6 +76,7 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
     const float pivotX = (mirrorX ? 1.0f - sprite.pivot().x : sprite.pivot().x) * w;
     const float pivotY = (mirrorY ? sprite.pivot().y : 1.0f - sprite.pivot().y) * h;
     const SDL_FRect target{px - pivotX, py - pivotY, w, h};
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(w) || !std::isfinite(h)) continue;
     const float reach = w + h;  // bounds any rotation of the rectangle about its pivot
     if (px + reach < 0.0f || px - reach > halfWidth * 2.0f || py + reach < 0.0f || py - reach > halfHeight * 2.0f) continue;
     SDL_Texture* texture = sprite.image()->textureFor(renderer, display_.generation());
