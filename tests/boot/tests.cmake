@@ -1,5 +1,7 @@
 quibo_test(tests_boot
+  ${CMAKE_CURRENT_LIST_DIR}/content_base_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loading_pass_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/version_check_test.cpp
 )
 # The content repository in these tests is a real HTTP server (Debian's cpp-httplib, a shared library).
 if(NOT TARGET PkgConfig::HTTPLIB)

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "boot/content_base.h"
+#include "boot/version_check.h"
+#include "platform/io/http_client.h"
+#include "support/temp_dir.h"
+
+namespace quibo::testing {
+namespace {
+
+TEST(ContentBase, FileAddressesKeepEveryPathByteAndEndInASlash) {
+  EXPECT_EQ(fileUrlForDirectory("/srv/quibo/content"), "file:///srv/quibo/content/");
+  EXPECT_EQ(fileUrlForDirectory("/a b/c#d/%e/"), "file:///a%20b/c%23d/%25e/");
+  setContentBase("https://cdn.example/quibo");
+  EXPECT_EQ(contentBase(), "https://cdn.example/quibo/");
+  setContentBase("https://cdn.example/quibo/");
+  EXPECT_EQ(contentBase(), "https://cdn.example/quibo/");
+}
+
+HttpRequest::Outcome fetch(const std::string& url) {
+  const auto request = httpClient().get(url);
+  while (!request->isDone()) {
+    httpClient().wait(std::chrono::milliseconds(20));
+    httpClient().poll();
+  }
+  return request->outcome();
+}
+
+TEST(ContentBase, TheBundledFolderBesideTheAssetsServesThroughTheHttpClient) {
+  TempDir root;
+  const std::filesystem::path install = root / "in stall#1";
+  std::filesystem::create_directories(install / "assets");
+  std::filesystem::create_directories(install / "content");
+  std::ofstream(install / "content" / "Update.json") << "{}";
+
+  const std::string base = defaultContentBase(install / "assets/");
+  EXPECT_EQ(base, fileUrlForDirectory(install / "content"));
+  EXPECT_EQ(fetch(base + kUpdateManifest), HttpRequest::Outcome::Ok);
+  EXPECT_EQ(fetch(base + "missing.png"), HttpRequest::Outcome::HttpError);
+}
+
+TEST(ContentBase, WithoutAFolderBesideTheAssetsTheSourceTreesContentServes) {
+  TempDir root;
+  const std::string base = defaultContentBase(root / "assets");
+  EXPECT_EQ(base, fileUrlForDirectory(std::filesystem::path(QUIBO_SOURCE_DIR).lexically_normal() / "content"));
+  EXPECT_EQ(fetch(base + kUpdateManifest), HttpRequest::Outcome::Ok);
+}
+
+}  // namespace
+}  // namespace quibo::testing
