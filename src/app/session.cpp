@@ -10,11 +10,17 @@
 #include "platform/engine/random.h"
 #include "platform/io/app_paths.h"
 #include "boot/content_base.h"
+#include "gameplay/leaderboard.h"
+#include "gameplay/run_bot.h"
+#include "gameplay/run_start.h"
+#include "menus/ui.h"
 #include "platform/io/device.h"
 #include "platform/io/http_client.h"
 #include "platform/services/platform_services.h"
 #include "scenes/boot_scene.h"
 #include "scenes/hub_content.h"
+#include "scenes/main_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/showcase_scene.h"
 #include "platform/io/preference_store.h"
 
@@ -75,6 +81,19 @@ bool Session::setUp() {
   for (const auto& shot : commandLine_.screenshots) media_->scheduleScreenshot(shot.frame, shot.path);
 
   registerScenes();
+  if (commandLine_.bot) {
+    auto bot = std::make_unique<RunBot>();
+    // Between runs the bot presses the menu's play control, as a player would.
+    bot->startNextRun = [](Engine&) {
+      if (UI* ui = UI::Instance()) ui->pressPlay();
+    };
+    engine_.addSystem(*bot);
+    bot_ = std::move(bot);
+  }
+  if (commandLine_.startRun) {
+    startRunDirectly(engine_, true);
+    return true;
+  }
   const std::string first = commandLine_.scene.empty() ? "Boot" : commandLine_.scene;
   if (!engine_.hasScene(first)) {
     std::cerr << "quibo: there is no scene named " << first << "\n";
@@ -98,6 +117,11 @@ void Session::connectServices(const AppPaths& paths) {
   settings.ads.mode = parseAdsMode(commandLine_.ads).value_or(AdsMode::House);
   settings.launchesPrograms = launches;
   installPlatformServices(makeDesktopServices(settings));
+  // The end of a run reports its score through the games service.
+  leaderboard().isSignedIn = [] { return gamesService().isSignedIn(); };
+  leaderboard().reportScore = [](const LeaderboardReport& report, std::function<void(bool)>) {
+    gamesService().reportScore(report.score, report.leaderboard);  // the run does not act on the outcome
+  };
 }
 
 void Session::registerScenes() {
@@ -105,7 +129,11 @@ void Session::registerScenes() {
   registerShowcaseScene(engine_);
   // The hub comes first, so that on every load its start-time work (the skin library) runs before
   // that of the components that read it.
-  engine_.registerScene("Main", [](Engine& e) { buildServiceHub(e); });
+  engine_.registerScene("Main", [](Engine& e) {
+    buildServiceHub(e);
+    buildMainScene(e);
+  });
+  addMainSceneContent([](Engine& e) { buildMenuContent(e); });
 }
 
 int Session::run() {

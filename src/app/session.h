@@ -51,6 +51,7 @@ class Session {
   ScriptFeeder feeder_;
   ServicePump services_;
   std::unique_ptr<Media> media_;  // declared after the engine: it goes first
+  std::unique_ptr<EngineSystem> bot_;
   Report report_;
 };
 
