@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,18 @@ TEST(Text, RunsFollowTheBidiOrderScriptAndFallbackFace) {
     EXPECT_EQ(layout.runs[0].rightToLeft, c.rightToLeft) << c.text;
     EXPECT_TRUE(layout.missing.empty()) << c.text;
   }
+  // Han characters take the regional forms of the line's language.
+  struct Han {
+    const char* text;
+    const char* region;
+  };
+  for (const Han& h : {Han{"骑士", "SC"}, Han{"騎士です", "JP"}, Han{"기사 騎士", "KR"}}) {
+    const LineLayout layout = layoutLine(h.text, library, "Arial.ttf");
+    const auto han = std::find_if(layout.runs.begin(), layout.runs.end(), [](const TextRun& r) { return r.script == "Hani"; });
+    ASSERT_NE(han, layout.runs.end()) << h.text;
+    EXPECT_NE(han->face->family.find(h.region), std::string::npos) << h.text << " drawn with " << han->face->family;
+  }
+
   // Latin and CJK in one line come from two faces.
   const LineLayout twoFaces = layoutLine("Score 得分", library, "Arial.ttf");
   ASSERT_EQ(twoFaces.runs.size(), 2u);

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/media/sdl_runtime.h"
 
@@ -65,21 +66,24 @@ bool FontLibrary::isBuiltInName(std::string_view name) {
   return name.empty() || name == "Arial.ttf" || name == "LegacyRuntime.ttf" || name == "Arial";
 }
 
-const std::vector<FontFace>& FontLibrary::chain(std::string_view resourceName) {
-  const std::string key = isBuiltInName(resourceName) ? std::string() : std::string(resourceName);
+const std::vector<FontFace>& FontLibrary::chain(std::string_view resourceName, std::string_view language) {
+  const std::string name = isBuiltInName(resourceName) ? std::string() : std::string(resourceName);
+  const std::string key = name + '\n' + std::string(language);
   const auto it = chains_.find(key);
   if (it != chains_.end()) return it->second;
-  std::string pattern = key.empty() ? std::string("sans-serif") : key;
+  std::string pattern = name.empty() ? std::string("sans-serif") : name;
   // A file name asks for its family: "DejaVuSans.ttf" looks for "DejaVuSans".
   if (pattern.ends_with(".ttf") || pattern.ends_with(".otf")) pattern.resize(pattern.size() - 4);
-  // fontconfig's name syntax gives ':' and '-' meanings of their own; a resource name is a family only.
-  std::erase_if(pattern, [](char c) { return c == ':' || c == '\\' || c == ','; });
+  // fontconfig's name syntax gives these characters meanings of their own; a resource name is a family.
+  std::erase_if(pattern, [](char c) { return c == ':' || c == '\\' || c == ',' || c == '='; });
+  std::string lang(language);
+  std::erase_if(lang, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; });
+  if (!lang.empty()) pattern += ":lang=" + lang;
   auto faces = sortedFaces(pattern);
-  if (faces.empty() && !key.empty()) {
-    chains_.emplace(key, chain(""));
-    auto& copy = chains_[key];
-    for (auto& face : copy) face.charset = FcCharSetCopy(face.charset);
-    return copy;
+  if (faces.empty() && !name.empty()) {
+    // An unknown family falls back to the built-in font.
+    faces = chain("", language);
+    for (auto& face : faces) face.charset = FcCharSetCopy(face.charset);
   }
   return chains_.emplace(key, std::move(faces)).first->second;
 }

@@ -34,8 +34,10 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   static bool isBuiltInName(std::string_view name);
-  /// The chain for a resource name (never empty when the system has any font).
-  const std::vector<FontFace>& chain(std::string_view resourceName);
+  /// The chain for a resource name (never empty when the system has any font). `language` (a
+  /// fontconfig language such as "ja", "ko" or "zh-cn") sorts the faces made for it first, which picks
+  /// the regional forms of the Han characters.
+  const std::vector<FontFace>& chain(std::string_view resourceName, std::string_view language = {});
   /// The first face of `chain` that has a glyph for `c`, or nullptr.
   const FontFace* faceFor(const std::vector<FontFace>& chain, char32_t c);
   /// `face` opened at `pixelSize` (clamped to 4..512), bold or regular; nullptr if it cannot be opened.

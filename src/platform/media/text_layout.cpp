@@ -68,6 +68,11 @@ void reorderRuns(std::vector<TextRun>& runs) {
   }
 }
 
+// Two chains may hold the same face of the same file.
+bool sameFace(const FontFace* a, const FontFace* b) {
+  return a == b || (a && b && a->file == b->file && a->index == b->index);
+}
+
 struct ShapedRun {
   SDL_Surface* surface = nullptr;
   int ascent = 0;
@@ -178,9 +183,18 @@ LineLayout layoutLine(std::string_view utf8Line, FontLibrary& library, std::stri
     else carried = s;
   }
 
+  // Han characters take the regional forms that the rest of the line suggests: kana make it Japanese,
+  // hangul Korean, and otherwise Chinese (the game's Chinese texts are simplified).
+  const bool kana = std::any_of(scripts.begin(), scripts.end(), [](hb_script_t s) { return s == HB_SCRIPT_HIRAGANA || s == HB_SCRIPT_KATAKANA; });
+  const bool hangul = std::any_of(scripts.begin(), scripts.end(), [](hb_script_t s) { return s == HB_SCRIPT_HANGUL; });
+  const std::vector<FontFace>& hanChain = library.chain(fontName, kana ? "ja" : hangul ? "ko" : "zh-cn");
+
   std::vector<const FontFace*> faces(text.size(), nullptr);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
+    if (hb_unicode_script(unicode, c) == HB_SCRIPT_HAN) {
+      if ((faces[i] = library.faceFor(hanChain, c))) continue;
+    }
     const auto category = hb_unicode_general_category(unicode, c);
     const FontFace* previous = i > 0 ? faces[i - 1] : nullptr;
     const bool neighbourly = followsNeighbour(hb_unicode_script(unicode, c)) || isIgnorable(category, c);
@@ -202,7 +216,7 @@ LineLayout layoutLine(std::string_view utf8Line, FontLibrary& library, std::stri
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int level = levels[i];
     const bool startsRun = layout.runs.empty() || layout.runs.back().level != level ||
-                           faces[i] != faces[i - 1] || scripts[i] != scripts[i - 1];
+                           !sameFace(faces[i], faces[i - 1]) || scripts[i] != scripts[i - 1];
     if (startsRun) {
       TextRun run;
       run.level = level;
