@@ -38,7 +38,7 @@ struct DesktopServicesSettings {
   bool launchesPrograms = true;
 };
 
-/// The desktop implementations of DESIGN's platform table.
+/// The desktop implementation of every service, with its records in `dataDir`/services.db.
 PlatformServices makeDesktopServices(const DesktopServicesSettings& settings);
 
 /// Typed access to the doubles that installRecordingServices() put in place.
