@@ -113,6 +113,18 @@ TEST(Render, ScaleRotationAndParentTransformsApply) {
   EXPECT_EQ(pixel(*shot, 150, 50 - 22).r, 0);
 }
 
+TEST(Render, ANegativeScaleMirrorsAboutThePivot) {
+  HeadlessMedia m;
+  addCamera(m.engine);
+  // Pivot at the bottom left: mirrored in x, the sprite reaches left of its position.
+  SpriteRenderer& r = addSprite(m.engine, Sprite(solidImage(20, 10, 255, 255, 255), Vec2{0.0f, 0.0f}), {0.0f, 0.0f});
+  r.gameObject().setLocalScale({-1.0f, 1.0f});
+  m.frame();
+  const auto shot = m.shot();
+  EXPECT_EQ(pixel(*shot, 100 - 10, 100 - 5).r, 255);
+  EXPECT_EQ(pixel(*shot, 100 + 10, 100 - 5).r, 0);
+}
+
 TEST(Render, BackgroundIsTheMainCamerasColourAndScreenKnowsTheSize) {
   HeadlessMedia m(120, 80);
   Camera& camera = addCamera(m.engine);
