@@ -1,7 +1,7 @@
 #include "scenes/boot_scene.h"
 
 #include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "boot/boot_loader.h"
 #include "platform/engine/engine.h"
@@ -17,119 +17,117 @@ namespace quibo {
 
 namespace {
 
-// Layout, in canvas units of the 1080 × 1920 reference screen (origin at the centre, y up).
+// Layout, in canvas units of the 1080 × 1920 reference screen (origin at the centre, y up). Sprites
+// are shown at a whole multiple of their pixel size so that they stay crisp.
 constexpr Vec2 kReference{1080.0f, 1920.0f};
-constexpr const char* kTitle = "Quibo";  // the game's name, the same in every language
-constexpr float kTitleY = 520.0f;
-constexpr float kHeroY = 160.0f;
-constexpr float kHeroSize = 300.0f;
-constexpr float kStatusY = -250.0f;
-constexpr float kBarY = -370.0f;
-// The bar's width at scale 1; the loader stretches it to 1 + entries × 75.168 / 68 times that, so
-// the bundled catalogue's seventy entries fill the track.
-constexpr Vec2 kBarSize{10.0f, 36.0f};
-constexpr Vec2 kTrackSize{830.0f, 60.0f};
-constexpr float kTrackRim = 7.0f;
-constexpr float kSkipY = -560.0f;
-constexpr Vec2 kSkipSize{200.0f, 110.0f};
-constexpr float kFloorHeight = 250.0f;
-constexpr Vec2 kBrick{170.0f, 64.0f};
-constexpr float kMortar = 12.0f;
+constexpr Vec2 kLogo{0.0f, 560.0f};
+constexpr float kLogoScale = 1.5f;
+constexpr Vec2 kHero{0.0f, 170.0f};
+constexpr float kHeroScale = 4.0f;
+// Where the hero's eyes and mouth sit on the body, in the body's pixels from its centre.
+constexpr Vec2 kEyeOffset{16.0f, 5.0f};
+constexpr Vec2 kMouthOffset{0.0f, -14.0f};
+constexpr Vec2 kStatus{0.0f, -250.0f};
+constexpr float kStatusSize = 56.0f;
+constexpr Vec2 kBar{0.0f, -370.0f};
+constexpr float kBarScale = 2.0f;
+// The fill's left end sits 12 px inside the frame's left edge; the fill is 5 px wide at scale 1,
+// which the loader stretches to 1 + entries × 75.168 / 68 times that: seventy entries fill the
+// frame's 396-px window.
+constexpr float kFillInset = 12.0f;
+constexpr Vec2 kNext{0.0f, -600.0f};
+constexpr float kNextScale = 1.6f;
+constexpr float kFloorScale = 4.0f;
+constexpr int kFloorTiles = 64;  // wide enough for any screen shape at the reference height
+constexpr float kMountainScale = 1.5f;
 
-// The game's palette.
-constexpr Color kSky{0x8f / 255.0f, 0xd6 / 255.0f, 0xff / 255.0f, 1.0f};
+constexpr Color kLevelColour{0x8f / 255.0f, 0xd6 / 255.0f, 0xff / 255.0f, 1.0f};  // EASY's sky
+constexpr Color kFarMountains{0xc9 / 255.0f, 0xdc / 255.0f, 0xf7 / 255.0f, 1.0f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
-constexpr Color kInkSoft{0x5b / 255.0f, 0x4b / 255.0f, 0x6e / 255.0f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kCream{0xff / 255.0f, 0xf6 / 255.0f, 0xe4 / 255.0f, 1.0f};
-constexpr Color kOrange{0xff / 255.0f, 0x9a / 255.0f, 0x35 / 255.0f, 1.0f};
-constexpr Color kGreen{0x5c / 255.0f, 0xc6 / 255.0f, 0x5a / 255.0f, 1.0f};
-constexpr Color kGreenDark{0x2f / 255.0f, 0x8a / 255.0f, 0x45 / 255.0f, 1.0f};
-constexpr Color kBrickColor{0xe0 / 255.0f, 0x68 / 255.0f, 0x3f / 255.0f, 1.0f};
-constexpr Color kBrickDark{0xa9 / 255.0f, 0x44 / 255.0f, 0x27 / 255.0f, 1.0f};
-constexpr Color kMortarColor{0xf4 / 255.0f, 0xdf / 255.0f, 0xbf / 255.0f, 1.0f};
 
-GameObject& box(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Color color,
-                Vec2 anchor = {0.5f, 0.5f}) {
-  GameObject& object = engine.createObject(name, &parent);
+Sprite packaged(const std::string& relative) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / relative); }
+
+/// A UI picture of `sprite` at `scale` canvas units per sprite pixel.
+GameObject& picture(Engine& engine, const char* name, GameObject* parent, Vec2 position, const Sprite& sprite,
+                    float scale, Color tint = kWhite) {
+  GameObject& object = engine.createObject(name, parent);
   object.setLocalPosition(position);
   auto& image = object.addComponent<UiImage>();
-  image.size = size;
-  image.color = color;
-  image.anchor = anchor;
+  image.sprite = sprite;
+  image.size = Vec2{static_cast<float>(sprite.rect().width), static_cast<float>(sprite.rect().height)} * scale;
+  image.color = tint;
   image.raycastTarget = false;
   return object;
 }
 
-UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, const char* content, float fontSize,
-              Color color) {
-  GameObject& object = engine.createObject(name, &parent);
-  object.setLocalPosition(position);
-  auto& text = object.addComponent<UiText>();
-  text.text = content;
-  text.size = {1000.0f, fontSize * 1.6f};
-  text.fontSize = fontSize;
-  text.color = color;
-  return text;
+void backdrop(Engine& engine, GameObject& canvas, float canvasHeight) {
+  GameObject& sky = picture(engine, "Sky", &canvas, {}, packaged("world/sky.png"), 1.0f);
+  sky.getComponent<UiImage>()->size = {canvasHeight * 1.2f, canvasHeight * 1.05f};
+
+  const Sprite tile = packaged("world/floor_brick.png");
+  const Vec2 tileSize = Vec2{static_cast<float>(tile.rect().width), static_cast<float>(tile.rect().height)} * kFloorScale;
+  const float floorY = -canvasHeight * 0.5f + tileSize.y * 0.5f;
+
+  const Sprite range = packaged("world/mountain_0.png");
+  const float rangeHeight = static_cast<float>(range.rect().height) * kMountainScale;
+  picture(engine, "Mountains", &canvas, {0.0f, floorY + tileSize.y * 0.5f + rangeHeight * 0.5f - 40.0f}, range,
+          kMountainScale, kFarMountains);
+
+  GameObject& floor = engine.createObject("Floor", &canvas);
+  floor.setLocalPosition({0.0f, floorY});
+  for (int i = 0; i < kFloorTiles; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(kFloorTiles - 1) * 0.5f) * tileSize.x;
+    picture(engine, "FloorBrick", &floor, {x, 0.0f}, tile, kFloorScale);
+  }
 }
 
-// A strip of bricks in running bond along the bottom of the screen, wider than any screen.
-void brickFloor(Engine& engine, GameObject& canvas) {
-  GameObject& floor = box(engine, "Floor", canvas, {0.0f, kFloorHeight * 0.5f}, {6000.0f, kFloorHeight}, kMortarColor,
-                          {0.5f, 0.0f});
-  const float pitch = kBrick.x + kMortar;
-  for (int course = 0; course < 3; ++course) {
-    const float y = kFloorHeight * 0.5f - kMortar - kBrick.y * 0.5f - static_cast<float>(course) * (kBrick.y + kMortar);
-    const float shift = course % 2 == 0 ? 0.0f : pitch * 0.5f;
-    for (int i = -8; i <= 8; ++i) {
-      const float x = static_cast<float>(i) * pitch + shift;
-      GameObject& brick = box(engine, "Brick", floor, {x, y}, kBrick, kBrickColor);
-      box(engine, "Shade", brick, {0.0f, -kBrick.y * 0.5f + 6.0f}, {kBrick.x, 12.0f}, kBrickDark);
-    }
-  }
-  box(engine, "Grass", floor, {0.0f, kFloorHeight * 0.5f + 10.0f}, {6000.0f, 20.0f}, kGreen);
+/// The hero in its default skin: body, two eyes (the right one mirrored) and a mouth.
+void hero(Engine& engine, GameObject& canvas) {
+  GameObject& body = picture(engine, "Hero", &canvas, kHero, packaged("hero/body.png"), kHeroScale);
+  const Sprite eye = packaged("hero/eye.png");
+  picture(engine, "EyeL", &body, Vec2{-kEyeOffset.x, kEyeOffset.y} * kHeroScale, eye, kHeroScale);
+  GameObject& right = picture(engine, "EyeR", &body, kEyeOffset * kHeroScale, eye, kHeroScale);
+  right.setLocalScale({-1.0f, 1.0f});
+  picture(engine, "Mouth", &body, kMouthOffset * kHeroScale, packaged("hero/mouth.png"), kHeroScale);
 }
 
 void buildBootScene(Engine& engine) {
   GameObject& cameraObject = engine.createObject("Main Camera");
   cameraObject.setTag("MainCamera");
-  cameraObject.addComponent<Camera>().backgroundColor = kSky;
+  cameraObject.addComponent<Camera>().backgroundColor = kLevelColour;
 
   GameObject& canvasObject = engine.createObject("BootCanvas");
   auto& canvas = canvasObject.addComponent<Canvas>();
   canvas.referenceResolution = kReference;
-  canvas.matchWidthOrHeight = 1.0f;
+  canvas.matchWidthOrHeight = 1.0f;  // the reference height is always on screen
 
-  brickFloor(engine, canvasObject);
+  backdrop(engine, canvasObject, kReference.y);
+  picture(engine, "Logo", &canvasObject, kLogo, packaged("ui/logo.png"), kLogoScale);
+  hero(engine, canvasObject);
 
-  // The game's name, with a soft ink shadow under it.
-  label(engine, "TitleShadow", canvasObject, {6.0f, kTitleY - 8.0f}, kTitle, 170.0f, kInkSoft).bold = true;
-  label(engine, "Title", canvasObject, {0.0f, kTitleY}, kTitle, 170.0f, kWhite).bold = true;
+  GameObject& statusObject = engine.createObject("LoaderText", &canvasObject);
+  statusObject.setLocalPosition(kStatus);
+  auto& status = statusObject.addComponent<UiText>();
+  status.size = {kReference.x, kStatusSize * 1.6f};
+  status.fontSize = kStatusSize;
+  status.color = kInk;
+  status.bold = true;
 
-  // The hero's default body, when the packaged sprites are there.
-  std::error_code ec;
-  const std::filesystem::path heroFile = appPaths().assetsDir / "sprites" / "hero" / "body.png";
-  if (std::filesystem::is_regular_file(heroFile, ec)) {
-    GameObject& hero = box(engine, "Hero", canvasObject, {0.0f, kHeroY}, {kHeroSize, kHeroSize}, kWhite);
-    auto* image = hero.getComponent<UiImage>();
-    image->sprite = Sprite::fromFile(heroFile);
-    image->preserveAspect = true;
-  }
+  // The bar: `loadingObj` carries no rectangle of its own and sits at the fill's left end, so that
+  // its x scale stretches the fill to the right only.
+  const Sprite frame = packaged("ui/loading_frame.png");
+  const Sprite fillSprite = packaged("ui/loading_fill.png");
+  picture(engine, "LoadingFrame", &canvasObject, kBar, frame, kBarScale);
+  const float fillLeft = kBar.x + (kFillInset - static_cast<float>(frame.rect().width) * 0.5f) * kBarScale;
+  GameObject& bar = engine.createObject("LoadingBar", &canvasObject);
+  bar.setLocalPosition({fillLeft, kBar.y});
+  picture(engine, "LoadingFill", &bar, {static_cast<float>(fillSprite.rect().width) * 0.5f * kBarScale, 0.0f},
+          fillSprite, kBarScale);
 
-  UiText& status = label(engine, "LoaderText", canvasObject, {0.0f, kStatusY}, "", 56.0f, kInk);
-
-  GameObject& track = box(engine, "LoadingTrack", canvasObject, {0.0f, kBarY}, kTrackSize, kInkSoft);
-  box(engine, "LoadingTrackInside", track, {}, {kTrackSize.x - 2 * kTrackRim, kTrackSize.y - 2 * kTrackRim}, kCream);
-  GameObject& bar = box(engine, "LoadingBar", canvasObject, {0.0f, kBarY}, kBarSize, kOrange);
-
-  // Shown when the loading pass begins: a skip control that goes straight to the game.
-  GameObject& next = engine.createObject("NextMainGame", &canvasObject);
-  next.setLocalPosition({0.0f, kSkipY});
-  next.addComponent<UiPanel>().size = kSkipSize;
-  GameObject& skip = box(engine, "Next", next, {0.0f, -6.0f}, kSkipSize, kGreenDark);
-  box(engine, "Face", skip, {0.0f, 6.0f}, {kSkipSize.x, kSkipSize.y - 6.0f}, kGreen);
-  label(engine, "Arrow", skip, {0.0f, 8.0f}, "\u00BB", 96.0f, kWhite).bold = true;
-  skip.getComponent<UiImage>()->raycastTarget = true;
+  // Shown when the loading pass begins: goes straight on to the game.
+  GameObject& next = picture(engine, "NextMainGame", &canvasObject, kNext, packaged("ui/button_next.png"), kNextScale);
+  next.getComponent<UiImage>()->raycastTarget = true;
   next.setActive(false);
 
   GameObject& loaderObject = engine.createObject("BootLoader");
@@ -137,7 +135,7 @@ void buildBootScene(Engine& engine) {
   loader.loadingObj = &bar;
   loader.nextMainGame = &next;
   loader.loaderText = &status;
-  skip.addComponent<UiButton>([&loader] { loader.Next(); });
+  next.addComponent<UiButton>([&loader] { loader.Next(); });
 }
 
 }  // namespace

@@ -4,9 +4,11 @@ namespace quibo {
 
 class Engine;
 
-/// Registers the boot scene under the name "Boot": the first scene of the game. It holds the
-/// BootLoader with its status line, its loading bar and `nextMainGame` (a skip control, shown once
-/// the loading pass begins, bound to BootLoader::Next), over the game's sky with a brick floor.
+/// Registers the boot scene under the name "Boot", the first scene of the game: the BootLoader with
+/// its status line "LoaderText", its loading bar "LoadingBar" (a frame with a fill that grows to the
+/// right) and `nextMainGame` "NextMainGame" (a next button, shown once the loading pass begins, that
+/// calls BootLoader::Next), over the sky, the far mountains and a brick floor, under the logo and the
+/// hero in its default skin. Sprites come from the packaged assets (appPaths().assetsDir).
 void registerBootScene(Engine& engine);
 
 }  // namespace quibo
