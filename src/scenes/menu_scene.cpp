@@ -35,7 +35,7 @@ constexpr Vec2 kLogoPos{0.0f, 690.0f};
 constexpr Vec2 kLogoSize{600.0f, 204.0f};
 constexpr Vec2 kScorePos{0.0f, 515.0f};
 constexpr Vec2 kScoreSize{560.0f, 140.0f};
-constexpr Vec2 kRunScorePos{0.0f, 820.0f};
+constexpr Vec2 kRunScorePos{0.0f, 690.0f};  // under the two lines of life markers
 
 constexpr Vec2 kPanelPos{0.0f, -25.0f};
 constexpr Vec2 kPanelSize{700.0f, 896.0f};  // the panel picture's 500 × 640 at 1.4

@@ -39,11 +39,13 @@ class ClickFeed : public EngineSystem {
 /// A main scene with the menu (and what `extraScene` adds), on a real preference file in a fresh
 /// directory, with fresh recording doubles of the platform services and of the device (online).
 /// `seed` fills the store before Playing is initialised from it, as a previous process would have.
-/// With `drawn`, the headless media layer draws every frame at the phone's 540 × 960.
+/// With `drawn`, the headless media layer (renderer, Box2D contacts) runs every frame, drawing at
+/// the phone's 540 × 960 or at the size given.
 class MenuSession {
  public:
   explicit MenuSession(const std::function<void(PreferenceStore&)>& seed = {},
-                       const std::function<void(Engine&)>& extraScene = {}, bool drawn = false)
+                       const std::function<void(Engine&)>& extraScene = {}, bool drawn = false, int width = 540,
+                       int height = 960)
       : services(installRecordingServices()) {
     auto recordingDevice = std::make_unique<RecordingDevice>();
     device = recordingDevice.get();
@@ -59,6 +61,8 @@ class MenuSession {
       MediaConfig config;
       config.headless = true;
       config.assetsDir = appPaths().assetsDir;
+      config.width = width;
+      config.height = height;
       std::string error;
       media = Media::create(engine, config, error);
       EXPECT_TRUE(media) << error;

@@ -1,6 +1,7 @@
 // Every menu screen drawn in every language: each character of each label has a font. With
-// QUIBO_MENU_SCREENSHOTS=DIR the screens in English, Arabic and Japanese are written to DIR as
-// menu_<screen>_<language>.png (the pictures under docs/screenshots come from this).
+// QUIBO_MENU_SCREENSHOTS=DIR the screens in English, Arabic and Japanese are drawn over the whole
+// main scene and written to DIR as menu_<screen>_<language>.png (docs/screenshots comes from this);
+// otherwise only the menu is drawn, which is all that the check needs and much quicker.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +12,8 @@
 #include "localisation/json_data.h"
 #include "menu_fixture.h"
 #include "platform/io/device_language.h"
-#include "platform/media/camera.h"
+#include "scenes/hub_content.h"
+#include "scenes/main_scene.h"
 
 namespace quibo {
 namespace {
@@ -34,11 +36,10 @@ constexpr Language kLanguages[] = {
     {SystemLanguage::Vietnamese, nullptr},
 };
 
-// The sky behind the menu, as the main scene's camera clears it.
-void addCamera(Engine& engine) {
-  GameObject& camera = engine.createObject("Main Camera");
-  camera.setTag("MainCamera");
-  camera.addComponent<Camera>().backgroundColor = {0x8f / 255.0f, 0xd6 / 255.0f, 0xff / 255.0f, 1.0f};
+// The menu over the whole main scene, as the game shows it.
+void mainSceneContent(Engine& engine) {
+  buildServiceHub(engine);
+  buildMainScene(engine);
 }
 
 class Photographer {
@@ -61,10 +62,15 @@ class Photographer {
 };
 
 TEST(MenuScreens, EveryScreenHasAFontForEveryCharacterInEveryLanguage) {
+  {
+    Engine elsewhere;
+    registerMainScene(elsewhere);  // the scene's colours; "Main" itself is the session's
+  }
   for (const Language& language : kLanguages) {
     overrideDeviceLanguage(language.language);
     JsonData::reselectLanguageForTesting();
-    MenuSession s({}, addCamera, /*drawn=*/true);
+    const bool photographed = language.shotName && std::getenv("QUIBO_MENU_SCREENSHOTS");
+    MenuSession s({}, photographed ? mainSceneContent : std::function<void(Engine&)>{}, /*drawn=*/true);
     Photographer camera(s, language.shotName);
     camera.shoot("first");
     s.click("Slot1");

@@ -3,6 +3,7 @@ quibo_test(tests_menus
   ${CMAKE_CURRENT_LIST_DIR}/extra_lives_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_chooser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_controller_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_journey_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_screens_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sharing_test.cpp
 )
