@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test.
+# Sets up what is missing, builds, and runs every test. Without a display the tests run on a virtual
+# one (Xvfb), so that the window tests run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+run=(ctest --test-dir build --output-on-failure --parallel "$(nproc)")
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+fi
+exec "${run[@]}"

@@ -172,25 +172,26 @@ void buildCanvas(Engine& engine, ShowcaseDirector& director) {
   bannerImage.raycastTarget = false;
   label(engine, banner, "Title", "Quibo · media showcase", {}, {1000.0f, 100.0f}, 56.0f).bold = true;
 
-  // One label per language: the translated "TAP TO PLAY", two columns of eleven.
+  // One line per language: a level name and the share message, as the game shows them.
   for (std::size_t i = 0; i < kLanguageCodes.size(); ++i) {
     const char* code = kLanguageCodes[i];
-    const std::string text = std::string(translatedText("TAP TO PLAY", code).value_or("TAP TO PLAY"));
-    const float x = i < 11 ? -270.0f : 270.0f;
-    const float y = 780.0f - 66.0f * static_cast<float>(i % 11);
-    label(engine, canvasObject, std::string("Label") + code, std::string(code) + "  " + text, {x, y}, {530.0f, 60.0f}, 34.0f).color =
-        {0.05f, 0.1f, 0.2f, 1.0f};
+    const std::string level(translatedText("KNIGHT", code).value_or("KNIGHT"));
+    const std::string share(translatedText("Hey guy", code).value_or("Hey guy"));
+    const float y = 830.0f - 50.0f * static_cast<float>(i);
+    label(engine, canvasObject, std::string("Label") + code, std::string(code) + "  " + level + "  ·  " + share,
+          {0.0f, y}, {1040.0f, 48.0f}, 24.0f)
+        .color = {0.05f, 0.1f, 0.2f, 1.0f};
   }
 
   GameObject& button = engine.createObject("ShowcaseButton", &canvasObject);
-  button.setLocalPosition({0.0f, 0.0f});
+  button.setLocalPosition({0.0f, -560.0f});
   UiImage& face = button.addComponent<UiImage>();
   face.size = {460.0f, 120.0f};
   face.color = {0.95f, 0.55f, 0.15f, 1.0f};
   button.addComponent<UiButton>([&director] { director.pressed(); });
   UiText& caption = label(engine, button, "Caption", "PLAY SOUND", {}, {460.0f, 120.0f}, 52.0f);
   caption.bold = true;
-  director.counter = &label(engine, canvasObject, "Counter", "pressed 0 times", {0.0f, -100.0f}, {600.0f, 60.0f}, 36.0f);
+  director.counter = &label(engine, canvasObject, "Counter", "pressed 0 times", {0.0f, -660.0f}, {600.0f, 60.0f}, 36.0f);
   director.counter->color = {0.1f, 0.1f, 0.2f, 1.0f};
 }
 
