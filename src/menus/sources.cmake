@@ -8,4 +8,5 @@ target_sources(quibo_core PRIVATE
   # The menu's content of the main scene, built beside the controller it wires.
   ${CMAKE_CURRENT_LIST_DIR}/../scenes/menu_effects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../scenes/menu_scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../scenes/menu_service_cards.cpp
 )

@@ -17,6 +17,7 @@
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
 #include "scenes/menu_effects.h"
+#include "scenes/menu_service_cards.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -312,6 +313,7 @@ UI& buildMenuContent(Engine& engine) {
   menu.setActive(Playing::boolStart());
 
   buildCover(engine, canvasObject, ui);
+  buildServiceCards(engine, canvasObject);  // over everything, in menus and runs alike
   return ui;
 }
 

@@ -26,19 +26,25 @@ namespace quibo::testing {
 
 constexpr float kFrame = 1.0f / 50.0f;  // one physics step per frame: ticks and frames line up
 
-/// Scripted clicks by object name, fed in the event step before the UI's press handling.
+/// Scripted clicks by object name, fed in the event step before the UI's press handling; and the
+/// platform services advanced by the frame's time, as the game's frame loop does.
 class ClickFeed : public EngineSystem {
  public:
   std::vector<std::string> next;
+  std::vector<Vec2> presses;  // input pixels, origin at the top left
   void pumpEvents(Engine& engine) override {
+    updatePlatformServices(engine.time().unscaledDeltaTime());
     for (const std::string& name : next) engine.input().scriptedClick(name);
+    for (Vec2 at : presses) engine.input().mouseButtonDown(at);
     next.clear();
+    presses.clear();
   }
 };
 
 /// A main scene with the menu (and what `extraScene` adds), on a real preference file in a fresh
 /// directory, with fresh recording doubles of the platform services and of the device (online).
-/// `seed` fills the store before Playing is initialised from it, as a previous process would have.
+/// `seed` fills the store before Playing is initialised from it, as a previous process would have
+/// (and may replace the services: it runs before anything of the scene exists).
 /// With `drawn`, the headless media layer (renderer, Box2D contacts) runs every frame, drawing at
 /// the phone's 540 × 960 or at the size given.
 class MenuSession {
@@ -88,6 +94,13 @@ class MenuSession {
   void click(const std::string& name) {
     feed.next.push_back(name);
     frame();
+  }
+
+  /// A press at a screen position; true when the frame saw it as a gameplay tap.
+  bool pressAt(Vec2 inputPosition) {
+    feed.presses.push_back(inputPosition);
+    frame();
+    return engine.input().tapped();
   }
 
   UI& ui() { return *UI::Instance(); }

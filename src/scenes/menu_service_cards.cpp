@@ -1,0 +1,176 @@
+#include "scenes/menu_service_cards.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/io/app_paths.h"
+#include "platform/media/canvas.h"
+#include "platform/media/ui_button.h"
+#include "platform/media/ui_image.h"
+#include "platform/media/ui_text.h"
+#include "platform/services/desktop_advertising.h"
+#include "platform/services/desktop_games_service.h"
+#include "platform/services/desktop_review.h"
+#include "platform/services/platform_services.h"
+#include "scenes/menu_effects.h"
+
+namespace quibo {
+
+namespace {
+
+constexpr Vec2 kCardSize{800.0f, 1024.0f};  // the panel picture's 500 × 640 at 1.6
+constexpr Vec2 kClosePos{kCardSize.x * 0.5f - 105.0f, kCardSize.y * 0.5f - 82.0f};
+constexpr float kCloseSize = 120.0f;
+constexpr float kStarSize = 120.0f;
+constexpr float kStarPitch = 135.0f;
+constexpr float kRowPitch = 74.0f;
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
+constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
+constexpr Color kStarOff{0.55f, 0.55f, 0.6f, 0.45f};
+
+Sprite uiSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "ui" / file); }
+
+UiImage& picture(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
+                 Color tint = kWhite) {
+  GameObject& object = engine.createObject(name, &parent);
+  object.setLocalPosition(position);
+  auto& image = object.addComponent<UiImage>();
+  image.size = size;
+  image.sprite = std::move(sprite);
+  image.color = tint;
+  image.raycastTarget = false;
+  return image;
+}
+
+UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
+              Color colour) {
+  GameObject& object = engine.createObject(name, &parent);
+  object.setLocalPosition(position);
+  auto& text = object.addComponent<UiText>();
+  text.size = {width, fontSize * 1.5f};
+  text.fontSize = fontSize;
+  text.color = colour;
+  text.bold = true;
+  object.addComponent<MenuTextFit>(width, fontSize);
+  return text;
+}
+
+void pressable(UiImage& image, std::function<void()> onClick) {
+  image.raycastTarget = true;
+  image.gameObject().addComponent<UiButton>(std::move(onClick));
+}
+
+/// A card: a shade over the whole screen that takes every press, and the panel on it.
+GameObject& card(Engine& engine, const char* name, GameObject& canvas) {
+  UiImage& shade = picture(engine, name, canvas, {}, {4000.0f, 4000.0f}, Sprite(), kShade);
+  // A button without a handler: presses stop here, and are no gameplay taps either.
+  shade.raycastTarget = true;
+  shade.gameObject().addComponent<UiButton>();
+  picture(engine, "Panel", shade.gameObject(), {}, kCardSize, uiSprite("panel.png"));
+  shade.gameObject().setActive(false);
+  return shade.gameObject();
+}
+
+GameObject& panelOf(GameObject& cardObject) { return *cardObject.findChild("Panel"); }
+
+}  // namespace
+
+void MenuServiceCards::frameTick() {
+  showAd();
+  showRating();
+  showLeaderboard();
+}
+
+void MenuServiceCards::showAd() {
+  auto* house = dynamic_cast<DesktopAdvertising*>(&advertising());
+  const auto shown = house ? house->card() : std::nullopt;
+  adCard->setActive(shown.has_value());
+  if (!shown) return;
+  const bool rewarded = shown->type == AdType::RewardedVideo;
+  adPicture->sprite = uiSprite(rewarded ? "button_video.png" : "logo.png");
+  adPicture->preserveAspect = true;
+  adCountdown->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0, shown->secondsLeft))));
+}
+
+void MenuServiceCards::showRating() {
+  auto* review = dynamic_cast<DesktopReview*>(&reviewService());
+  const auto* shown = review && review->ratingCard() ? &*review->ratingCard() : nullptr;
+  ratingCard->setActive(shown != nullptr);
+  if (!shown) return;
+  for (std::size_t i = 0; i < stars.size(); ++i) stars[i]->color = static_cast<int>(i) < shown->stars ? kWhite : kStarOff;
+}
+
+void MenuServiceCards::showLeaderboard() {
+  auto* games = dynamic_cast<DesktopGamesService*>(&gamesService());
+  const auto* shown = games && games->overlay() ? &*games->overlay() : nullptr;
+  leaderboardCard->setActive(shown != nullptr);
+  if (!shown) return;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i >= shown->entries.size()) {
+      rows[i]->text.clear();
+      continue;
+    }
+    const auto& entry = shown->entries[i];
+    rows[i]->text = std::to_string(entry.rank) + ".  " + entry.player + "   " + std::to_string(entry.score);
+  }
+}
+
+void MenuServiceCards::closeAd() {
+  if (auto* house = dynamic_cast<DesktopAdvertising*>(&advertising())) house->closeCard();
+}
+
+void MenuServiceCards::chooseStars(int count) {
+  if (auto* review = dynamic_cast<DesktopReview*>(&reviewService())) review->chooseStars(count);
+}
+
+void MenuServiceCards::closeRating() {
+  if (auto* review = dynamic_cast<DesktopReview*>(&reviewService())) review->closeRatingCard();
+}
+
+void MenuServiceCards::closeLeaderboard() {
+  if (auto* games = dynamic_cast<DesktopGamesService*>(&gamesService())) games->closeOverlay();
+}
+
+MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
+  GameObject& root = engine.createObject("ServiceCards", &canvas);
+  auto& cards = root.addComponent<MenuServiceCards>();
+  MenuServiceCards* self = &cards;
+
+  cards.adCard = &card(engine, "AdCard", root);
+  GameObject& adPanel = panelOf(*cards.adCard);
+  cards.adPicture = &picture(engine, "AdPicture", adPanel, {0.0f, 90.0f}, {520.0f, 360.0f}, uiSprite("logo.png"));
+  cards.adCountdown = &label(engine, "AdCountdown", adPanel, {0.0f, -290.0f}, 200.0f, 110.0f, kInk);
+  pressable(picture(engine, "AdClose", adPanel, kClosePos, {kCloseSize, kCloseSize}, uiSprite("button_close.png")),
+            [self] { self->closeAd(); });
+
+  cards.ratingCard = &card(engine, "RatingCard", root);
+  GameObject& ratingPanel = panelOf(*cards.ratingCard);
+  picture(engine, "RatingLogo", ratingPanel, {0.0f, 170.0f}, {560.0f, 190.0f}, uiSprite("logo.png")).preserveAspect = true;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "Star" + std::to_string(i + 1);
+    UiImage& star = picture(engine, name.c_str(), ratingPanel, {kStarPitch * static_cast<float>(i - 2), -90.0f},
+                            {kStarSize, kStarSize}, uiSprite("button_rate.png"), kStarOff);
+    pressable(star, [self, i] { self->chooseStars(i + 1); });
+    cards.stars[static_cast<std::size_t>(i)] = &star;
+  }
+  pressable(picture(engine, "RatingClose", ratingPanel, kClosePos, {kCloseSize, kCloseSize}, uiSprite("button_close.png")),
+            [self] { self->closeRating(); });
+
+  cards.leaderboardCard = &card(engine, "LeaderboardCard", root);
+  GameObject& boardPanel = panelOf(*cards.leaderboardCard);
+  picture(engine, "LeaderboardIcon", boardPanel, {0.0f, 370.0f}, {110.0f, 110.0f}, uiSprite("button_podium.png"));
+  for (int i = 0; i < MenuServiceCards::kRows; ++i) {
+    cards.rows[static_cast<std::size_t>(i)] =
+        &label(engine, "Row", boardPanel, {0.0f, 250.0f - kRowPitch * static_cast<float>(i)}, 640.0f, 44.0f, kInk);
+  }
+  pressable(picture(engine, "LeaderboardClose", boardPanel, kClosePos, {kCloseSize, kCloseSize},
+                    uiSprite("button_close.png")),
+            [self] { self->closeLeaderboard(); });
+  return cards;
+}
+
+}  // namespace quibo

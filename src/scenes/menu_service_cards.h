@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+
+#include "platform/engine/component.h"
+
+namespace quibo {
+
+class Engine;
+class GameObject;
+class UiImage;
+class UiText;
+
+/// Draws what the desktop's platform services put over the game, and hands the player's answers
+/// back to them: the house ad's card (its countdown, closed early or by itself), the in-app review's
+/// rating card (one to five stars, then closed) and the leaderboard overlay (the best scores, then
+/// closed). Each card is shown exactly while its service holds it; with other service
+/// implementations (a device's own screens, the recording doubles) nothing is shown. A card covers
+/// the whole screen and takes every press, so nothing under it, the run included, sees one.
+class MenuServiceCards : public Component {
+ public:
+  static constexpr int kRows = 10;
+
+  GameObject* adCard = nullptr;
+  UiImage* adPicture = nullptr;  // the video icon for a rewarded ad, the logo for an interstitial
+  UiText* adCountdown = nullptr;
+  GameObject* ratingCard = nullptr;
+  std::array<UiImage*, 5> stars{};
+  GameObject* leaderboardCard = nullptr;
+  std::array<UiText*, kRows> rows{};
+
+  void frameTick() override;
+
+  // The cards' controls.
+  void closeAd();
+  void chooseStars(int count);
+  void closeRating();
+  void closeLeaderboard();
+
+ private:
+  void showAd();
+  void showRating();
+  void showLeaderboard();
+};
+
+/// Adds the cards, hidden, as the topmost layer of the canvas `canvas`.
+MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas);
+
+}  // namespace quibo
