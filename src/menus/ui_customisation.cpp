@@ -49,11 +49,15 @@ UiImage* UI::previewImageOf(int wallSelect) const {
 
 GameObject* UI::selectedPartObject() const {
   const int select = Playing::intWallSelect();
-  if (select == 0) return QuiboBODY;
-  if (select >= 1 && select <= 10) return QuiboARRAY[static_cast<std::size_t>(select - 1)];
-  if (select == 11) return QuiboEYE[0];
-  if (select == 12) return QuiboEYE[1];
-  if (select == 13) return QuiboMOUTH;
+  if (select < 0 || select > kLastPart) return nullptr;
+  const SkinPart part = SkinPart::selected(select);
+  switch (part.kind()) {
+    case SkinPart::Kind::Body: return QuiboBODY;
+    case SkinPart::Kind::Brick: return QuiboARRAY[static_cast<std::size_t>(part.brickNumber())];
+    case SkinPart::Kind::EyeLeft: return QuiboEYE[0];
+    case SkinPart::Kind::EyeRight: return QuiboEYE[1];
+    case SkinPart::Kind::Mouth: return QuiboMOUTH;
+  }
   return nullptr;
 }
 

@@ -260,7 +260,7 @@ void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
   ads.addComponent<MenuPulse>();
   ui.ADSButton = &ads;
   ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, {}, 46.0f);
-  ui.txtAdsView = &label(engine, "AdsViewCaption", ads, {0.0f, kAdsViewY}, kAdsSize.x, 38.0f, kInk);
+  ui.txtAdsView = &label(engine, "AdsViewCaption", ads, {0.0f, kAdsViewY}, kAdsSize.x, 38.0f, kWhite);
   ads.setActive(false);
 
   ui.VOTE = &iconButton(engine, "VOTE", menu, kVotePos, kVoteSize, "button_rate.png", [&ui] { ui.ReviewGame(); });
