@@ -171,8 +171,8 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
     GameObject& slot = button(engine, name.c_str(), panel, {kSlotPitch * static_cast<float>(k - 1), kSlotY}, kSlotSize,
                               ui.spriteOptionHARDON, [&ui, k] { ui.SettingBUY(k); });
     ui.imgOptionHARD[i] = slot.getComponent<UiImage>();
-    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 16.0f, 34.0f, kInk);
-    ui.txtoptionHEALTH[i] = &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 16.0f, 28.0f, kInkSoft);
+    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 30.0f, 34.0f, kInk);
+    ui.txtoptionHEALTH[i] = &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 30.0f, 28.0f, kInkSoft);
   }
   ui.LEVEL = &iconButton(engine, "LEVEL", panel, {0.0f, kLevelArrowY}, kLevelArrowSize, "button_next.png",
                          [&ui] { ui.SelectLEVEL(); });
