@@ -9,6 +9,7 @@
 #include "platform/media/image.h"
 #include "platform/media/screen.h"
 #include "platform/media/text_layout.h"
+#include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
 
 namespace quibo {
@@ -38,6 +39,12 @@ void MenuPulse::frameTick() {
 void MenuPulse::disabled() {
   running_ = false;
   gameObject().setLocalScale({1.0f, 1.0f});
+}
+
+void MenuMirroredPicture::frameTick() {
+  if (auto* image = gameObject().getComponent<UiImage>()) {
+    image->sprite = gameObject().localScale().x < 0.0f ? mirrored : normal;
+  }
 }
 
 void MenuTextFit::frameTick() {

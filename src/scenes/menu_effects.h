@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/media/sprite.h"
 
 namespace quibo {
 
@@ -32,6 +33,21 @@ class MenuPulse : public Component {
  private:
   float elapsed_ = 0.0f;
   bool running_ = false;
+};
+
+/// Shows `mirrored` in its object's UiImage while the object's x scale is negative, `normal`
+/// otherwise: the canvas draws pictures unmirrored whatever their scale, and the menu turns its level
+/// arrow round by mirroring it.
+class MenuMirroredPicture : public Component {
+ public:
+  MenuMirroredPicture() = default;
+  MenuMirroredPicture(Sprite normalPicture, Sprite mirroredPicture)
+      : normal(std::move(normalPicture)), mirrored(std::move(mirroredPicture)) {}
+
+  Sprite normal;
+  Sprite mirrored;
+
+  void frameTick() override;
 };
 
 /// Shrinks the font of its object's UiText, when needed, so that the text fits `maxWidth` canvas

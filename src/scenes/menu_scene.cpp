@@ -176,6 +176,7 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
   }
   ui.LEVEL = &iconButton(engine, "LEVEL", panel, {0.0f, kLevelArrowY}, kLevelArrowSize, "button_next.png",
                          [&ui] { ui.SelectLEVEL(); });
+  ui.LEVEL->addComponent<MenuMirroredPicture>(uiSprite("button_next.png"), uiSprite("button_prev.png"));
   panel.setActive(false);
 }
 
@@ -233,7 +234,6 @@ void buildPreview(Engine& engine, GameObject& panel, UI& ui) {
 
   UiImage& eyeLeft = picture(engine, "QuiboEyeL", preview, units(-0.16f, 0.05f), units(0.2f, 0.2f), heroSprite("eye.png"));
   UiImage& eyeRight = picture(engine, "QuiboEyeR", preview, units(0.16f, 0.05f), units(0.2f, 0.2f), heroSprite("eye.png"));
-  eyeRight.gameObject().setLocalScale({-1.0f, 1.0f});  // the eye picture is a left eye
   ui.QuiboEye = {&eyeLeft, &eyeRight};
   ui.QuiboEYE = {&eyeLeft.gameObject(), &eyeRight.gameObject()};
   UiImage& mouth = picture(engine, "QuiboMOUTH", preview, units(0.0f, -0.14f), units(0.3f, 0.16f), heroSprite("mouth.png"));

@@ -87,6 +87,8 @@ TEST(MenuController, ScoreLabelChangesOncePerPoint) {
   s.ui().txtCurrentScore->text = "untouched";
   s.frame(5);
   EXPECT_EQ(s.ui().txtCurrentScore->text, "untouched");
+  s.ui().SettingGame();  // a run is on: the panels stay as they are
+  EXPECT_FALSE(s.object("SettingPanel").activeSelf());
 }
 
 TEST(MenuController, SoundSwitchOffAtStartTurnsOnAndIsStored) {
