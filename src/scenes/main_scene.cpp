@@ -79,7 +79,8 @@ void buildMainScene(Engine& engine) {
                                order::kWater);
   water.setTag("water");
   water.addComponent<BoxCollider>(Vec2{art.water.worldSize().x, waterHeight * 0.8f}, Vec2{0.0f, -waterHeight * 0.1f});
-  GameObject& deep = pictured(engine, "Deep", &water, {0.0f, -waterHeight * 0.5f - 4.0f}, art.plain, order::kWater,
+  // Behind the picture and reaching a little into it, so that no seam shows between the two.
+  GameObject& deep = pictured(engine, "Deep", &water, {0.0f, -waterHeight * 0.5f - 3.9f}, art.plain, order::kWater - 1,
                               rgb(0x24679f));
   const Vec2 plainSize = art.plain.worldSize();
   deep.setLocalScale({6.0f / plainSize.x, 8.0f / plainSize.y});
