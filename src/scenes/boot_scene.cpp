@@ -39,7 +39,7 @@ constexpr Vec2 kNext{0.0f, -600.0f};
 constexpr float kNextScale = 1.6f;
 constexpr float kFloorScale = 4.0f;
 constexpr int kFloorTiles = 64;  // wide enough for any screen shape at the reference height
-constexpr float kMountainScale = 1.5f;
+constexpr float kMountainScale = 1.2f;
 
 constexpr Color kLevelColour{0x8f / 255.0f, 0xd6 / 255.0f, 0xff / 255.0f, 1.0f};  // EASY's sky
 constexpr Color kFarMountains{0xc9 / 255.0f, 0xdc / 255.0f, 0xf7 / 255.0f, 1.0f};
@@ -62,8 +62,10 @@ GameObject& picture(Engine& engine, const char* name, GameObject* parent, Vec2 p
 }
 
 void backdrop(Engine& engine, GameObject& canvas, float canvasHeight) {
+  // The haze and sun over the camera's sky colour; its edges fade out, so the reference screen is
+  // all it needs to cover.
   GameObject& sky = picture(engine, "Sky", &canvas, {}, packaged("world/sky.png"), 1.0f);
-  sky.getComponent<UiImage>()->size = {canvasHeight * 1.2f, canvasHeight * 1.05f};
+  sky.getComponent<UiImage>()->size = kReference;
 
   const Sprite tile = packaged("world/floor_brick.png");
   const Vec2 tileSize = Vec2{static_cast<float>(tile.rect().width), static_cast<float>(tile.rect().height)} * kFloorScale;
