@@ -57,6 +57,26 @@ TEST_F(BootTest, FetchesWhatIsMissingOneAtATimeAndWritesTheBodyAsReceived) {
   EXPECT_THAT(listFiles(data.path()), ElementsAre("a.png", "b.png", "c.png", "db"));  // no temporary left
 }
 
+TEST_F(BootTest, NoSecondRequestStartsWhileOneIsInFlight) {
+  catalogue(R"({"a":{"TYP":"B","ITY":40},"b":{"TYP":"B","ITY":40}})");
+  server.serve("a.png", 200, "A");
+  server.serve("b.png", 200, "B");
+  server.hold("a.png");
+  int heldFrames = 0;
+  std::vector<std::string> whileHeld;
+
+  const BootOutcome outcome = boot([&](BootLoader&) {
+    if (!server.isHolding() || ++heldFrames < 10) return;
+    whileHeld = spriteRequests();
+    server.release();
+  });
+
+  ASSERT_TRUE(outcome.reachedMain);
+  EXPECT_THAT(whileHeld, ElementsAre("a.png"));
+  EXPECT_THAT(spriteRequests(), ElementsAre("a.png", "b.png"));
+  EXPECT_EQ(Playing::spriteBodyCount(), 2);
+}
+
 // An HTTP error for the first entry: below 31 it counts as done and the pass goes on; from 31 on
 // the pass ends there and the second entry is neither fetched nor counted.
 struct ErrorCase {
