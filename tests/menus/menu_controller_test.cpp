@@ -6,6 +6,7 @@
 namespace quibo {
 namespace {
 
+using testing::InLanguage;
 using testing::MenuSession;
 
 TEST(MenuController, FirstMenuOnAnEmptyStore) {
@@ -30,6 +31,21 @@ TEST(MenuController, FirstMenuOnAnEmptyStore) {
   EXPECT_EQ(s.ui().txtAdsView->text, "");
   EXPECT_EQ(s.ui().txtTAP->text, "TAP TO PLAY");
   EXPECT_EQ(s.ui().txtScore->text, "MY SCORE: 0");
+}
+
+TEST(MenuController, LanguagesThatNeedItGetTheBuiltInFontAndTheirOwnLivesTexts) {
+  {
+    InLanguage japanese(SystemLanguage::Japanese);
+    MenuSession s([](PreferenceStore& p) { p.setInt("QuiboLevel", 4); });
+    EXPECT_EQ(s.ui().txtoptionHEALTH[2]->text, "体力20");  // its "Health" ends in "+1"
+    for (const UiText* label : {s.ui().txtScore, s.ui().txtTAP, s.ui().txtCurrentScore, s.ui().txtoptionHARD[0],
+                                s.ui().txtoptionHARD[2]}) {
+      EXPECT_EQ(label->font, "Arial.ttf");
+    }
+    EXPECT_NE(s.ui().txtSkin->font, "Arial.ttf");  // not one of the switched labels
+  }
+  MenuSession english;
+  EXPECT_NE(english.ui().txtTAP->font, "Arial.ttf");
 }
 
 TEST(MenuController, PlayPressedTwiceStartsOneRun) {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "localisation/json_data.h"
 #include "menus/ui.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/io/app_paths.h"
 #include "platform/io/device.h"
+#include "platform/io/device_language.h"
 #include "platform/io/preference_store.h"
 #include "platform/media/media.h"
 #include "platform/media/ui_image.h"
@@ -39,6 +41,20 @@ class ClickFeed : public EngineSystem {
     next.clear();
     presses.clear();
   }
+};
+
+/// The device set to `language` while it lives; English again afterwards.
+struct InLanguage {
+  explicit InLanguage(SystemLanguage language) {
+    overrideDeviceLanguage(language);
+    JsonData::reselectLanguageForTesting();
+  }
+  ~InLanguage() {
+    overrideDeviceLanguage(SystemLanguage::English);
+    JsonData::reselectLanguageForTesting();
+  }
+  InLanguage(const InLanguage&) = delete;
+  InLanguage& operator=(const InLanguage&) = delete;
 };
 
 /// A main scene with the menu (and what `extraScene` adds), on a real preference file in a fresh

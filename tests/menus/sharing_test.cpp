@@ -4,9 +4,7 @@
 #include <string>
 
 #include "gameplay/leaderboard.h"
-#include "localisation/json_data.h"
 #include "menu_fixture.h"
-#include "platform/io/device_language.h"
 #include "platform/io/files.h"
 #include "scenes/hub_content.h"
 #include "state/build_settings.h"
@@ -14,22 +12,12 @@
 namespace quibo {
 namespace {
 
+using testing::InLanguage;
 using testing::MenuSession;
 
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
-
-struct InLanguage {
-  explicit InLanguage(SystemLanguage language) {
-    overrideDeviceLanguage(language);
-    JsonData::reselectLanguageForTesting();
-  }
-  ~InLanguage() {
-    overrideDeviceLanguage(SystemLanguage::English);
-    JsonData::reselectLanguageForTesting();
-  }
-};
 
 TEST(Sharing, ScreenshotIsSharedWithTheInvitationOfTheLanguage) {
   struct Case {
