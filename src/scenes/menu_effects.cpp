@@ -47,6 +47,12 @@ void MenuMirroredPicture::frameTick() {
   }
 }
 
+void MenuPlateFollowsText::frameTick() {
+  auto* plate = gameObject().getComponent<UiImage>();
+  const auto* label = gameObject().getComponent<UiText>();
+  if (plate && label) plate->color.a = label->text.empty() ? 0.0f : 1.0f;
+}
+
 void MenuTextFit::frameTick() {
   auto* label = gameObject().getComponent<UiText>();
   if (!label) return;

@@ -50,6 +50,13 @@ class MenuMirroredPicture : public Component {
   void frameTick() override;
 };
 
+/// Shows its object's UiImage (a plate behind a label) only while the object's UiText has a text:
+/// the run's score plate stays away until the first point.
+class MenuPlateFollowsText : public Component {
+ public:
+  void frameTick() override;
+};
+
 /// Shrinks the font of its object's UiText, when needed, so that the text fits `maxWidth` canvas
 /// units at most `maxFontSize`: translated captions differ a lot in length. Measured again only when
 /// the text or the font changes.

@@ -296,6 +296,7 @@ UI& buildMenuContent(Engine& engine) {
   GameObject& hud = group(engine, "HUD", canvasObject, {}, kReference);
   UiImage& runPlate = picture(engine, "CurrentScore", hud, kRunScorePos, kScoreSize, uiSprite("score_plate.png"));
   ui.txtCurrentScore = &caption(runPlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 56.0f, kYellow);
+  runPlate.gameObject().addComponent<MenuPlateFollowsText>();
   hud.setActive(!Playing::boolStart());
 
   // Everything of the menus: shown only in menu mode, so that a control the menu re-activates (the
