@@ -25,8 +25,9 @@ constexpr float kBarStep = 0.1f;
 constexpr float kBarFactor = 75.168f;
 constexpr float kBarDivisor = 68.0f;
 
-// Waits for a request to complete; the client advances it once per frame.
-Task untilDone(const std::shared_ptr<const HttpRequest>& request) {
+// Waits for a request to complete; the client advances it once per frame. Holds its own reference,
+// as a coroutine must not keep one to its caller's value.
+Task untilDone(std::shared_ptr<const HttpRequest> request) {
   while (!request->isDone()) co_await nextFrame();
 }
 }  // namespace
