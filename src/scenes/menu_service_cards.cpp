@@ -109,6 +109,7 @@ void MenuServiceCards::showLeaderboard() {
   const auto* shown = games && games->overlay() ? &*games->overlay() : nullptr;
   leaderboardCard->setActive(shown != nullptr);
   if (!shown) return;
+  emptyBoard->setActive(shown->entries.empty());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i >= shown->entries.size()) {
       rows[i]->text.clear();
@@ -162,7 +163,10 @@ MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
 
   cards.leaderboardCard = &card(engine, "LeaderboardCard", root);
   GameObject& boardPanel = panelOf(*cards.leaderboardCard);
-  picture(engine, "LeaderboardIcon", boardPanel, {0.0f, 370.0f}, {110.0f, 110.0f}, uiSprite("button_podium.png"));
+  picture(engine, "LeaderboardIcon", boardPanel, {0.0f, kClosePos.y}, {kCloseSize, kCloseSize},
+          uiSprite("button_podium.png"));
+  cards.emptyBoard =
+      &picture(engine, "EmptyBoard", boardPanel, {0.0f, -40.0f}, {320.0f, 320.0f}, uiSprite("button_podium.png")).gameObject();
   for (int i = 0; i < MenuServiceCards::kRows; ++i) {
     cards.rows[static_cast<std::size_t>(i)] =
         &label(engine, "Row", boardPanel, {0.0f, 250.0f - kRowPitch * static_cast<float>(i)}, 640.0f, 44.0f, kInk);

@@ -28,6 +28,7 @@ class MenuServiceCards : public Component {
   std::array<UiImage*, 5> stars{};
   GameObject* leaderboardCard = nullptr;
   std::array<UiText*, kRows> rows{};
+  GameObject* emptyBoard = nullptr;  // shown in place of the rows while no score is on the board
 
   void frameTick() override;
 
