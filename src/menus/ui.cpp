@@ -43,6 +43,19 @@ void UI::disabled() {
 }
 
 void UI::started() {
+  showSwitches();
+  translateLabels();
+  keepLevelWindowInRange();
+  fillLevelSlots();
+  if (Playing::boolInit()) {
+    setUpFirstMenu();
+  } else {
+    setUpMenuAfterRunOrRun();
+  }
+  scheduleAttention();
+}
+
+void UI::showSwitches() {
   colorTMP = imgSOUND->color;
   if (!Playing::boolSOUND()) {
     colorTMP.a = kSwitchOffAlpha;
@@ -52,7 +65,9 @@ void UI::started() {
     colorTMP.a = kSwitchOffAlpha;
     imgMUSIC->color = colorTMP;
   }
+}
 
+void UI::translateLabels() {
   for (std::size_t level = 0; level < LEVELTXT.size(); ++level) {
     LEVELTXT[level] = JsonData::getChipByID(kLevelNameKeys[level]);
   }
@@ -75,7 +90,9 @@ void UI::started() {
     for (UiText* label : {txtScore, txtTAP, txtCurrentScore}) label->font = kBuiltInFont;
     for (UiText* label : txtoptionHARD) label->font = kBuiltInFont;
   }
+}
 
+void UI::keepLevelWindowInRange() {
   // A window stored outside 0..4 (an earlier version, a hand-edited store) is brought into range
   // before the slots show it, and at the last window the arrow starts backwards, so that no press
   // ever moves the window past the seven levels.
@@ -87,41 +104,40 @@ void UI::started() {
     boolLevel = false;
     LEVEL->setLocalScale({-1.0f, 1.0f});
   }
-  fillLevelSlots();
+}
 
-  if (Playing::boolInit()) {
+void UI::setUpFirstMenu() {
+  OptionPanel->setActive(true);
+  LIVE->setActive(false);
+  Playing::boolInit(false);
+  boolGift = true;
+  ADSButton->setActive(true);
+}
+
+void UI::setUpMenuAfterRunOrRun() {
+  if (Playing::boolStart()) {
     OptionPanel->setActive(true);
+    // The hub is asked only when an advertisement could be fetched at all.
+    if (InternetStatus() && hub() && hub()->HandleRewardedAdisOK()) {
+      boolHandleRewardedAdisOK = true;
+      ADSButton->setActive(true);
+    }
+    REPLAY->setActive(true);
+    txtScore->gameObject().setActive(true);
+    VOTE->setActive(true);
+    PLAY->setActive(false);
     LIVE->setActive(false);
-    Playing::boolInit(false);
-    boolGift = true;
-    ADSButton->setActive(true);
   } else {
-    if (Playing::boolStart()) {
-      OptionPanel->setActive(true);
-      // The hub is asked only when an advertisement could be fetched at all.
-      if (InternetStatus() && hub() && hub()->HandleRewardedAdisOK()) {
-        boolHandleRewardedAdisOK = true;
-        ADSButton->setActive(true);
-      }
-      REPLAY->setActive(true);
-      txtScore->gameObject().setActive(true);
-      VOTE->setActive(true);
-      PLAY->setActive(false);
-      LIVE->setActive(false);
-    } else {
-      LIVE->setActive(false);
-    }
-    // intGamePlays was raised just before the run's scene loaded, so this runs as a run begins and
-    // again when the menu returns after it.
-    if (hub()) {
-      if (Playing::intGamePlays() == 1) {
-        hub()->OnApplicationReview();
-      } else if (Playing::intGamePlays() > 2) {
-        hub()->forceUserWatchAd();
-      }
-    }
+    LIVE->setActive(false);
   }
-  scheduleAttention();
+  // intGamePlays was raised just before the run's scene loaded, so this runs as a run begins and
+  // again when the menu returns after it.
+  if (!hub()) return;
+  if (Playing::intGamePlays() == 1) {
+    hub()->OnApplicationReview();
+  } else if (Playing::intGamePlays() > 2) {
+    hub()->forceUserWatchAd();
+  }
 }
 
 void UI::physicsTick() {

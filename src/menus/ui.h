@@ -117,6 +117,13 @@ class UI : public Singleton<UI> {
   bool pressPlay();
 
  private:
+  // The start-up work, in its order.
+  void showSwitches();
+  void translateLabels();
+  void keepLevelWindowInRange();
+  void setUpFirstMenu();
+  void setUpMenuAfterRunOrRun();
+
   /// Timed call of SettingPLAY: starts the run and reloads the main scene.
   void PLAYGAME();
   /// Timed call: one step of the extra-life control's attention cycle.
