@@ -15,14 +15,7 @@ inline constexpr std::array<std::string_view, kLevelCount> kLevelNameKeys = {
     "EASY", "NORMAL", "HARD", "STAR", "COMBATANT", "KNIGHT", "SUPERMAN"};
 
 /// The number that replaces "+1" in a slot's lives text. For levels 0 to 3 it is one more than the
-/// lives added; for 4 to 6 it equals them.
+/// spare lives a run of the level starts with (levelLives); for 4 to 6 it equals them.
 inline constexpr std::array<std::string_view, kLevelCount> kLivesShown = {"1", "2", "3", "4", "5", "10", "20"};
-
-/// Spare lives that a run of level `level` starts with, before the extra lives; 0 for a value that
-/// is not a level.
-constexpr int livesAddedFor(int level) {
-  constexpr std::array<int, kLevelCount> added = {0, 1, 2, 3, 5, 10, 20};
-  return level >= 0 && level < kLevelCount ? added[static_cast<std::size_t>(level)] : 0;
-}
 
 }  // namespace quibo

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/run_start.h"
 #include "localisation/json_data.h"
 #include "menus/level_table.h"
 #include "menus/replace_all.h"
@@ -156,7 +157,7 @@ void UI::SettingPLAY() {
   if (boolWaitPress) return;
   playClip(playAudioClip);
   Playing::myScore(0);
-  Playing::intHealth(intHealth + livesAddedFor(Playing::runningLevelPLAY()));
+  Playing::intHealth(intHealth + levelLives(Playing::runningLevelPLAY()));
   cancelInvoke();  // ends the attention cycle of the extra-life control
   hidenGround->setActive(true);
   boolWaitPress = true;
