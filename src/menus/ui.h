@@ -69,6 +69,8 @@ class UI : public Singleton<UI> {
   void enabled() override;
   void started() override;
   void physicsTick() override;
+  /// Escape (or a phone's back key) leaves the open panel, or quits from the level chooser.
+  void frameTick() override;
   void disabled() override;
 
   // Handlers, one per control.

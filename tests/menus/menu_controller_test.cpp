@@ -33,6 +33,32 @@ TEST(MenuController, FirstMenuOnAnEmptyStore) {
   EXPECT_EQ(s.ui().txtScore->text, "MY SCORE: 0");
 }
 
+TEST(MenuController, EscapeGoesOneScreenBackAndQuitsFromTheLevelChooser) {
+  MenuSession s;
+  s.click("Slot0");
+  ASSERT_TRUE(s.shown("GameOverPanel"));
+  s.click("SkinButton");
+  ASSERT_TRUE(s.shown("SettingPanel"));
+  s.key("Escape");
+  EXPECT_TRUE(s.shown("GameOverPanel"));
+  EXPECT_FALSE(s.shown("SettingPanel"));
+  s.key("Escape");
+  EXPECT_TRUE(s.shown("OptionPanel"));
+  EXPECT_FALSE(s.shown("GameOverPanel"));
+  EXPECT_FALSE(s.engine.isQuitRequested());
+  s.key("Escape");
+  EXPECT_TRUE(s.engine.isQuitRequested());
+}
+
+TEST(MenuController, EscapeDoesNothingOncePlayIsPressed) {
+  MenuSession s;
+  s.click("Slot0");
+  s.click("PLAY");
+  s.key("Escape");
+  EXPECT_TRUE(s.shown("GameOverPanel"));
+  EXPECT_FALSE(s.engine.isQuitRequested());
+}
+
 TEST(MenuController, LanguagesThatNeedItGetTheBuiltInFontAndTheirOwnLivesTexts) {
   {
     InLanguage japanese(SystemLanguage::Japanese);

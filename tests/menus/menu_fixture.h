@@ -34,12 +34,18 @@ class ClickFeed : public EngineSystem {
  public:
   std::vector<std::string> next;
   std::vector<Vec2> presses;  // input pixels, origin at the top left
+  std::vector<std::string> keys;  // pressed and released within the frame
   void pumpEvents(Engine& engine) override {
     updatePlatformServices(engine.time().unscaledDeltaTime());
     for (const std::string& name : next) engine.input().scriptedClick(name);
     for (Vec2 at : presses) engine.input().mouseButtonDown(at);
+    for (const std::string& key : keys) {
+      engine.input().keyDown(key);
+      engine.input().keyUp(key);
+    }
     next.clear();
     presses.clear();
+    keys.clear();
   }
 };
 
@@ -109,6 +115,11 @@ class MenuSession {
   void seconds(float s) { frame(static_cast<int>(s / kFrame + 0.5f)); }
   void click(const std::string& name) {
     feed.next.push_back(name);
+    frame();
+  }
+
+  void key(const std::string& name) {
+    feed.keys.push_back(name);
     frame();
   }
 
