@@ -10,22 +10,25 @@ namespace quibo {
 
 namespace {
 
-/// Whether a hole, wall or bomb of the row in `slot` lies within [from, to] (world x).
-bool dangerIn(const mainCam& c, int slot, float from, float to) {
+enum Danger : unsigned { kHoleOrWall = 1, kBomb = 2 };
+
+/// The holes, walls (kHoleOrWall) and bombs (kBomb) of the row in `slot` within [from, to] (world x).
+unsigned dangersIn(const mainCam& c, int slot, float from, float to) {
   const auto within = [&](const GameObject* o) {
     const float x = o->position().x;
     return o->activeSelf() && x >= from && x <= to;
   };
+  unsigned found = 0;
   for (int side = 0; side < mainCam::kSides; ++side) {
     const Letsup& piece = *c.letsup[side][slot];
     if (!c.LETSUP[side][slot]->activeSelf()) continue;
-    if (piece.boolBoom && piece.fruitIndex >= 0 && within(piece.fruit[piece.fruitIndex])) return true;
-    if (piece.boolWall && piece.wallIndex >= 0 && within(piece.wall[piece.wallIndex])) return true;
+    if (piece.boolBoom && piece.fruitIndex >= 0 && within(piece.fruit[piece.fruitIndex])) found |= kBomb;
+    if (piece.boolWall && piece.wallIndex >= 0 && within(piece.wall[piece.wallIndex])) found |= kHoleOrWall;
     if (piece.boolDown)
       for (int i = 0; i < Letsup::kBricks; ++i)
-        if (piece.arrayDown[i] && within(piece.down[i])) return true;
+        if (piece.arrayDown[i] && within(piece.down[i])) found |= kHoleOrWall;
   }
-  return false;
+  return found;
 }
 
 }  // namespace
@@ -44,11 +47,17 @@ bool RunBot::wantsToJump(const mainCam& c) const {
   const float half = c.floatMainPlayHeight * 0.5f;
   const int here = c.intGroundIndex;
   const int above = nextSlot(here);
-  // What reaches the hero within a fifth of a second on its row, and what will be under it from its
-  // landing until it could jump again on the row above.
-  const bool threatened = dangerIn(c, here, hero - half, hero + half + c.rowSpeed(here) * 0.2f);
-  const bool landingClear = !dangerIn(c, above, hero - half - 0.1f, hero + half + 0.1f + c.rowSpeed(above) * 0.45f);
-  return landingClear || (threatened && !dangerIn(c, above, hero - half, hero + half));
+  // What reaches the hero on its row soon, and what would be under it on the row above from its
+  // landing until it could jump again.
+  const unsigned coming = dangersIn(c, here, hero - half, hero + half + c.rowSpeed(here) * 0.3f);
+  const unsigned landing =
+      dangersIn(c, above, hero - half - 0.1f, hero + half + 0.1f + c.rowSpeed(above) * 0.45f);
+  // A bomb ends a run without spare lives, and so does a hole on the lowest row (the water).
+  const bool deadly = (coming & kBomb) || ((coming & kHoleOrWall) && c.runningLevel == 0);
+  if (deadly) return !(landing & kBomb);
+  if (coming) return landing == 0;
+  // Higher rows run faster: climb freely only up to climbHeight, beyond it only to escape.
+  return landing == 0 && c.runningLevel < climbHeight;
 }
 
 void RunBot::pumpEvents(Engine& engine) {

@@ -9,13 +9,11 @@ TEST_F(RunTest, BotPlaysRunsToTheirEndAndStartsTheNext) {
   RunBot bot;
   engine.addSystem(bot);
   startRun();
-  frame(60 * 20);
+  frame(60 * 40);
   engine.removeSystem(bot);
   EXPECT_GE(engine.stats().counter(stats::kRunsEnded), 2);
   EXPECT_GE(engine.stats().counter(stats::kMaxRunningLevel), 3);
-  std::printf("runs %lld ended %lld max %lld taps %d score best %d\n",
-              (long long)engine.stats().counter(stats::kRunsStarted), (long long)engine.stats().counter(stats::kRunsEnded),
-              (long long)engine.stats().counter(stats::kMaxRunningLevel), bot.tapsMade(), Playing::bestScore());
+  EXPECT_GE(engine.stats().counter(stats::kRunsStarted), engine.stats().counter(stats::kRunsEnded));
 }
 
 }  // namespace
