@@ -161,6 +161,8 @@ TEST_F(Installed, TheDebianPackageHoldsTheInstalledTreeAndDependsOnEveryLinkedLi
     if (open == std::string::npos) continue;
     const auto start = open + std::string("Shared library: [").size();
     const std::string library = line.substr(start, line.find(']', start) - start);
+    // A sanitizer build links the compiler's runtimes, which no release package carries.
+    if (QUIBO_SANITIZED && (library.starts_with("libasan") || library.starts_with("libubsan"))) continue;
     const std::set<std::string> owners = packagesHolding(library);
     ++linked;
     EXPECT_TRUE(std::any_of(owners.begin(), owners.end(), [&](const std::string& p) { return depends.contains(p); }))
