@@ -50,7 +50,7 @@ set(QUIBO_DEBIAN_DEPENDS
   "libsdl2-ttf-2.0-0 (>= 2.20.0)"
   "libsdl2-mixer-2.0-0 (>= 2.6.0)"
   "libfontconfig1 (>= 2.12.6)"
-  "libfreetype6 (>= 2.2.1)"  # linked with fontconfig (-lfreetype); some builds record it directly
+  "libfreetype6 (>= 2.2.1)"  # on the link line with fontconfig; sanitizer builds record it as needed
   "libbox2d2 (>= 2.4.1)"
   "libcurl4 (>= 7.85.0)"
   "libsqlite3-0 (>= 3.5.9)"
