@@ -1,0 +1,709 @@
+// One table of the game's cost figures, each measured in the same run beside its reference:
+//   1. a run's frame (frame tick, physics, drawing with the software renderer at 1080 × 1920) against a
+//      bare SDL loop drawing the same sprites: the textures, rectangles, tints and blend modes that those
+//      very frames asked for, replayed through plain SDL calls;
+//   2. a reload of the main scene against half a 60 Hz frame;
+//   3. the service hub's start-up, which builds the skin library from the whole bundled catalogue, against
+//      decoding the same files with IMG_Load in a bare loop (each sample in a fresh process, since the
+//      texture cache decodes a file once per process);
+//   4. the headless simulation (a run's frame without drawing) against a bare Box2D world holding the
+//      same colliders, stepped as often per frame as the game steps;
+//   5. the peak resident memory (VmHWM) of a run, in a fresh process, against the bytes of the textures
+//      that run decoded.
+// Prints one markdown table. Options: --frames N (frames timed per round, default 300), --rounds N
+// (default 3), --skin-samples N (default 7). Every figure is the median over rounds or samples.
+//
+// The draws of item 1 are taken at the SDL boundary: this program defines the SDL drawing entry points
+// it needs, records each call while a capture is on and forwards it to SDL (found with RTLD_NEXT). The
+// game's own code calls them through these definitions; SDL and the other libraries keep calling their
+// own. The capturing game is told its renderer is not a software one, so that every picture arrives as
+// one SDL_RenderCopyF of the whole sprite (the software renderer's prepared 1:1 pieces would otherwise
+// stand in for it), and textures it frees stay alive until the replay is over.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <box2d/box2d.h>
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "boot/sprite_catalogue.h"
+#include "gameplay/run_bot.h"
+#include "gameplay/run_start.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "platform/io/app_paths.h"
+#include "platform/io/files.h"
+#include "platform/io/json.h"
+#include "platform/io/preference_store.h"
+#include "platform/media/display.h"
+#include "platform/media/media.h"
+#include "platform/media/physics.h"
+#include "platform/media/render_system.h"
+#include "platform/media/texture_cache.h"
+#include "scenes/hub_content.h"
+#include "scenes/main_scene.h"
+#include "scenes/menu_scene.h"
+#include "services/sound_manager.h"
+#include "state/playing.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace quibo;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 120;  // from the scene's first frame into the run
+constexpr double kHalfFrameMs = 1000.0 / 120.0;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
+
+// ---- The SDL boundary: recorded draws, and the real entry points ----
+
+struct Draw {
+  enum class Kind { Copy, CopyEx, Fill } kind = Kind::Copy;
+  SDL_Texture* texture = nullptr;
+  std::optional<SDL_Rect> source;
+  std::optional<SDL_FRect> target;
+  double angle = 0.0;
+  std::optional<SDL_FPoint> centre;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  SDL_Color colour{255, 255, 255, 255};  // texture colour and alpha mod, or the fill's draw colour
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+};
+
+struct FrameDraws {
+  SDL_Color clear{0, 0, 0, 255};
+  std::vector<Draw> draws;
+};
+
+struct Capture {
+  bool recording = false;        // draws go into `frames.back()`
+  bool keepTextures = false;     // SDL_DestroyTexture is deferred to releaseTextures()
+  bool hideSoftware = false;     // SDL_GetRendererInfo reports no SDL_RENDERER_SOFTWARE
+  std::vector<FrameDraws> frames;
+  std::vector<SDL_Texture*> deferred;
+};
+
+Capture& capture() {
+  static Capture c;
+  return c;
+}
+
+template <typename F>
+F realSdl(const char* name) {
+  void* symbol = dlsym(RTLD_NEXT, name);
+  if (!symbol) {
+    std::fprintf(stderr, "SDL entry point %s not found\n", name);
+    std::abort();
+  }
+  return reinterpret_cast<F>(symbol);
+}
+
+struct RealSdl {
+  decltype(&SDL_RenderClear) renderClear = realSdl<decltype(&SDL_RenderClear)>("SDL_RenderClear");
+  decltype(&SDL_RenderCopy) renderCopy = realSdl<decltype(&SDL_RenderCopy)>("SDL_RenderCopy");
+  decltype(&SDL_RenderCopyF) renderCopyF = realSdl<decltype(&SDL_RenderCopyF)>("SDL_RenderCopyF");
+  decltype(&SDL_RenderCopyExF) renderCopyExF = realSdl<decltype(&SDL_RenderCopyExF)>("SDL_RenderCopyExF");
+  decltype(&SDL_RenderFillRectF) renderFillRectF = realSdl<decltype(&SDL_RenderFillRectF)>("SDL_RenderFillRectF");
+  decltype(&SDL_DestroyTexture) destroyTexture = realSdl<decltype(&SDL_DestroyTexture)>("SDL_DestroyTexture");
+  decltype(&SDL_GetRendererInfo) getRendererInfo = realSdl<decltype(&SDL_GetRendererInfo)>("SDL_GetRendererInfo");
+};
+
+const RealSdl& real() {
+  static const RealSdl functions;
+  return functions;
+}
+
+void recordTextureDraw(Draw draw) {
+  SDL_GetTextureColorMod(draw.texture, &draw.colour.r, &draw.colour.g, &draw.colour.b);
+  SDL_GetTextureAlphaMod(draw.texture, &draw.colour.a);
+  SDL_GetTextureBlendMode(draw.texture, &draw.blend);
+  capture().frames.back().draws.push_back(draw);
+}
+
+template <typename T>
+std::optional<T> optionalOf(const T* value) {
+  return value ? std::optional<T>(*value) : std::nullopt;
+}
+
+void releaseTextures() {
+  for (SDL_Texture* texture : capture().deferred) real().destroyTexture(texture);
+  capture().deferred.clear();
+}
+
+/// Draws one recorded frame through the real SDL calls alone.
+void replay(SDL_Renderer* renderer, const FrameDraws& frame) {
+  const RealSdl& sdl = real();
+  SDL_SetRenderDrawColor(renderer, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+  sdl.renderClear(renderer);
+  for (const Draw& d : frame.draws) {
+    const SDL_Rect* source = d.source ? &*d.source : nullptr;
+    const SDL_FRect* target = d.target ? &*d.target : nullptr;
+    if (d.kind == Draw::Kind::Fill) {
+      SDL_SetRenderDrawColor(renderer, d.colour.r, d.colour.g, d.colour.b, d.colour.a);
+      SDL_SetRenderDrawBlendMode(renderer, d.blend);
+      sdl.renderFillRectF(renderer, target);
+      continue;
+    }
+    SDL_SetTextureColorMod(d.texture, d.colour.r, d.colour.g, d.colour.b);
+    SDL_SetTextureAlphaMod(d.texture, d.colour.a);
+    SDL_SetTextureBlendMode(d.texture, d.blend);
+    if (d.kind == Draw::Kind::Copy) sdl.renderCopyF(renderer, d.texture, source, target);
+    else sdl.renderCopyExF(renderer, d.texture, source, target, d.angle, d.centre ? &*d.centre : nullptr, d.flip);
+  }
+  SDL_RenderPresent(renderer);
+}
+
+}  // namespace
+
+// The game's calls of these SDL functions land here (see the top of the file).
+int SDL_RenderClear(SDL_Renderer* renderer) {
+  if (capture().recording) {
+    FrameDraws& frame = capture().frames.back();
+    SDL_GetRenderDrawColor(renderer, &frame.clear.r, &frame.clear.g, &frame.clear.b, &frame.clear.a);
+    frame.draws.clear();  // a frame clears once, before its first draw
+  }
+  return real().renderClear(renderer);
+}
+
+int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* target) {
+  if (capture().recording) {
+    std::optional<SDL_FRect> to;
+    if (target) to = SDL_FRect{static_cast<float>(target->x), static_cast<float>(target->y), static_cast<float>(target->w),
+                               static_cast<float>(target->h)};
+    recordTextureDraw({Draw::Kind::Copy, texture, optionalOf(source), to, 0.0, std::nullopt, SDL_FLIP_NONE, {}, {}});
+  }
+  return real().renderCopy(renderer, texture, source, target);
+}
+
+int SDL_RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect* target) {
+  if (capture().recording)
+    recordTextureDraw({Draw::Kind::Copy, texture, optionalOf(source), optionalOf(target), 0.0, std::nullopt, SDL_FLIP_NONE, {}, {}});
+  return real().renderCopyF(renderer, texture, source, target);
+}
+
+int SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect* target, const double angle,
+                      const SDL_FPoint* centre, const SDL_RendererFlip flip) {
+  if (capture().recording)
+    recordTextureDraw({Draw::Kind::CopyEx, texture, optionalOf(source), optionalOf(target), angle, optionalOf(centre), flip, {}, {}});
+  return real().renderCopyExF(renderer, texture, source, target, angle, centre, flip);
+}
+
+int SDL_RenderFillRectF(SDL_Renderer* renderer, const SDL_FRect* rect) {
+  if (capture().recording) {
+    Draw draw{Draw::Kind::Fill, nullptr, std::nullopt, optionalOf(rect), 0.0, std::nullopt, SDL_FLIP_NONE, {}, {}};
+    SDL_GetRenderDrawColor(renderer, &draw.colour.r, &draw.colour.g, &draw.colour.b, &draw.colour.a);
+    SDL_GetRenderDrawBlendMode(renderer, &draw.blend);
+    capture().frames.back().draws.push_back(draw);
+  }
+  return real().renderFillRectF(renderer, rect);
+}
+
+void SDL_DestroyTexture(SDL_Texture* texture) {
+  if (capture().keepTextures && texture) capture().deferred.push_back(texture);
+  else real().destroyTexture(texture);
+}
+
+int SDL_GetRendererInfo(SDL_Renderer* renderer, SDL_RendererInfo* info) {
+  const int result = real().getRendererInfo(renderer, info);
+  if (result == 0 && info && capture().hideSoftware) info->flags &= ~static_cast<Uint32>(SDL_RENDERER_SOFTWARE);
+  return result;
+}
+
+namespace {
+
+// ---- The game as a run leaves it: skins cached and listed, a run at level 2 played by the bot ----
+
+std::filesystem::path contentDir() { return std::filesystem::path(QUIBO_SOURCE_DIR) / "content"; }
+
+/// A data directory holding every bundled skin sprite, as the boot leaves the sprite cache.
+std::filesystem::path makeDataDir(const std::filesystem::path& root, const std::string& name) {
+  const std::filesystem::path dir = root / name;
+  std::filesystem::create_directories(dir);
+  for (const auto& entry : std::filesystem::directory_iterator(contentDir()))
+    if (entry.path().extension() == ".png") std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+  return dir;
+}
+
+/// Lists the cached sprites of the packaged catalogue into Playing by kind, in catalogue order, as the
+/// boot's counting step does.
+void listCachedSkins() {
+  const std::optional<Json> catalogue = parseJson(readTextFile(appPaths().assetsDir / kCatalogueAsset).value_or(""));
+  int counts[5] = {};
+  NameList* lists[5] = {&Playing::spriteBodyName(), &Playing::spriteEyeName(), &Playing::spriteMouthName(),
+                        &Playing::spriteBrick0Name(), &Playing::spriteBrick1Name()};
+  if (catalogue && catalogue->is_object()) {
+    for (const auto& entry : catalogue->items()) {
+      const std::optional<std::string> fileName = spriteFileName(entry.key());
+      const std::optional<SpriteKind> kind = spriteKindOf(textOf(member(entry.value(), "TYP")));
+      if (!fileName || !kind || !std::filesystem::exists(appPaths().dataDir / *fileName)) continue;
+      const auto k = static_cast<std::size_t>(*kind);
+      if (static_cast<std::size_t>(counts[k]) >= lists[k]->size()) continue;
+      (*lists[k])[static_cast<std::size_t>(counts[k]++)] = entry.key();
+    }
+  }
+  Playing::spriteBodyCount(counts[0]);
+  Playing::spriteEyeCount(counts[1]);
+  Playing::spriteMouthCount(counts[2]);
+  Playing::spriteBrick0Count(counts[3]);
+  Playing::spriteBrick1Count(counts[4]);
+}
+
+/// The same starting state for every game of the process: fresh values, an empty in-memory store, the
+/// skins of `dataDir` listed, the generator seeded.
+void resetGameState(const std::filesystem::path& dataDir) {
+  Playing::reinitialiseForTesting();
+  setPreferences(PreferenceStore::inMemory());
+  setAppPaths({dataDir, defaultAssetsDir()});
+  listCachedSkins();
+  quibo::random().seed(7);
+}
+
+/// "Main" as the game registers it: the service hub first (its start-up builds the skin library before
+/// anything reads it), then the run's content and the menus.
+void registerGameScenes(Engine& engine) {
+  static const bool menusAdded = [] {
+    addMainSceneContent([](Engine& e) { buildMenuContent(e); });
+    return true;
+  }();
+  (void)menusAdded;
+  engine.registerScene("Main", [](Engine& e) {
+    buildServiceHub(e);
+    buildMainScene(e);
+  });
+}
+
+/// A headless game at phone resolution, kWarmUpFrames into a run played by the bot. Two games built
+/// from the same data directory play the same frames.
+struct Game {
+  Engine engine;
+  RunBot bot;
+  std::unique_ptr<Media> media;
+
+  Game(const std::filesystem::path& dataDir, bool drawing) {
+    resetGameState(dataDir);
+    engine.addSystem(bot);
+    MediaConfig config;
+    config.headless = true;
+    config.width = 1080;
+    config.height = 1920;
+    std::string error;
+    media = Media::create(engine, config, error);
+    if (!media) {
+      std::fprintf(stderr, "no renderer: %s\n", error.c_str());
+      std::exit(1);
+    }
+    if (!drawing) engine.removeSystem(media->renderer());
+    registerGameScenes(engine);
+    Playing::runningLevelPLAY(2);
+    startRunDirectly(engine, true);
+    for (int i = 0; i < kWarmUpFrames; ++i) engine.runFrame(kFrame);
+  }
+  ~Game() { media.reset(); }
+};
+
+struct Options {
+  int frames = 300;
+  int rounds = 3;
+  int skinSamples = 7;
+};
+
+// ---- 1. A run's frame against the bare draw of the same sprites ----
+
+struct FramePair {
+  double oursMs = 0.0;
+  double bareMs = 0.0;
+  bool sameFrames = true;  // both games drew the same number of sprites in every frame
+  std::size_t drawsPerFrame = 0;
+};
+
+FramePair measureFrames(const std::filesystem::path& dataDir, const Options& options) {
+  FramePair result;
+  std::vector<double> ours, bare;
+  std::vector<std::size_t> spritesOurs, spritesCaptured;
+  for (int round = 0; round < options.rounds; ++round) {
+    {
+      Game game(dataDir, true);
+      spritesOurs.clear();
+      double total = 0.0;
+      for (int i = 0; i < options.frames; ++i) {
+        const auto start = Clock::now();
+        game.engine.runFrame(kFrame);
+        total += millisecondsSince(start);
+        spritesOurs.push_back(game.media->renderer().spritesDrawn());
+      }
+      ours.push_back(total / options.frames);
+    }
+    {
+      capture().hideSoftware = true;
+      Game game(dataDir, true);
+      capture().hideSoftware = false;
+      capture().keepTextures = true;
+      capture().frames.clear();
+      spritesCaptured.clear();
+      for (int i = 0; i < options.frames; ++i) {
+        capture().frames.emplace_back();
+        capture().recording = true;
+        game.engine.runFrame(kFrame);
+        capture().recording = false;
+        spritesCaptured.push_back(game.media->renderer().spritesDrawn());
+      }
+      SDL_Renderer* renderer = game.media->display().renderer();
+      const auto start = Clock::now();
+      for (const FrameDraws& frame : capture().frames) replay(renderer, frame);
+      bare.push_back(millisecondsSince(start) / options.frames);
+      std::size_t draws = 0;
+      for (const FrameDraws& frame : capture().frames) draws += frame.draws.size();
+      result.drawsPerFrame = draws / static_cast<std::size_t>(options.frames);
+      capture().frames.clear();
+      capture().keepTextures = false;
+      releaseTextures();
+    }
+    result.sameFrames = result.sameFrames && spritesOurs == spritesCaptured;
+  }
+  result.oursMs = median(ours);
+  result.bareMs = median(bare);
+  return result;
+}
+
+// ---- 2. A reload of the main scene ----
+
+/// One reload for a run: the old scene goes, the new one is built, and its first frame runs the
+/// controller's start-up. The drawing is left out: it is the cost of any frame.
+double measureReload(const std::filesystem::path& dataDir, const Options& options) {
+  Game game(dataDir, false);
+  std::vector<double> samples;
+  for (int i = 0; i < 20 * options.rounds; ++i) {
+    const auto start = Clock::now();
+    Playing::mainState(GAME_STATE::GAME_PLAY);
+    Playing::boolStart(false);
+    game.engine.loadSceneNow("Main");
+    game.engine.runFrame(kFrame);
+    samples.push_back(millisecondsSince(start));
+  }
+  return median(samples);
+}
+
+// ---- 4. The simulation against a bare Box2D world of the same colliders ----
+
+struct SimulationPair {
+  double oursMs = 0.0;
+  double bareMs = 0.0;
+  std::size_t bodies = 0;
+};
+
+SimulationPair measureSimulation(const std::filesystem::path& dataDir, const Options& options) {
+  SimulationPair result;
+  std::vector<double> ours, bare;
+  for (int round = 0; round < options.rounds; ++round) {
+    Game game(dataDir, false);
+    // The colliders in effect now, as static sensors, and the hero as the one dynamic body.
+    b2World world(b2Vec2(0.0f, 0.0f));
+    b2Body* hero = nullptr;
+    GameObject* heroObject = nullptr;
+    game.engine.forEachObject([&](GameObject& o) {
+      const auto* box = o.getComponent<BoxCollider>();
+      if (!box || !box->isEffective()) return;
+      const bool dynamic = o.getComponent<Rigidbody>() != nullptr;
+      b2BodyDef def;
+      def.type = dynamic ? b2_dynamicBody : b2_staticBody;
+      def.position.Set(o.position().x, o.position().y);
+      def.gravityScale = 0.0f;
+      b2Body* body = world.CreateBody(&def);
+      const Vec2 scale = o.lossyScale();
+      b2PolygonShape shape;
+      shape.SetAsBox(std::max(0.001f, std::abs(box->size.x * 0.5f * scale.x)), std::max(0.001f, std::abs(box->size.y * 0.5f * scale.y)),
+                     b2Vec2(box->offset.x * scale.x, box->offset.y * scale.y), 0.0f);
+      b2FixtureDef fixture;
+      fixture.shape = &shape;
+      fixture.isSensor = true;
+      body->CreateFixture(&fixture);
+      if (dynamic) {
+        hero = body;
+        heroObject = &o;
+      }
+    });
+    result.bodies = static_cast<std::size_t>(world.GetBodyCount());
+
+    // The game's frames, keeping the hero's place after each for the bare world to follow.
+    std::vector<b2Vec2> heroPath;
+    double total = 0.0;
+    for (int i = 0; i < options.frames; ++i) {
+      const auto start = Clock::now();
+      game.engine.runFrame(kFrame);
+      total += millisecondsSince(start);
+      heroPath.push_back(heroObject ? b2Vec2(heroObject->position().x, heroObject->position().y) : b2Vec2(0.0f, 0.0f));
+    }
+    ours.push_back(total / options.frames);
+
+    // The same fixed steps per frame as the engine takes: 0.02 s of a 1/60 s frame.
+    const auto start = Clock::now();
+    double accumulator = 0.0;
+    for (const b2Vec2& place : heroPath) {
+      accumulator += kFrame;
+      while (accumulator >= 0.02) {
+        if (hero) hero->SetTransform(place, 0.0f);
+        world.Step(0.02f, 8, 3);
+        accumulator -= 0.02;
+      }
+    }
+    bare.push_back(millisecondsSince(start) / options.frames);
+  }
+  result.oursMs = median(ours);
+  result.bareMs = median(bare);
+  return result;
+}
+
+// ---- Samples in fresh processes (3 and 5) ----
+
+/// Runs this program again with `arguments` and returns what it wrote to the file named last.
+std::optional<std::string> runChild(const std::filesystem::path& out, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "/proc/self/exe");
+  arguments.push_back(out.string());
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return std::nullopt;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return readTextFile(out);
+}
+
+void writeResult(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::vector<std::filesystem::path> skinFiles(const std::filesystem::path& dataDir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+    if (entry.path().extension() == ".png") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+/// Child: the skin library's build by the hub's start-up, and IMG_Load of the same files in a bare
+/// loop, in the order given; writes "hubMs bareMs sprites".
+int skinSample(const std::filesystem::path& dataDir, bool bareFirst, const std::string& out) {
+  resetGameState(dataDir);
+  IMG_Init(IMG_INIT_PNG);
+  // Both sides find libpng ready: one packaged picture decoded, which neither side loads.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(appPaths().assetsDir)) {
+    if (entry.path().extension() != ".png") continue;
+    if (SDL_Surface* warm = IMG_Load(entry.path().string().c_str())) SDL_FreeSurface(warm);
+    break;
+  }
+  const std::vector<std::filesystem::path> files = skinFiles(dataDir);
+  double hubMs = 0.0, bareMs = 0.0;
+  std::size_t sprites = 0;
+  const auto bareLoop = [&] {
+    const auto start = Clock::now();
+    for (const auto& file : files)
+      if (SDL_Surface* surface = IMG_Load(file.string().c_str())) SDL_FreeSurface(surface);
+    bareMs = millisecondsSince(start);
+  };
+  const auto hubStart = [&] {
+    Engine engine;
+    SoundManager& hub = engine.createObject("SoundManager").addComponent<SoundManager>();
+    const auto start = Clock::now();
+    hub.started();
+    hubMs = millisecondsSince(start);
+    sprites = hub.ListBodySprite.size() + hub.ListEyeSprite.size() + hub.ListMouthSprite.size() + hub.ListBrick0Sprite.size() +
+              hub.ListBrick1Sprite.size();
+  };
+  if (bareFirst) bareLoop();
+  hubStart();
+  if (!bareFirst) bareLoop();
+  std::ostringstream text;
+  text << hubMs << ' ' << bareMs << ' ' << sprites << ' ' << files.size();
+  writeResult(out, text.str());
+  return 0;
+}
+
+struct Decoded {
+  std::uint64_t bytes = 0;
+  std::int64_t files = 0;
+};
+
+/// The decoded pictures held by the texture cache: every PNG under the assets and data directories
+/// that the cache holds, at 4 bytes a pixel.
+Decoded decodedTextures() {
+  Decoded decoded;
+  for (const std::filesystem::path& root : {appPaths().assetsDir, appPaths().dataDir}) {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error); !error && it != std::filesystem::end(it); it.increment(error)) {
+      if (it->path().extension() != ".png" || !textures().contains(it->path())) continue;
+      const auto image = textures().load(it->path());
+      decoded.bytes += static_cast<std::uint64_t>(image->width()) * static_cast<std::uint64_t>(image->height()) * 4u;
+      ++decoded.files;
+    }
+  }
+  return decoded;
+}
+
+std::uint64_t peakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024u;
+  return 0;
+}
+
+/// Child: a run of `frames` frames with drawing; writes "peakBytes decodedBytes filesCounted
+/// filesDecoded" (the last two differ when the cache holds a file from elsewhere).
+int memorySample(const std::filesystem::path& dataDir, int frames, const std::string& out) {
+  Game game(dataDir, true);
+  for (int i = 0; i < frames; ++i) game.engine.runFrame(kFrame);
+  const std::uint64_t peak = peakResidentBytes();
+  const Decoded decoded = decodedTextures();
+  std::ostringstream text;
+  text << peak << ' ' << decoded.bytes << ' ' << decoded.files << ' ' << textures().decodeCount();
+  writeResult(out, text.str());
+  return 0;
+}
+
+struct SkinPair {
+  double hubMs = 0.0;
+  double bareMs = 0.0;
+  int sprites = 0;
+  int files = 0;
+};
+
+std::optional<SkinPair> measureSkins(const std::filesystem::path& root, const std::filesystem::path& dataDir, const Options& options) {
+  std::vector<double> hub, bare;
+  SkinPair result;
+  for (int i = 0; i < options.skinSamples; ++i) {
+    const auto text = runChild(root / "skin.txt", {"--skin-sample", dataDir.string(), i % 2 ? "bare-first" : "hub-first"});
+    if (!text) return std::nullopt;
+    std::istringstream in(*text);
+    double h = 0.0, b = 0.0;
+    in >> h >> b >> result.sprites >> result.files;
+    hub.push_back(h);
+    bare.push_back(b);
+  }
+  result.hubMs = median(hub);
+  result.bareMs = median(bare);
+  return result;
+}
+
+// ---- The table ----
+
+struct Row {
+  std::string figure, ours, reference, ratio, aim, met;
+};
+
+std::string format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+std::string ratioOf(double ours, double reference) { return reference > 0.0 ? format("%.2f", ours / reference) : "n/a"; }
+
+void printTable(const std::vector<Row>& rows) {
+  std::printf("| figure | ours | reference | ratio | aim | met? |\n|---|---|---|---|---|---|\n");
+  for (const Row& r : rows)
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", r.figure.c_str(), r.ours.c_str(), r.reference.c_str(), r.ratio.c_str(), r.aim.c_str(),
+                r.met.c_str());
+}
+
+std::optional<int> intOption(int argc, char** argv, const std::string& name) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (argv[i] == name) return std::atoi(argv[i + 1]);
+  return std::nullopt;
+}
+
+int table(const Options& options) {
+  char pattern[] = "/tmp/quibo-bench-XXXXXX";
+  if (!mkdtemp(pattern)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::filesystem::path root = pattern;
+  const std::filesystem::path dataDir = makeDataDir(root, "data");
+  std::vector<Row> rows;
+
+  std::fprintf(stderr, "frames...\n");
+  const FramePair frames = measureFrames(dataDir, options);
+  rows.push_back({"run frame with drawing, 1080×1920 software (ms)" + std::string(frames.sameFrames ? "" : " [frames differed]"),
+                  format("%.3f", frames.oursMs),
+                  format("%.3f", frames.bareMs) + " bare SDL, " + std::to_string(frames.drawsPerFrame) + " draws/frame",
+                  ratioOf(frames.oursMs, frames.bareMs), "≤ 1.15", frames.oursMs <= 1.15 * frames.bareMs ? "yes" : "no"});
+
+  std::fprintf(stderr, "reload...\n");
+  const double reload = measureReload(dataDir, options);
+  rows.push_back({"main-scene reload (ms)", format("%.3f", reload), format("%.2f", kHalfFrameMs) + " half a 60 Hz frame",
+                  ratioOf(reload, kHalfFrameMs), "< 1.00", reload < kHalfFrameMs ? "yes" : "no"});
+
+  std::fprintf(stderr, "skin library...\n");
+  if (const auto skins = measureSkins(root, dataDir, options)) {
+    rows.push_back({"skin library, whole catalogue, cold (ms, " + std::to_string(skins->sprites) + " sprites)",
+                    format("%.2f", skins->hubMs), format("%.2f", skins->bareMs) + " IMG_Load of " + std::to_string(skins->files) + " files",
+                    ratioOf(skins->hubMs, skins->bareMs), "—", "—"});
+  } else {
+    rows.push_back({"skin library, whole catalogue, cold (ms)", "sample failed", "", "", "—", "—"});
+  }
+
+  std::fprintf(stderr, "simulation...\n");
+  const SimulationPair simulation = measureSimulation(dataDir, options);
+  rows.push_back({"headless simulation per frame (ms)", format("%.4f", simulation.oursMs),
+                  format("%.4f", simulation.bareMs) + " bare Box2D, " + std::to_string(simulation.bodies) + " bodies",
+                  ratioOf(simulation.oursMs, simulation.bareMs), "—", "—"});
+
+  std::fprintf(stderr, "memory...\n");
+  const auto memory = runChild(root / "memory.txt", {"--memory-sample", dataDir.string(), std::to_string(options.frames)});
+  if (memory) {
+    std::istringstream in(*memory);
+    double peak = 0.0, decoded = 0.0;
+    long counted = 0, decodes = 0;
+    in >> peak >> decoded >> counted >> decodes;
+    std::string reference = format("%.1f", decoded / 1048576.0) + " decoded textures (" + std::to_string(counted) + " files";
+    if (counted != decodes) reference += " of " + std::to_string(decodes) + " decoded";
+    rows.push_back({"peak memory of a run, VmHWM (MiB)", format("%.1f", peak / 1048576.0), reference + ")", ratioOf(peak, decoded), "—", "—"});
+  } else {
+    rows.push_back({"peak memory of a run, VmHWM (MiB)", "sample failed", "", "", "—", "—"});
+  }
+
+  printTable(rows);
+  std::printf("\n%d frames × %d rounds per figure, medians; skin library: %d fresh processes.\n", options.frames, options.rounds,
+              options.skinSamples);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--skin-sample") return skinSample(argv[2], std::string(argv[3]) == "bare-first", argv[4]);
+  if (argc == 5 && std::string(argv[1]) == "--memory-sample") return memorySample(argv[2], std::max(1, std::atoi(argv[3])), argv[4]);
+  Options options;
+  options.frames = std::max(1, intOption(argc, argv, "--frames").value_or(options.frames));
+  options.rounds = std::max(1, intOption(argc, argv, "--rounds").value_or(options.rounds));
+  options.skinSamples = std::max(1, intOption(argc, argv, "--skin-samples").value_or(options.skinSamples));
+  return table(options);
+}
