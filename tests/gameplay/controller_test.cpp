@@ -198,6 +198,62 @@ TEST_F(RunTest, RowTestRunsFromHeightThreeAndSweepsWhatCrossedTheHeroInOneFrame)
   }
 }
 
+/// Puts the hero at height 3 on ring slot 0 with its contacts off, so that only the row test acts.
+void standAtHeightThree(mainCam& c, mainPlay& h) {
+  h.setContactDetection(false);
+  c.runningLevel = 3;
+  c.intRunningIndex[0] = 3;
+}
+
+TEST_F(RunTest, ABombFoundByTheRowTestCostsALifeOrEndsTheRunWithAnExplosion) {
+  for (const int health : {1, 0}) {
+    startRun(health);
+    standAtHeightThree(cam(), hero());
+    const auto [side, cell] = cellUnderHero();
+    Letsup& p = piece(side, 0);
+    GameObject& bomb = placeItem(p, true, cell);
+    // Just in front of the hero: the row (10.68 units per second) carries it past within a frame.
+    bomb.setPosition({heroObject().position().x + 0.1f, bomb.position().y});
+    if (health == 0) random().script({1});  // the explosion of size class 1 draws once
+    frame();
+    EXPECT_FALSE(random().hasScriptedDraws());
+    EXPECT_EQ(Playing::intHealth(), 0);
+    EXPECT_FALSE(p.boolBoom);
+    int destroyed = 0;
+    for (GameObject* b : p.brick) destroyed += b->activeSelf() ? 0 : 1;
+    // Only the explosion that ends the run blows bricks away.
+    EXPECT_EQ(destroyed, health == 0 ? 1 : 0);
+    EXPECT_EQ(state(), health == 0 ? S::GAME_OVER : S::GAME_PLAY);
+    EXPECT_EQ(heroObject().activeSelf(), health != 0);
+  }
+}
+
+TEST_F(RunTest, AHoleFoundByTheRowTestDropsTheHeroOneRowAndTheRingFollows) {
+  startRun();
+  standAtHeightThree(cam(), hero());
+  cam().intRunningIndex = {3, 4, 5, 2};  // the ring as it stands at height 3 with slot 0 its row
+  cam().bottomGroundIndex = 3;
+  cam().topGroundIndex = 2;
+  const auto [side, cell] = cellUnderHero();
+  Letsup& p = piece(side, 0);
+  p.setHide(cell, 3);
+  // Both pieces of the row shifted so that the hole's middle marker is just in front of the hero.
+  const float shift = heroObject().position().x + 0.1f - p.down[3 * cell + 1]->position().x;
+  for (int s = 0; s < 2; ++s) {
+    GameObject& o = *cam().LETSUP[s][0];
+    o.setPosition({o.position().x + shift, o.position().y});
+  }
+  frame();
+  EXPECT_EQ(state(), S::GAME_DOWN);
+  EXPECT_EQ(cam().runningLevel, 2);
+  EXPECT_EQ(cam().intGroundIndex, 3);
+  EXPECT_EQ(cam().intRunningIndex[2], 1);  // the highest row went to the bottom
+  EXPECT_FALSE(hero().contactDetection());
+  ASSERT_GT(untilStanding(), 0);
+  EXPECT_TRUE(hero().contactDetection());
+  EXPECT_NEAR(heroObject().position().y, cam().LETSUP[0][3]->position().y + cam().initMainPlayHeight, 1e-4f);
+}
+
 TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
   startRun();
   tap();

@@ -1,0 +1,112 @@
+#include "gameplay/hub_view.h"
+#include "gameplay/run_fixture.h"
+
+namespace quibo::testing {
+namespace {
+
+using S = GAME_STATE;
+
+const Sprite& shown(const GameObject* o) { return o->getComponent<SpriteRenderer>()->sprite; }
+
+TEST_F(RunTest, MountainsFollowTheLevelWindow) {
+  struct Case {
+    int window;
+    std::vector<int> draws;
+    int near, far, middle;  // spriteMountan index shown by Mountan1, Mountan2, Mountan3; -1 the scene's own
+  };
+  for (const Case& c : {Case{0, {}, -1, -1, -1}, Case{1, {}, 0, 0, 0}, Case{2, {}, 1, 1, 0},
+                        Case{3, {4, 1, 2}, 0, 1, 2}}) {
+    Playing::levelPLAY(c.window);
+    for (int d : c.draws) random().script({d});
+    startRun();
+    EXPECT_FALSE(random().hasScriptedDraws());
+    const mainCam& m = cam();
+    const auto expect = [&](const GameObject* layer, int index) {
+      const Sprite& want = index < 0 ? shown(engine.find("Mountan2Tile1")) : m.spriteMountan[index];
+      EXPECT_TRUE(shown(layer) == want) << "window " << c.window << " " << layer->name();
+      EXPECT_TRUE(shown(&layer->child(0)) == want);  // the tiles show the same picture
+    };
+    if (c.window == 0) {
+      EXPECT_TRUE(shown(m.Mountan1) == shown(m.Mountan2));
+    } else {
+      expect(m.Mountan1, c.near);
+      expect(m.Mountan2, c.far);
+      expect(m.Mountan3, c.middle);
+    }
+  }
+}
+
+TEST_F(RunTest, StoredLevelsOutsideTheTablesAreReadWithinThem) {
+  for (const auto [difficulty, window] : {std::pair{12, 40}, std::pair{-3, -1}}) {
+    Playing::levelPLAY(window);
+    random().script({0, 0, 0});
+    Playing::runningLevelPLAY(difficulty);
+    startRunDirectly(engine, true);
+    frame(30);
+    EXPECT_EQ(state(), S::GAME_PLAY);
+    EXPECT_FLOAT_EQ(cam().multiSpeed, difficulty < 0 ? 1.0f : 1.368f);
+    EXPECT_FLOAT_EQ(cam().rowSpeed(0), window < 0 ? 1.68f : 51.68f);
+  }
+}
+
+TEST_F(RunTest, CloudsRestUntilTheHeroClimbsAndReturnOnTheRight) {
+  startRun();
+  const float x1 = cam().Cloud1->position().x;
+  frame(60);
+  EXPECT_FLOAT_EQ(cam().Cloud1->position().x, x1);
+  cam().runningLevel = 4;
+  frame();
+  EXPECT_LT(cam().Cloud1->position().x, x1);
+  EXPECT_FLOAT_EQ(cam().Cloud2->position().x, engine.find("Cloud2")->position().x);
+  // Past the left limit it is parked at the mirrored place on the right, and rests there at height 3.
+  cam().Cloud1->setPosition({cam().Cloudy1_OffPos.x - 0.01f, cam().Cloud1->position().y});
+  cam().runningLevel = 3;
+  frame();
+  const float parked = cam().Cloud1->position().x;
+  EXPECT_FLOAT_EQ(parked, -cam().Cloudy1_OffPos.x);
+  frame(30);
+  EXPECT_FLOAT_EQ(cam().Cloud1->position().x, parked);
+}
+
+TEST_F(RunTest, AWallTouchedStandingPushesBackAndPastTheLeftLimitLosesQuietly) {
+  startRun();
+  Letsup& p = piece(0, 0);
+  random().script({10, 3, 0, 0});
+  p.randomFruit();
+  const float x = heroObject().position().x;
+  hero().contact(*p.wall[3]);
+  frame(90);
+  EXPECT_EQ(state(), S::GAME_PLAY);
+  EXPECT_FLOAT_EQ(heroObject().position().x, x - 2.0f * cam().floatMainPlayHeight);
+
+  heroObject().setPosition({cam().screenOffPos.x + 0.1f, heroObject().position().y});
+  Playing::mainState(S::GAME_BACK);
+  frame(2);
+  EXPECT_EQ(state(), S::GAME_RESTART);
+  EXPECT_EQ(engine.stats().sounds().count("boom"), 0u);  // a push-back ending makes no explosion
+}
+
+TEST_F(RunTest, TheSkinShowsBodyOrBricksAndSkipsIndicesOutsideTheirBounds) {
+  const Color palette3 = hubColorArray()[3];
+  struct Case {
+    int wallSelect;
+    int eyeTint;
+    bool tinted;
+  };
+  for (const Case c : {Case{0, 3, true}, Case{5, 3, true}, Case{0, -1, false}, Case{0, 8, false}}) {
+    Playing::intWallSelect(c.wallSelect);
+    Playing::spriteEyeLColorIndex(c.eyeTint);
+    Playing::spriteBodyIndex(4);  // no sprite list holds it: the scene's picture stays
+    Playing::spriteBodyCount(10);
+    startRun();
+    const mainPlay& h = hero();
+    for (GameObject* b : h.QuiboBrick) EXPECT_EQ(b->activeSelf(), c.wallSelect != 0);
+    const auto* body = h.QuiboBody->getComponent<SpriteRenderer>();
+    EXPECT_EQ(body->color.a, c.wallSelect != 0 ? 0.0f : 1.0f);
+    EXPECT_FALSE(body->sprite.empty());
+    EXPECT_EQ(h.QuiboEye[0]->getComponent<SpriteRenderer>()->color == palette3, c.tinted) << c.eyeTint;
+  }
+}
+
+}  // namespace
+}  // namespace quibo::testing
