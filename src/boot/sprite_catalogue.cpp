@@ -20,6 +20,9 @@ bool isOptionalSprite(const Json& value) {
 
 std::optional<std::string> spriteFileName(std::string_view key) {
   if (!isPlainFileName(key)) return std::nullopt;
+  // The key is also joined onto the repository's address as it is: an escape ("%2F" decodes to a
+  // separator) or a query or fragment mark would make the address name something else.
+  if (key.find_first_of("%?#") != std::string_view::npos) return std::nullopt;
   std::string name = std::string(key) + ".png";
   if (!isPlainFileName(name)) return std::nullopt;  // too long once the extension is on
   return name;

@@ -31,7 +31,7 @@ bool isOptionalSprite(const Json& value);
 
 /// The cache file name of a catalogue key: key + ".png", or nothing when the key could reach outside
 /// the directory or the address (not a plain file name: empty, a separator, "..", a control
-/// character). Such an entry is skipped everywhere: never fetched, never counted, never listed.
+/// character, a URL escape "%" or a "?" or "#"). Such an entry is skipped everywhere: never fetched, never counted, never listed.
 std::optional<std::string> spriteFileName(std::string_view key);
 
 /// The path "{0}/{1}" of `fileName` in the data directory `dataDir`: the cache layout the sprite

@@ -146,7 +146,8 @@ TEST_F(BootTest, KindsOutsideTheFiveCodesAreFetchedButNeverListed) {
 
 TEST_F(BootTest, KeysThatAreNotPlainFileNamesAreNeverPathsOrAddresses) {
   catalogue(R"({"../escape":{"TYP":"B","ITY":40},"a/b":{"TYP":"B","ITY":40},"tab\tkey":{"TYP":"B","ITY":40},
-    "..":{"TYP":"B","ITY":40},"":{"TYP":"B","ITY":40},"fine":{"TYP":"B","ITY":40}})");
+    "..":{"TYP":"B","ITY":40},"":{"TYP":"B","ITY":40},"%2E%2E%2Fescape":{"TYP":"B","ITY":40},
+    "q?x":{"TYP":"B","ITY":40},"f#x":{"TYP":"B","ITY":40},"fine":{"TYP":"B","ITY":40}})");
   server.serve("fine.png", 200, "png");
   putInCache("..", "planted");  // "...png": a file that only a bad key would name
 
