@@ -52,10 +52,9 @@ bool RunBot::wantsToJump(const mainCam& c) const {
   const unsigned coming = dangersIn(c, here, hero - half, hero + half + c.rowSpeed(here) * 0.3f);
   const unsigned landing =
       dangersIn(c, above, hero - half - 0.1f, hero + half + 0.1f + c.rowSpeed(above) * 0.45f);
-  // A bomb ends a run without spare lives, and so does a hole on the lowest row (the water).
-  const bool deadly = (coming & kBomb) || ((coming & kHoleOrWall) && c.runningLevel == 0);
-  if (deadly) return !(landing & kBomb);
-  if (coming) return landing == 0;
+  // Anything coming is worth leaving for a landing without a bomb: a bomb ends a run without spare
+  // lives, a hole drops the hero onto whatever the row below brings, a wall pushes it back.
+  if (coming) return !(landing & kBomb);
   // Higher rows run faster: climb freely only up to climbHeight, beyond it only to escape.
   return landing == 0 && c.runningLevel < climbHeight;
 }
