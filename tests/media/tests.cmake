@@ -3,6 +3,7 @@ quibo_test(tests_media
   ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_loading_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/physics_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/prepared_image_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/showcase_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp

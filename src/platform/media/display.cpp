@@ -47,6 +47,7 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(display->renderer_, &info) == 0) {
     display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    display->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const int maxSide = std::min(info.max_texture_width, info.max_texture_height);
     if (maxSide > 0 && static_cast<std::uint32_t>(maxSide) < textures().maxSide())
       textures().setMaxSide(static_cast<std::uint32_t>(maxSide));

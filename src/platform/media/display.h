@@ -38,6 +38,8 @@ class Display {
   std::uint64_t generation() const { return generation_; }
   bool isHeadless() const { return window_ == nullptr; }
   bool hasVsync() const { return vsync_; }
+  /// The renderer draws in software (headless, or a window without an accelerated renderer).
+  bool isSoftware() const { return software_; }
   /// Drawable size in pixels; refreshed by refreshSize() (and published to Screen).
   int width() const { return width_; }
   int height() const { return height_; }
@@ -60,6 +62,7 @@ class Display {
   SDL_Surface* target_ = nullptr;
   std::uint64_t generation_ = 0;
   bool vsync_ = false;
+  bool software_ = false;
   int width_ = 0;
   int height_ = 0;
 };

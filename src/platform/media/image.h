@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -11,8 +12,41 @@ struct SDL_Renderer;
 
 namespace quibo {
 
+/// A rectangle of renderer pixels (x right, y down).
+struct PixelBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend constexpr bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+/// A picture prepared for a software renderer at the exact size it is drawn: a region of the picture
+/// resampled to that size, and the pieces of it that have any visible pixel, each flagged when all its
+/// pixels are opaque. Drawing it takes only 1:1 blits, which the software renderer does on its fast
+/// paths: fully transparent areas are skipped and opaque ones copied.
+struct PreparedImage {
+  /// A texture holding the part `box` of the prepared size.
+  struct Layer {
+    SDL_Texture* texture = nullptr;
+    PixelBox box;
+  };
+  struct Piece {
+    PixelBox area;  // within the prepared size
+    bool opaque = false;
+  };
+  /// The opaque pieces, in the target's own pixel format, so that drawing them is a plain copy.
+  Layer opaque;
+  /// The other pieces, in the byte order of SDL's own texture of the picture, so that blending them
+  /// gives the very values that drawing the picture itself gives.
+  Layer blended;
+  std::vector<Piece> pieces;
+  std::size_t bytes = 0;
+};
+
 /// A decoded picture: RGBA pixels in memory, and the texture made from them for the renderer that
-/// draws it (made on the first draw, kept for later ones). Shared by every sprite cut from it.
+/// draws it (made on the first draw, kept for later ones). Shared by every sprite cut from it. The
+/// pixels do not change after the picture is made: textures and prepared sizes are made from them once.
 class Image {
  public:
   /// Pixels given as 4 bytes (r, g, b, a) per pixel, rows from the top; `rgba` must hold
@@ -43,8 +77,28 @@ class Image {
   /// first frees its texture, and never touches one that went with its renderer.
   static void setLiveRendererGeneration(std::uint64_t generation);
 
+  /// `region` of the picture (clipped to it) resampled to `width` × `height` as SDL's scaled blits
+  /// sample (nearest pixel, at destination pixel centres), for a software `renderer`; made on first use
+  /// and kept while there is room in a process-wide budget (least recently used sizes go first).
+  /// nullptr for an empty region or size, or a size too large to keep.
+  const PreparedImage* preparedFor(SDL_Renderer* renderer, std::uint64_t generation, PixelBox region, int width, int height);
+  /// Bytes of prepared textures held by all pictures, and the most they may hold.
+  static std::size_t preparedBytes();
+  static constexpr std::size_t kPreparedBudgetBytes = std::size_t{64} << 20;
+
  private:
+  struct Prepared {
+    PixelBox region;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUse = 0;
+    PreparedImage image;
+  };
   Image() = default;
+  /// Drops the least recently used prepared sizes of all pictures until `bytes` more fit the budget.
+  static void makeRoomFor(std::size_t bytes);
+  void dropPrepared(std::size_t index);
+  void dropAllPrepared();
   std::string name_;
   int width_ = 0;
   int height_ = 0;
@@ -53,6 +107,24 @@ class Image {
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* textureRenderer_ = nullptr;
   std::uint64_t textureGeneration_ = 0;
+  std::vector<Prepared> prepared_;
+  SDL_Renderer* preparedRenderer_ = nullptr;
+  std::uint64_t preparedGeneration_ = 0;
 };
+
+/// Colour and alpha a picture is multiplied by when drawn, each 0..255.
+struct ImageTint {
+  std::uint8_t r = 255;
+  std::uint8_t g = 255;
+  std::uint8_t b = 255;
+  std::uint8_t a = 255;
+};
+
+/// Draws `source` (pixels of `image`, clipped to it) into `target` (renderer pixels), multiplied by
+/// `tint`, blended over what is there. The picture is the one SDL_RenderCopyF draws; a `software`
+/// renderer draws it from a prepared size (Image::preparedFor), falling back to SDL_RenderCopyF when
+/// none can be kept.
+void drawImage(SDL_Renderer* renderer, std::uint64_t generation, bool software, Image& image, PixelBox source, float targetX,
+               float targetY, float targetWidth, float targetHeight, ImageTint tint);
 
 }  // namespace quibo

@@ -40,7 +40,7 @@ void RenderSystem::render(Engine& engine) {
   SDL_RenderClear(renderer);
   if (camera) drawWorld(engine, *camera);
   else spritesDrawn_ = 0;
-  painter_.paint(engine, renderer, display_.generation());
+  painter_.paint(engine, renderer, display_.generation(), display_.isSoftware());
   engine.stats().raiseTo("imagePlaceholders", textures().failureCount());
   writeCaptures(engine.time().frameCount());
   display_.present();
@@ -79,16 +79,21 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
     if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(w) || !std::isfinite(h)) continue;
     const float reach = w + h;  // bounds any rotation of the rectangle about its pivot
     if (px + reach < 0.0f || px - reach > halfWidth * 2.0f || py + reach < 0.0f || py - reach > halfHeight * 2.0f) continue;
-    SDL_Texture* texture = sprite.image()->textureFor(renderer, display_.generation());
-    if (!texture) continue;
-    SDL_SetTextureColorMod(texture, channel(r->color.r), channel(r->color.g), channel(r->color.b));
-    SDL_SetTextureAlphaMod(texture, channel(r->color.a));
-    const SDL_Rect source{region.x, region.y, region.width, region.height};
-    const SDL_FPoint centre{pivotX, pivotY};
-    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    const ImageTint tint{channel(r->color.r), channel(r->color.g), channel(r->color.b), channel(r->color.a)};
     const float angle = object.rotation();
-    if (angle == 0.0f && flip == 0) SDL_RenderCopyF(renderer, texture, &source, &target);
-    else SDL_RenderCopyExF(renderer, texture, &source, &target, -static_cast<double>(angle), &centre, static_cast<SDL_RendererFlip>(flip));
+    if (angle == 0.0f && !mirrorX && !mirrorY) {
+      drawImage(renderer, display_.generation(), display_.isSoftware(), *sprite.image(), {region.x, region.y, region.width, region.height},
+                target.x, target.y, target.w, target.h, tint);
+    } else {
+      SDL_Texture* texture = sprite.image()->textureFor(renderer, display_.generation());
+      if (!texture) continue;
+      SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(texture, tint.a);
+      const SDL_Rect source{region.x, region.y, region.width, region.height};
+      const SDL_FPoint centre{pivotX, pivotY};
+      const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+      SDL_RenderCopyExF(renderer, texture, &source, &target, -static_cast<double>(angle), &centre, static_cast<SDL_RendererFlip>(flip));
+    }
     ++spritesDrawn_;
   }
 }

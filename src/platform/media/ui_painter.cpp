@@ -25,14 +25,10 @@ SDL_FRect pixelRect(const Canvas& canvas, const UiRect2& rect) {
   return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
 }
 
-void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, Color color) {
-  if (!texture) return;
-  SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
-  SDL_SetTextureAlphaMod(texture, channel(color.a));
-  SDL_RenderCopyF(renderer, texture, source, &target);
-}
+ImageTint tintOf(Color color) { return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)}; }
 
-void paintImage(const UiImage& image, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer, std::uint64_t generation) {
+void paintImage(const UiImage& image, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer, std::uint64_t generation,
+                bool software) {
   if (image.color.a <= 0.0f) return;
   SDL_FRect target = pixelRect(canvas, rect);
   if (image.sprite.empty()) {
@@ -48,8 +44,8 @@ void paintImage(const UiImage& image, const Canvas& canvas, const UiRect2& rect,
     const float h = static_cast<float>(r.height) * fit;
     target = {target.x + (target.w - w) * 0.5f, target.y + (target.h - h) * 0.5f, w, h};
   }
-  const SDL_Rect source{r.x, r.y, r.width, r.height};
-  drawTexture(renderer, image.sprite.image()->textureFor(renderer, generation), &source, target, image.color);
+  drawImage(renderer, generation, software, *image.sprite.image(), {r.x, r.y, r.width, r.height}, target.x, target.y, target.w, target.h,
+            tintOf(image.color));
 }
 
 void collectCanvases(GameObject& object, std::vector<Canvas*>& out) {
@@ -67,20 +63,20 @@ std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine) {
   return canvases;
 }
 
-void UiPainter::paint(Engine& engine, SDL_Renderer* renderer, std::uint64_t generation) {
+void UiPainter::paint(Engine& engine, SDL_Renderer* renderer, std::uint64_t generation, bool software) {
   for (Canvas* canvas : canvasesInDrawOrder(engine)) {
     canvas->forEachInDrawOrder([&](GameObject& object, const UiRect2& rect) {
       for (const auto& c : object.components()) {
         if (!c->enabledSelf()) continue;
-        if (auto* image = dynamic_cast<UiImage*>(c.get())) paintImage(*image, *canvas, rect, renderer, generation);
-        else if (auto* text = dynamic_cast<UiText*>(c.get())) paintText(engine, *text, *canvas, rect, renderer, generation);
+        if (auto* image = dynamic_cast<UiImage*>(c.get())) paintImage(*image, *canvas, rect, renderer, generation, software);
+        else if (auto* text = dynamic_cast<UiText*>(c.get())) paintText(engine, *text, *canvas, rect, renderer, generation, software);
       }
     });
   }
 }
 
 void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer,
-                          std::uint64_t generation) {
+                          std::uint64_t generation, bool software) {
   if (text.text.empty() || text.color.a <= 0.0f) return;
   const int pixelSize = static_cast<int>(std::lround(text.fontSize * canvas.scaleFactor() * std::fabs(rect.scale.y)));
   if (pixelSize < 1) return;
@@ -104,7 +100,8 @@ void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, co
   const auto h = static_cast<float>(image->height());
   const float x = column == 0 ? box.x : column == 2 ? box.x + box.w - w : box.x + (box.w - w) * 0.5f;
   const float y = row == 0 ? box.y : row == 2 ? box.y + box.h - h : box.y + (box.h - h) * 0.5f;
-  drawTexture(renderer, image->textureFor(renderer, generation), nullptr, SDL_FRect{std::round(x), std::round(y), w, h}, text.color);
+  drawImage(renderer, generation, software, *image, {0, 0, image->width(), image->height()}, std::round(x), std::round(y), w, h,
+            tintOf(text.color));
 }
 
 }  // namespace quibo

@@ -18,11 +18,12 @@ struct UiRect2;
 /// has to the engine's stats.
 class UiPainter {
  public:
-  void paint(Engine& engine, SDL_Renderer* renderer, std::uint64_t generation);
+  /// `software`: the renderer draws in software (drawImage).
+  void paint(Engine& engine, SDL_Renderer* renderer, std::uint64_t generation, bool software);
 
  private:
   void paintText(Engine& engine, UiText& text, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer,
-                 std::uint64_t generation);
+                 std::uint64_t generation, bool software);
 };
 
 /// The effective canvases of the scene, by ascending sortingOrder, ties in depth-first order.

@@ -1,0 +1,145 @@
+// Software drawing through prepared sizes (Image::preparedFor, drawImage) against SDL's own drawing of
+// the same picture into the same rectangle.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "media_fixture.h"
+#include "platform/media/image.h"
+
+namespace quibo {
+namespace {
+
+constexpr std::uint64_t kGeneration = 990001;
+
+/// A software renderer into its own ARGB8888 surface, as the headless display makes it, with a
+/// background that blending shows through.
+struct SoftwareTarget {
+  SoftwareTarget(int w, int h) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)), renderer(SDL_CreateSoftwareRenderer(surface)) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) row(y)[x] = 0xff000000u | static_cast<Uint32>(x * 2) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u;
+  }
+  ~SoftwareTarget() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Uint32* row(int y) const { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch); }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
+/// 48 × 40: a transparent top band, an opaque pattern on the left, a translucent ramp on the right.
+std::shared_ptr<Image> fixture() {
+  std::vector<std::uint8_t> px(48 * 40 * 4);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 48; ++x) {
+      std::uint8_t* p = &px[static_cast<std::size_t>((y * 48 + x) * 4)];
+      p[0] = static_cast<std::uint8_t>(x * 5);
+      p[1] = static_cast<std::uint8_t>(y * 6);
+      p[2] = static_cast<std::uint8_t>((x ^ y) * 7);
+      p[3] = y < 17 ? 0 : x < 24 ? 255 : static_cast<std::uint8_t>((x - 24) * 10 + 3);
+    }
+  return Image::fromRgba("fixture", 48, 40, px);
+}
+
+int largestDifference(const SoftwareTarget& a, const SoftwareTarget& b) {
+  int largest = 0;
+  for (int y = 0; y < a.surface->h; ++y)
+    for (int x = 0; x < a.surface->w; ++x)
+      for (int shift = 0; shift < 32; shift += 8)
+        largest = std::max(largest, std::abs(static_cast<int>((a.row(y)[x] >> shift) & 0xffu) - static_cast<int>((b.row(y)[x] >> shift) & 0xffu)));
+  return largest;
+}
+
+class PreparedImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Image::setLiveRendererGeneration(kGeneration); }
+  void TearDown() override { Image::setLiveRendererGeneration(0); }
+};
+
+TEST_F(PreparedImageTest, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
+  struct Case {
+    const char* what;
+    PixelBox source;
+    SDL_FRect target;
+    ImageTint tint;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"1:1", {0, 0, 48, 40}, {10, 10, 48, 40}, {}, 0},
+      {"1:1 at a fraction of a pixel", {0, 0, 48, 40}, {10.7f, 5.2f, 48.9f, 40.5f}, {}, 0},
+      {"scaled up, tinted", {0, 0, 48, 40}, {5, 5, 100.6f, 70.3f}, {200, 150, 100, 255}, 0},
+      {"scaled, translucent tint", {0, 0, 48, 40}, {7, 3, 71, 57}, {255, 255, 255, 128}, 0},
+      {"off the left and top", {0, 0, 48, 40}, {-20.5f, -13, 96, 80}, {}, 0},
+      {"off the right and bottom, tinted", {0, 0, 48, 40}, {90, 60, 61, 47}, {90, 255, 40, 200}, 0},
+      {"a region", {12, 16, 30, 20}, {20, 20, 45, 30}, {255, 200, 255, 255}, 0},
+      {"less than a pixel wide", {0, 0, 48, 40}, {50, 50, 0.6f, 10}, {}, 0},
+      // SDL blends its own scaled, untinted blits with a rounding of its own.
+      {"scaled down on screen", {0, 0, 48, 40}, {30, 20, 29, 23}, {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto image = fixture();
+    SoftwareTarget ours(120, 90), sdl(120, 90);
+    drawImage(ours.renderer, kGeneration, true, *image, c.source, c.target.x, c.target.y, c.target.w, c.target.h, c.tint);
+    SDL_RenderFlush(ours.renderer);
+
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, image->surface());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(texture, c.tint.a);
+    const SDL_Rect from{c.source.x, c.source.y, c.source.width, c.source.height};
+    SDL_RenderCopyF(sdl.renderer, texture, &from, &c.target);
+    SDL_RenderFlush(sdl.renderer);
+    SDL_DestroyTexture(texture);
+
+    EXPECT_LE(largestDifference(ours, sdl), c.tolerance);
+  }
+  EXPECT_EQ(Image::preparedBytes(), 0u);  // every prepared size went with its picture
+}
+
+TEST_F(PreparedImageTest, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
+  SoftwareTarget canvas(64, 64);
+  const auto clear = quibo::testing::solidImage(40, 40, 0, 0, 0, 0);
+  const auto opaque = quibo::testing::solidImage(40, 40, 9, 9, 9, 255);
+  const PreparedImage* none = clear->preparedFor(canvas.renderer, kGeneration, {0, 0, 40, 40}, 40, 40);
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->pieces.empty());
+  EXPECT_EQ(none->bytes, 0u);
+
+  const PreparedImage* whole = opaque->preparedFor(canvas.renderer, kGeneration, {0, 0, 40, 40}, 70, 50);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_EQ(whole->pieces.size(), 1u);
+  EXPECT_TRUE(whole->pieces[0].opaque);
+  EXPECT_EQ(whole->pieces[0].area, (PixelBox{0, 0, 70, 50}));
+  EXPECT_EQ(whole->blended.texture, nullptr);
+
+  const auto image = fixture();
+  const PreparedImage* parts = image->preparedFor(canvas.renderer, kGeneration, {0, 0, 48, 40}, 48, 40);
+  ASSERT_NE(parts, nullptr);
+  for (const auto& piece : parts->pieces) {
+    EXPECT_GE(piece.area.y + piece.area.height, 17) << "a piece lies wholly in the transparent band";
+    if (piece.opaque) EXPECT_LE(piece.area.x + piece.area.width, 24) << "a piece flagged opaque reaches the translucent ramp";
+  }
+}
+
+TEST_F(PreparedImageTest, PreparedSizesStayWithinTheBudget) {
+  SoftwareTarget canvas(64, 64);
+  const auto image = quibo::testing::solidImage(64, 64, 200, 10, 10, 255);
+  for (int side = 900; side < 1300; side += 10) {
+    drawImage(canvas.renderer, kGeneration, true, *image, {0, 0, 64, 64}, 0, 0, static_cast<float>(side), static_cast<float>(side), {});
+    EXPECT_LE(Image::preparedBytes(), Image::kPreparedBudgetBytes);
+  }
+  SDL_RenderFlush(canvas.renderer);
+  EXPECT_EQ(canvas.row(63)[63], 0xffc80a0au);  // the last size still drew
+  // Too large to keep: drawn by SDL directly.
+  EXPECT_EQ(image->preparedFor(canvas.renderer, kGeneration, {0, 0, 64, 64}, 5000, 5000), nullptr);
+}
+
+}  // namespace
+}  // namespace quibo
