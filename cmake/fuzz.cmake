@@ -1,6 +1,7 @@
 # Fuzz targets over the inputs the game reads from outside: fuzz/<name>_fuzzer.cpp, each with its seed
 # corpus in fuzz/corpus/<name>/.
-#  - Any compiler, with the tests: tests_fuzz replays every corpus file through every target.
+#  - Any compiler, with the tests: tests_fuzz replays every corpus file through every target
+#    (linked against quibo_core as it is, without libFuzzer).
 #  - clang with -DQUIBO_FUZZ=ON: one libFuzzer executable per target, <name>_fuzzer, with AddressSanitizer
 #    and UndefinedBehaviorSanitizer (tools/fuzz-smoke.sh builds and runs them).
 
@@ -10,7 +11,7 @@ set(QUIBO_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 set(QUIBO_FUZZ_TARGETS catalogue manifest image url input_script)
 set(QUIBO_FUZZ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 
-if(QUIBO_TESTS AND NOT QUIBO_FUZZ)
+if(QUIBO_TESTS)
   set(replay_sources ${QUIBO_FUZZ_DIR}/corpus_replay_test.cpp ${QUIBO_FUZZ_DIR}/fuzz_check.cpp)
   foreach(name ${QUIBO_FUZZ_TARGETS})
     list(APPEND replay_sources ${QUIBO_FUZZ_DIR}/${name}_fuzzer.cpp)
