@@ -1,10 +1,16 @@
 // Frame cost of N sprites drawn by the engine's renderer (a whole frame: the walk over the scene, the
 // sort by order, transforms, tints) against a bare SDL loop that draws the identical list of textures
-// and rectangles, both with the software renderer into a 1080 × 1920 surface. Prints the ratios.
+// and rectangles with SDL_RenderCopyF, both with the software renderer into a 1080 × 1920 surface.
+// The "layers" runs put the game's kind of backdrop under the sprites: a translucent picture over the
+// whole screen and wide, mostly transparent ranges reaching past its edges. Prints the ratios, and how
+// far the two last frames differ, so that a faster frame is known to show the same picture.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -14,6 +20,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/media/camera.h"
+#include "platform/media/display.h"
 #include "platform/media/image.h"
 #include "platform/media/media.h"
 #include "platform/media/sprite_renderer.h"
@@ -33,24 +40,62 @@ struct Item {
   int order;
 };
 
+constexpr int kBackdrop = 8;
+constexpr int kRange = 9;
+
+// A w × h picture whose pixel (x, y) is colour(x, y) = (r, g, b, a).
+template <typename Colour>
+std::shared_ptr<Image> picture(const std::string& name, int w, int h, Colour colour) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::array<std::uint8_t, 4> c = colour(x, y);
+      std::copy(c.begin(), c.end(), px.begin() + (static_cast<std::ptrdiff_t>(y) * w + x) * 4);
+    }
+  return Image::fromRgba(name, w, h, px);
+}
+
 std::vector<std::shared_ptr<Image>> pictures() {
   std::vector<std::shared_ptr<Image>> images;
   for (int k = 0; k < 8; ++k) {
     const int size = 32 + 8 * k;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size * 4), 255);
-    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = static_cast<std::uint8_t>(128 + (i / 4) % 128);
-    images.push_back(Image::fromRgba("bench" + std::to_string(k), size, size, px));
+    images.push_back(picture("bench" + std::to_string(k), size, size, [size](int x, int y) {
+      return std::array<std::uint8_t, 4>{255, 255, 255, static_cast<std::uint8_t>(128 + (y * size + x) % 128)};
+    }));
   }
+  // kBackdrop: a haze that fades from the top; kRange: a hill line, opaque below and clear above.
+  images.push_back(picture("backdrop", 1100, 1950, [](int x, int y) {
+    return std::array<std::uint8_t, 4>{200, 230, 255, static_cast<std::uint8_t>(40 + (y / 12 + x / 50) % 160)};
+  }));
+  images.push_back(picture("range", 2400, 600, [](int x, int y) {
+    const int ridge = 300 + static_cast<int>(120.0 * std::sin(x / 180.0));
+    return std::array<std::uint8_t, 4>{120, 150, 200, static_cast<std::uint8_t>(y < ridge ? 0 : y < ridge + 4 ? 128 : 255)};
+  }));
   return images;
 }
 
-std::vector<Item> items(int count) {
+std::vector<Item> items(int count, bool layers) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> x(-5.0f, 5.0f), y(-9.0f, 9.0f), c(0.3f, 1.0f);
   std::vector<Item> out;
+  if (layers) {
+    out.push_back({kBackdrop, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, -3});
+    out.push_back({kRange, {-3.0f, -5.0f}, {0.8f, 0.9f, 1.0f, 1.0f}, -2});
+    out.push_back({kRange, {4.0f, -7.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, -1});
+  }
   for (int i = 0; i < count; ++i)
     out.push_back({i % 8, {x(random), y(random)}, {c(random), c(random), c(random), 1.0f}, static_cast<int>(random() % 5)});
   return out;
+}
+
+// The last frame each run drew, by run name, to compare the engine's picture with the bare loop's.
+std::map<std::string, std::shared_ptr<Image>>& lastFrames() {
+  static std::map<std::string, std::shared_ptr<Image>> frames;
+  return frames;
+}
+
+std::string runName(const benchmark::State& state) {
+  return std::to_string(state.range(0)) + (state.range(1) ? " sprites + layers" : " sprites");
 }
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -70,13 +115,14 @@ void engineFrames(benchmark::State& state) {
   }
   GameObject& cameraObject = engine.createObject("Camera");
   cameraObject.addComponent<Camera>().orthographicSize = kOrthographicSize;
-  for (const Item& item : items(static_cast<int>(state.range(0)))) {
+  for (const Item& item : items(static_cast<int>(state.range(0)), state.range(1) != 0)) {
     GameObject& o = engine.createObject("Sprite");
     o.setPosition(item.position);
     o.addComponent<SpriteRenderer>(Sprite(images[static_cast<std::size_t>(item.image)]), item.tint, item.order);
   }
   engine.runFrame(1.0f / 60.0f);  // textures made
   for (auto _ : state) engine.runFrame(1.0f / 60.0f);
+  lastFrames()["engine " + runName(state)] = media->display().readPixels();
   media.reset();
 }
 
@@ -97,7 +143,7 @@ void bareFrames(benchmark::State& state) {
     SDL_FRect target;
     Color tint;
   };
-  auto list = items(static_cast<int>(state.range(0)));
+  auto list = items(static_cast<int>(state.range(0)), state.range(1) != 0);
   std::stable_sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
   const float k = static_cast<float>(kHeight) / (2.0f * kOrthographicSize);
   std::vector<Draw> draws;
@@ -120,12 +166,28 @@ void bareFrames(benchmark::State& state) {
     }
     SDL_RenderPresent(renderer);
   }
+  auto frame = Image::fromRgba("bare", kWidth, kHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 4));
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame->surface()->pixels, frame->surface()->pitch);
+  lastFrames()["bare " + runName(state)] = frame;
+  for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
 }
 
-BENCHMARK(engineFrames)->Name("engine")->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(bareFrames)->Name("bare_sdl")->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// Arguments: sprites, and whether the backdrop layers are under them.
+BENCHMARK(engineFrames)->Name("engine")->ArgsProduct({{100, 1000, 5000}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(bareFrames)->Name("bare_sdl")->ArgsProduct({{100, 1000, 5000}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The largest difference of any channel of any pixel between two pictures of the same size.
+int largestDifference(const Image& a, const Image& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      for (int shift = 0; shift < 32; shift += 8)
+        largest = std::max(largest, std::abs(static_cast<int>((a.pixelRgba(x, y) >> shift) & 0xffu) -
+                                             static_cast<int>((b.pixelRgba(x, y) >> shift) & 0xffu)));
+  return largest;
+}
 
 // Keeps each run's time per iteration so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -146,13 +208,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nengine frame / bare SDL loop (aim: at most 1.10)\n");
-  for (const char* n : {"100", "1000", "5000"}) {
-    const auto ours = reporter.seconds.find(std::string("engine/") + n);
-    const auto bare = reporter.seconds.find(std::string("bare_sdl/") + n);
-    if (ours == reporter.seconds.end() || bare == reporter.seconds.end() || bare->second <= 0.0) continue;
-    std::printf("  %5s sprites: %.3f ms vs %.3f ms  ratio %.3f\n", n, ours->second * 1e3, bare->second * 1e3, ours->second / bare->second);
-  }
+  std::printf("\nengine frame / bare SDL loop (aim: at most 1.10); largest channel difference of their last frames\n");
+  for (const char* n : {"100", "1000", "5000"})
+    for (const char* layers : {"0", "1"}) {
+      const std::string args = std::string(n) + "/" + layers;
+      const auto ours = reporter.seconds.find("engine/" + args);
+      const auto bare = reporter.seconds.find("bare_sdl/" + args);
+      if (ours == reporter.seconds.end() || bare == reporter.seconds.end() || bare->second <= 0.0) continue;
+      const std::string name = std::string(n) + (layers[0] == '1' ? " sprites + layers" : " sprites");
+      const auto& ourFrame = lastFrames()["engine " + name];
+      const auto& bareFrame = lastFrames()["bare " + name];
+      const int difference = ourFrame && bareFrame ? largestDifference(*ourFrame, *bareFrame) : -1;
+      std::printf("  %-22s %.3f ms vs %.3f ms  ratio %.3f  difference %d\n", name.c_str(), ours->second * 1e3, bare->second * 1e3,
+                  ours->second / bare->second, difference);
+    }
   benchmark::Shutdown();
   return 0;
 }
