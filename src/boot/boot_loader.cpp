@@ -24,6 +24,7 @@ constexpr float kDelayBeforeLeaving = 0.68f;
 constexpr float kBarStep = 0.1f;
 constexpr float kBarFactor = 75.168f;
 constexpr float kBarDivisor = 68.0f;
+constexpr std::size_t kMaxManifestBytes = 64 * 1024;
 
 // Waits for a request to complete; the client advances it once per frame. Holds its own reference,
 // as a coroutine must not keep one to its caller's value.
@@ -98,7 +99,9 @@ Task BootLoader::shortWait() {
 Task BootLoader::GetNewVersion() {
   const auto request = httpClient().get(contentBase() + kUpdateManifest);
   co_await untilDone(request);
-  if (request->outcome() == HttpRequest::Outcome::Ok) {
+  // The manifest is a few hundred bytes; a body far larger is not one, and is not parsed: the JSON
+  // reader's objects keep document order at a cost that grows with the square of their members.
+  if (request->outcome() == HttpRequest::Outcome::Ok && request->bytes().size() <= kMaxManifestBytes) {
     dic1 = parseJson(request->text());
     if (dic1 && dic1->is_object()) {
       const ManifestCheck check = checkManifest(*dic1, versionName());

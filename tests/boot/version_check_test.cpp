@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{"NoGroup", 200, R"({"Android":{"Version":"{V}"}})", false, ""},
         ManifestCase{"NoAndroid", 200, R"({"iOS":{"Version":"{V}","fGroup":"g"}})", true, ""},
         ManifestCase{"NotJson", 200, "<html>moved</html>", false, kDefaultPage},
+        // Far larger than any manifest: not parsed, as if it were not JSON.
+        ManifestCase{"Oversized", 200,
+                     R"({"Android":{"Version":"0.1","fGroup":"g"}})" + std::string(70 * 1024, ' '), false,
+                     kDefaultPage},
         ManifestCase{"Array", 200, R"([{"Android":{"Version":"0.1"}}])", false, kDefaultPage},
         ManifestCase{"HttpError", 404, R"({"Android":{"Version":"0.1","fGroup":"g"}})", false, kDefaultPage}),
     [](const auto& info) { return std::string(info.param.name); });
