@@ -13,20 +13,8 @@ seconds=${FUZZ_SECONDS:-15}
 targets=(${FUZZ_TARGETS:-catalogue manifest image url input_script})
 build=build-fuzz
 
-# clang and its sanitizer and libFuzzer runtimes, installed like tools/bootstrap.sh does when missing.
-wanted=(clang-14 libclang-rt-14-dev)
-missing=()
-for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+# clang and its sanitizer and libFuzzer runtimes, when missing.
+tools/install-packages.sh clang-14 libclang-rt-14-dev
 
 if [[ ! -f $build/build.ninja ]]; then
   cmake -S . -B $build -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
