@@ -103,7 +103,7 @@ TEST_F(RunTest, TheEndOfARunReportsOnlyAScoreAboveZeroOfASignedInPlayer) {
   };
   for (const Case c : {Case{3, true, true}, Case{3, false, false}, Case{0, true, false}}) {
     leaderboardReports().clear();
-    leaderboard().isSignedIn = [&] { return c.signedIn; };
+    leaderboard().isSignedIn = [signedIn = c.signedIn] { return signedIn; };
     startRun();
     Playing::myScore(c.score);
     Playing::mainState(S::GAME_OVER);

@@ -45,7 +45,6 @@ class RunTest : public ::testing::Test {
     random().clearScript();
     random().seed(20261222);
     leaderboardReports().clear();
-    leaderboard() = defaultLeaderboard_;
     engine.addSystem(taps);
     MediaConfig config;
     config.headless = true;
@@ -58,6 +57,7 @@ class RunTest : public ::testing::Test {
     registerMainScene(engine);
   }
   void TearDown() override {
+    leaderboard() = savedLeaderboard_;
     media.reset();
     engine.time().setTimeScale(1.0f);
   }
@@ -122,7 +122,7 @@ class RunTest : public ::testing::Test {
   std::unique_ptr<Media> media;
 
  private:
-  Leaderboard defaultLeaderboard_ = leaderboard();
+  Leaderboard savedLeaderboard_ = leaderboard();  // a test may replace the connection's functions
 };
 
 }  // namespace quibo::testing
