@@ -78,6 +78,7 @@ TEST_F(PreparedImageTest, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
       {"off the left and top", {0, 0, 48, 40}, {-20.5f, -13, 96, 80}, {}, 0},
       {"off the right and bottom, tinted", {0, 0, 48, 40}, {90, 60, 61, 47}, {90, 255, 40, 200}, 0},
       {"a region", {12, 16, 30, 20}, {20, 20, 45, 30}, {255, 200, 255, 255}, 0},
+      {"far larger than the screen", {0, 0, 48, 40}, {-900.5f, -700, 2000, 1600}, {255, 255, 255, 250}, 0},
       {"less than a pixel wide", {0, 0, 48, 40}, {50, 50, 0.6f, 10}, {}, 0},
       // SDL blends its own scaled, untinted blits with a rounding of its own.
       {"scaled down on screen", {0, 0, 48, 40}, {30, 20, 29, 23}, {}, 2},
@@ -137,8 +138,13 @@ TEST_F(PreparedImageTest, PreparedSizesStayWithinTheBudget) {
   }
   SDL_RenderFlush(canvas.renderer);
   EXPECT_EQ(canvas.row(63)[63], 0xffc80a0au);  // the last size still drew
-  // Too large to keep: drawn by SDL directly.
+  // Too large to keep whole: only the part on the screen is made.
   EXPECT_EQ(image->preparedFor(canvas.renderer, kGeneration, {0, 0, 64, 64}, 5000, 5000), nullptr);
+  const auto other = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
+  drawImage(canvas.renderer, kGeneration, true, *other, {0, 0, 64, 64}, -100, -100, 5000, 5000, {});
+  SDL_RenderFlush(canvas.renderer);
+  EXPECT_EQ(canvas.row(0)[0], 0xff0ac80au);
+  EXPECT_LE(Image::preparedBytes(), Image::kPreparedBudgetBytes);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ std::uint64_t liveGeneration = 0;
 // Prepared sizes: the side of the squares a picture is cut into to find its transparent and opaque
 // parts, and the process-wide bookkeeping of the budget.
 constexpr int kPieceSide = 16;
+// A prepared size of more pixels than this is made only for its part on the screen: so large a picture
+// is mostly off the screen, and making all of it would cost a long frame.
+constexpr std::size_t kWholeLimitPixels = std::size_t{1} << 21;
 std::uint64_t useClock = 0;
 std::size_t preparedTotal = 0;
 std::set<Image*>& preparedOwners() {
@@ -27,17 +30,17 @@ std::set<Image*>& preparedOwners() {
 
 std::size_t bytesOf(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 
-// `region` of an RGBA32 surface resampled to width × height RGBA32 pixels the way SDL's scaled blits
-// sample: 16.16 fixed-point steps of source/destination, starting half a step in.
-std::vector<Uint32> resample(const SDL_Surface& from, PixelBox region, int width, int height) {
-  std::vector<Uint32> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+// The part `window` of `region` of an RGBA32 surface resampled to width × height RGBA32 pixels, the
+// way SDL's scaled blits sample: 16.16 fixed-point steps of source/destination, starting half a step in.
+std::vector<Uint32> resample(const SDL_Surface& from, PixelBox region, int width, int height, PixelBox window) {
+  std::vector<Uint32> out(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height));
   const auto stepX = static_cast<Uint32>((static_cast<Uint64>(region.width) << 16) / static_cast<Uint64>(width));
   const auto stepY = static_cast<Uint32>((static_cast<Uint64>(region.height) << 16) / static_cast<Uint64>(height));
-  std::vector<int> columns(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x)
-    columns[static_cast<std::size_t>(x)] = region.x + static_cast<int>((stepX / 2 + static_cast<Uint64>(x) * stepX) >> 16);
+  std::vector<int> columns;
+  for (int x = window.x; x < window.x + window.width; ++x)
+    columns.push_back(region.x + static_cast<int>((stepX / 2 + static_cast<Uint64>(x) * stepX) >> 16));
   Uint32* target = out.data();
-  for (int y = 0; y < height; ++y) {
+  for (int y = window.y; y < window.y + window.height; ++y) {
     const int sourceY = region.y + static_cast<int>((stepY / 2 + static_cast<Uint64>(y) * stepY) >> 16);
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + static_cast<std::ptrdiff_t>(sourceY) * from.pitch);
     for (int column : columns) *target++ = row[column];
@@ -207,12 +210,18 @@ SDL_Texture* Image::textureFor(SDL_Renderer* renderer, std::uint64_t generation)
 
 std::size_t Image::preparedBytes() { return preparedTotal; }
 
-const PreparedImage* Image::preparedFor(SDL_Renderer* renderer, std::uint64_t generation, PixelBox region, int width, int height) {
+const PreparedImage* Image::preparedFor(SDL_Renderer* renderer, std::uint64_t generation, PixelBox region, int width, int height,
+                                        PixelBox window) {
   const int x0 = std::clamp(region.x, 0, width_), y0 = std::clamp(region.y, 0, height_);
   const int x1 = std::clamp(region.x + region.width, x0, width_), y1 = std::clamp(region.y + region.height, y0, height_);
   region = {x0, y0, x1 - x0, y1 - y0};
   if (!surface_ || region.width <= 0 || region.height <= 0 || width <= 0 || height <= 0) return nullptr;
-  if (static_cast<std::size_t>(width) > kPreparedBudgetBytes / 2 / 4 / static_cast<std::size_t>(height))
+  if (window.width == 0 && window.height == 0) window = {0, 0, width, height};
+  const int wx0 = std::clamp(window.x, 0, width), wy0 = std::clamp(window.y, 0, height);
+  const int wx1 = std::clamp(window.x + window.width, wx0, width), wy1 = std::clamp(window.y + window.height, wy0, height);
+  window = {wx0, wy0, wx1 - wx0, wy1 - wy0};
+  if (window.width <= 0 || window.height <= 0) return nullptr;
+  if (static_cast<std::size_t>(window.width) > kPreparedBudgetBytes / 2 / 4 / static_cast<std::size_t>(window.height))
     return nullptr;
   if (preparedRenderer_ != renderer || preparedGeneration_ != generation) {
     dropAllPrepared();
@@ -221,27 +230,32 @@ const PreparedImage* Image::preparedFor(SDL_Renderer* renderer, std::uint64_t ge
   }
   ++useClock;
   for (Prepared& p : prepared_)
-    if (p.region == region && p.width == width && p.height == height) {
+    if (p.region == region && p.width == width && p.height == height && p.window == window) {
       p.lastUse = useClock;
       return &p.image;
     }
-  const std::vector<Uint32> pixels = resample(*surface_, region, width, height);
+  const std::vector<Uint32> pixels = resample(*surface_, region, width, height, window);
   PreparedImage made;
-  made.pieces = findPieces(pixels, width, height);
+  made.pieces = findPieces(pixels, window.width, window.height);
+  for (auto& piece : made.pieces) {
+    piece.area.x += window.x;
+    piece.area.y += window.y;
+  }
   made.opaque.box = boundsOf(made.pieces, true);
   made.blended.box = boundsOf(made.pieces, false);
   made.bytes = bytesOf(made.opaque.box.width, made.opaque.box.height) + bytesOf(made.blended.box.width, made.blended.box.height);
   // The software renderer draws into ARGB8888 and makes its own textures of RGBA32 pictures in that byte order.
   for (auto [layer, format] : {std::pair{&made.opaque, Uint32{SDL_PIXELFORMAT_ARGB8888}}, std::pair{&made.blended, Uint32{SDL_PIXELFORMAT_RGBA32}}}) {
     if (layer->box.width == 0) continue;
-    layer->texture = layerTexture(renderer, pixels, width, layer->box, format);
+    const PixelBox inWindow{layer->box.x - window.x, layer->box.y - window.y, layer->box.width, layer->box.height};
+    layer->texture = layerTexture(renderer, pixels, window.width, inWindow, format);
     if (!layer->texture) {
       if (made.opaque.texture) SDL_DestroyTexture(made.opaque.texture);
       return nullptr;
     }
   }
   makeRoomFor(made.bytes);
-  prepared_.push_back({region, width, height, useClock, std::move(made)});
+  prepared_.push_back({region, width, height, window, useClock, std::move(made)});
   preparedTotal += prepared_.back().image.bytes;
   preparedOwners().insert(this);
   return &prepared_.back().image;
@@ -284,7 +298,16 @@ void drawImage(SDL_Renderer* renderer, std::uint64_t generation, bool software, 
   const PreparedImage* prepared = nullptr;
   if (software && truncated(targetX, x) && truncated(targetY, y) && truncated(targetWidth, width) && truncated(targetHeight, height)) {
     if (width <= 0 || height <= 0) return;  // SDL fills no pixel of such a rectangle either
-    prepared = image.preparedFor(renderer, generation, source, width, height);
+    PixelBox window{0, 0, width, height};
+    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kWholeLimitPixels) {
+      int screenWidth = 0, screenHeight = 0;
+      SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
+      const int left = std::max(0, -x), top = std::max(0, -y);
+      const int right = std::min(width, screenWidth - x), bottom = std::min(height, screenHeight - y);
+      if (right <= left || bottom <= top) return;  // nothing of it is on the screen
+      window = {left, top, right - left, bottom - top};
+    }
+    prepared = image.preparedFor(renderer, generation, source, width, height, window);
   }
   if (prepared) {
     for (const PreparedImage::Layer* layer : {&prepared->opaque, &prepared->blended})

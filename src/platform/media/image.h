@@ -80,8 +80,10 @@ class Image {
   /// `region` of the picture (clipped to it) resampled to `width` × `height` as SDL's scaled blits
   /// sample (nearest pixel, at destination pixel centres), for a software `renderer`; made on first use
   /// and kept while there is room in a process-wide budget (least recently used sizes go first).
-  /// nullptr for an empty region or size, or a size too large to keep.
-  const PreparedImage* preparedFor(SDL_Renderer* renderer, std::uint64_t generation, PixelBox region, int width, int height);
+  /// Only the part `window` of that size is made (an empty window: all of it); pieces and layers are
+  /// placed in the whole size. nullptr for an empty region, size or window, or one too large to keep.
+  const PreparedImage* preparedFor(SDL_Renderer* renderer, std::uint64_t generation, PixelBox region, int width, int height,
+                                   PixelBox window = {});
   /// Bytes of prepared textures held by all pictures, and the most they may hold.
   static std::size_t preparedBytes();
   static constexpr std::size_t kPreparedBudgetBytes = std::size_t{64} << 20;
@@ -91,6 +93,7 @@ class Image {
     PixelBox region;
     int width = 0;
     int height = 0;
+    PixelBox window;
     std::uint64_t lastUse = 0;
     PreparedImage image;
   };
