@@ -18,7 +18,8 @@
 // game's own code calls them through these definitions; SDL and the other libraries keep calling their
 // own. The capturing game is told its renderer is not a software one, so that every picture arrives as
 // one SDL_RenderCopyF of the whole sprite (the software renderer's prepared 1:1 pieces would otherwise
-// stand in for it), and textures it frees stay alive until the replay is over.
+// stand in for it), and textures it frees stay alive until the replay is over. The figure is marked when
+// the two games' frames differ or when the replay leaves other pixels than the game's own drawing did.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <box2d/box2d.h>
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -336,10 +338,23 @@ struct Options {
 
 // ---- 1. A run's frame against the bare draw of the same sprites ----
 
+bool samePixels(const Image* a, const Image* b) {
+  if (!a || !b || !a->surface() || !b->surface()) return false;
+  const SDL_Surface& x = *a->surface();
+  const SDL_Surface& y = *b->surface();
+  if (x.w != y.w || x.h != y.h || x.pitch != y.pitch || x.format->format != y.format->format) return false;
+  const auto rowBytes = static_cast<std::size_t>(x.w) * x.format->BytesPerPixel;
+  for (int row = 0; row < x.h; ++row)
+    if (std::memcmp(static_cast<const Uint8*>(x.pixels) + row * x.pitch, static_cast<const Uint8*>(y.pixels) + row * y.pitch, rowBytes) != 0)
+      return false;
+  return true;
+}
+
 struct FramePair {
   double oursMs = 0.0;
   double bareMs = 0.0;
   bool sameFrames = true;  // both games drew the same number of sprites in every frame
+  bool samePicture = true;  // the replay of the last frame left the pixels the game's drawing did
   std::size_t drawsPerFrame = 0;
 };
 
@@ -374,10 +389,12 @@ FramePair measureFrames(const std::filesystem::path& dataDir, const Options& opt
         capture().recording = false;
         spritesCaptured.push_back(game.media->renderer().spritesDrawn());
       }
+      const auto drawn = game.media->display().readPixels();
       SDL_Renderer* renderer = game.media->display().renderer();
       const auto start = Clock::now();
       for (const FrameDraws& frame : capture().frames) replay(renderer, frame);
       bare.push_back(millisecondsSince(start) / options.frames);
+      result.samePicture = result.samePicture && samePixels(drawn.get(), game.media->display().readPixels().get());
       std::size_t draws = 0;
       for (const FrameDraws& frame : capture().frames) draws += frame.draws.size();
       result.drawsPerFrame = draws / static_cast<std::size_t>(options.frames);
@@ -649,10 +666,12 @@ int table(const Options& options) {
 
   std::fprintf(stderr, "frames...\n");
   const FramePair frames = measureFrames(dataDir, options);
-  rows.push_back({"run frame with drawing, 1080×1920 software (ms)" + std::string(frames.sameFrames ? "" : " [frames differed]"),
+  rows.push_back({"run frame with drawing, 1080×1920 software (ms)" + std::string(frames.sameFrames ? "" : " [the games' frames differed]") +
+                      std::string(frames.samePicture ? "" : " [the replay drew other pixels]"),
                   format("%.3f", frames.oursMs),
                   format("%.3f", frames.bareMs) + " bare SDL, " + std::to_string(frames.drawsPerFrame) + " draws/frame",
-                  ratioOf(frames.oursMs, frames.bareMs), "≤ 1.15", frames.oursMs <= 1.15 * frames.bareMs ? "yes" : "no"});
+                  ratioOf(frames.oursMs, frames.bareMs), "≤ 1.15",
+                  !frames.sameFrames || !frames.samePicture ? "not comparable" : frames.oursMs <= 1.15 * frames.bareMs ? "yes" : "no"});
 
   std::fprintf(stderr, "reload...\n");
   const double reload = measureReload(dataDir, options);
