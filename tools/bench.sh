@@ -51,11 +51,16 @@ start=$(date +%s)
 "$build/quibo" --headless --start-run --bot --frames "$soak_frames" --data-dir "$work/data" --report "$work/report.json" \
   >"$work/out.log" 2>&1 || { echo "bench.sh: the bot session failed:" >&2; tail -n 20 "$work/out.log" >&2; exit 1; }
 wall=$(( $(date +%s) - start ))
-jq -r --arg wall "$wall" '
-  .stats.frameMs as $f
-  | "| figure | ours | aim | met? |",
-    "|---|---|---|---|",
-    "| bot session frame time p50 / p99 / max (ms), \(.frames) frames | \($f.p50 * 1000 | round / 1000) / \($f.p99 * 1000 | round / 1000) / \($f.max * 1000 | round / 1000) | max ≤ 16.7 | \(if $f.max <= 16.7 then "yes" else "no" end) |",
-    "",
-    "runs started \(.stats.runsStarted), ended \(.stats.runsEnded); wall time \($wall) s"
-' "$work/report.json"
+# Debian's python3 (already there for the art tools) reads the report.
+/usr/bin/python3 - "$work/report.json" "$wall" <<'PY'
+import json, sys
+report = json.load(open(sys.argv[1]))
+stats = report["stats"]
+f = stats["frameMs"]
+print("| figure | ours | aim | met? |")
+print("|---|---|---|---|")
+print(f"| bot session frame time p50 / p99 / max (ms), {report['frames']} frames "
+      f"| {f['p50']:.2f} / {f['p99']:.2f} / {f['max']:.2f} | max ≤ 16.7 | {'yes' if f['max'] <= 16.7 else 'no'} |")
+print()
+print(f"runs started {stats['runsStarted']}, ended {stats['runsEnded']}; wall time {sys.argv[2]} s")
+PY
