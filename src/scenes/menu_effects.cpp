@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/io/app_paths.h"
 #include "platform/media/canvas.h"
 #include "platform/media/image.h"
 #include "platform/media/screen.h"
@@ -13,6 +14,20 @@
 #include "platform/media/ui_text.h"
 
 namespace quibo {
+
+Sprite menuSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "ui" / file); }
+
+UiImage& menuPicture(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
+                     Color tint) {
+  GameObject& object = engine.createObject(name, &parent);
+  object.setLocalPosition(position);
+  auto& image = object.addComponent<UiImage>();
+  image.size = size;
+  image.sprite = std::move(sprite);
+  image.color = tint;
+  image.raycastTarget = false;
+  return image;
+}
 
 void MenuCanvasFit::fit() {
   auto* canvas = gameObject().getComponent<Canvas>();

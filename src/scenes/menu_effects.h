@@ -8,6 +8,17 @@
 
 namespace quibo {
 
+class Engine;
+class GameObject;
+class UiImage;
+
+/// A picture of the menus' art: assets/sprites/ui/`file`.
+Sprite menuSprite(const char* file);
+/// A new object `name` under `parent` at `position` showing `sprite` at `size`, tinted; it lets
+/// presses through to what lies under it.
+UiImage& menuPicture(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
+                     Color tint = {});
+
 /// Keeps the whole reference rectangle of its object's Canvas on screen whatever the window's shape:
 /// a screen narrower than the reference keeps the reference width, a wider one the reference height.
 class MenuCanvasFit : public Component {

@@ -80,7 +80,6 @@ constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
 // languages that need it.
 constexpr const char* kLabelFont = "Noto Sans";
 
-Sprite uiSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "ui" / file); }
 Sprite heroSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "hero" / file); }
 AudioClip sound(const char* file) { return AudioClip::fromFile(appPaths().assetsDir / "sounds" / file); }
 
@@ -89,18 +88,6 @@ GameObject& group(Engine& engine, const char* name, GameObject& parent, Vec2 pos
   object.setLocalPosition(position);
   object.addComponent<UiPanel>().size = size;
   return object;
-}
-
-UiImage& picture(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
-                 Color tint = kWhite) {
-  GameObject& object = engine.createObject(name, &parent);
-  object.setLocalPosition(position);
-  auto& image = object.addComponent<UiImage>();
-  image.size = size;
-  image.sprite = std::move(sprite);
-  image.color = tint;
-  image.raycastTarget = false;
-  return image;
 }
 
 /// A label on `object` (which may already hold a picture), fitted to `width`.
@@ -124,7 +111,7 @@ UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 positio
 
 GameObject& button(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
                    std::function<void()> onClick) {
-  UiImage& image = picture(engine, name, parent, position, size, std::move(sprite));
+  UiImage& image = menuPicture(engine, name, parent, position, size, std::move(sprite));
   image.raycastTarget = true;
   image.gameObject().addComponent<UiButton>(std::move(onClick));
   return image.gameObject();
@@ -132,7 +119,7 @@ GameObject& button(Engine& engine, const char* name, GameObject& parent, Vec2 po
 
 GameObject& iconButton(Engine& engine, const char* name, GameObject& parent, Vec2 position, float size,
                        const char* file, std::function<void()> onClick) {
-  return button(engine, name, parent, position, {size, size}, uiSprite(file), std::move(onClick));
+  return button(engine, name, parent, position, {size, size}, menuSprite(file), std::move(onClick));
 }
 
 /// A caption button: its picture, and the caption's label right of the icon.
@@ -156,7 +143,7 @@ void buildTopBar(Engine& engine, GameObject& menu, UI& ui) {
 }
 
 GameObject& panelFrame(Engine& engine, const char* name, GameObject& menu) {
-  UiImage& frame = picture(engine, name, menu, kPanelPos, kPanelSize, uiSprite("panel.png"));
+  UiImage& frame = menuPicture(engine, name, menu, kPanelPos, kPanelSize, menuSprite("panel.png"));
   frame.raycastTarget = true;  // presses on the panel's empty parts stop at it
   return frame.gameObject();
 }
@@ -164,7 +151,7 @@ GameObject& panelFrame(Engine& engine, const char* name, GameObject& menu) {
 void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& panel = panelFrame(engine, "OptionPanel", menu);
   ui.OptionPanel = &panel;
-  ui.spriteOptionHARDON = uiSprite("level_slot.png");
+  ui.spriteOptionHARDON = menuSprite("level_slot.png");
   for (int k = 0; k < 3; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
     const std::string name = "Slot" + std::to_string(k);
@@ -176,7 +163,7 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
   }
   ui.LEVEL = &iconButton(engine, "LEVEL", panel, {0.0f, kLevelArrowY}, kLevelArrowSize, "button_next.png",
                          [&ui] { ui.SelectLEVEL(); });
-  ui.LEVEL->addComponent<MenuMirroredPicture>(uiSprite("button_next.png"), uiSprite("button_prev.png"));
+  ui.LEVEL->addComponent<MenuMirroredPicture>(menuSprite("button_next.png"), menuSprite("button_prev.png"));
   panel.setActive(false);
 }
 
@@ -184,7 +171,7 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& panel = panelFrame(engine, "GameOverPanel", menu);
   ui.GameOverPanel = &panel;
 
-  GameObject& play = button(engine, "PLAY", panel, {0.0f, kPlayY}, kPillSize, uiSprite("pill_play.png"),
+  GameObject& play = button(engine, "PLAY", panel, {0.0f, kPlayY}, kPillSize, menuSprite("pill_play.png"),
                             [&ui] { ui.SettingPLAY(); });
   ui.PLAY = &play;
   ui.txtTAP = &pillCaption(engine, play, "TapCaption", kPillSize, {}, 56.0f);
@@ -192,11 +179,11 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
                           [&ui] { ui.SettingPLAY(); });
   ui.REPLAY->setActive(false);
 
-  GameObject& skin = button(engine, "SkinButton", panel, {0.0f, kSkinY}, kPillSize * 0.9f, uiSprite("pill_skin.png"),
+  GameObject& skin = button(engine, "SkinButton", panel, {0.0f, kSkinY}, kPillSize * 0.9f, menuSprite("pill_skin.png"),
                             [&ui] { ui.SettingGame(); });
   ui.txtSkin = &pillCaption(engine, skin, "SkinCaption", kPillSize * 0.9f, {}, 48.0f);
 
-  GameObject& live = button(engine, "LIVE", panel, {0.0f, kLiveY}, kPillSize * 0.8f, uiSprite("pill_live.png"),
+  GameObject& live = button(engine, "LIVE", panel, {0.0f, kLiveY}, kPillSize * 0.8f, menuSprite("pill_live.png"),
                             [&ui] { ui.SettingLIVE(); });
   ui.LIVE = &live;
   ui.txtLIVE = &pillCaption(engine, live, "LiveCaption", kPillSize * 0.8f, {}, 44.0f);
@@ -209,7 +196,7 @@ void buildPreview(Engine& engine, GameObject& panel, UI& ui) {
   GameObject& preview = group(engine, "Preview", panel, kPreviewPos, Vec2{0.72f, 0.72f} * kPreviewUnit);
   const auto units = [](float x, float y) { return Vec2{x * kPreviewUnit, y * kPreviewUnit}; };
 
-  UiImage& body = picture(engine, "QuiboBODY", preview, {}, units(0.72f, 0.72f), heroSprite("body.png"));
+  UiImage& body = menuPicture(engine, "QuiboBODY", preview, {}, units(0.72f, 0.72f), heroSprite("body.png"));
   ui.QuiboBody = &body;
   ui.QuiboBODY = &body.gameObject();
 
@@ -224,7 +211,7 @@ void buildPreview(Engine& engine, GameObject& panel, UI& ui) {
   for (std::size_t b = 0; b < kBricks.size(); ++b) {
     const BrickPlace& place = kBricks[b];
     const std::string name = "QuiboBrick" + std::to_string(b);
-    UiImage& brick = picture(engine, name.c_str(), preview, units(place.x, place.y),
+    UiImage& brick = menuPicture(engine, name.c_str(), preview, units(place.x, place.y),
                              place.full ? units(0.36f, 0.18f) : units(0.18f, 0.18f),
                              heroSprite(place.full ? "brick_full.png" : "brick_half.png"));
     ui.QuiboBrick[b] = &brick;
@@ -232,11 +219,11 @@ void buildPreview(Engine& engine, GameObject& panel, UI& ui) {
     brick.gameObject().setActive(false);  // the body look until a brick is selected
   }
 
-  UiImage& eyeLeft = picture(engine, "QuiboEyeL", preview, units(-0.16f, 0.05f), units(0.2f, 0.2f), heroSprite("eye.png"));
-  UiImage& eyeRight = picture(engine, "QuiboEyeR", preview, units(0.16f, 0.05f), units(0.2f, 0.2f), heroSprite("eye.png"));
+  UiImage& eyeLeft = menuPicture(engine, "QuiboEyeL", preview, units(-0.16f, 0.05f), units(0.2f, 0.2f), heroSprite("eye.png"));
+  UiImage& eyeRight = menuPicture(engine, "QuiboEyeR", preview, units(0.16f, 0.05f), units(0.2f, 0.2f), heroSprite("eye.png"));
   ui.QuiboEye = {&eyeLeft, &eyeRight};
   ui.QuiboEYE = {&eyeLeft.gameObject(), &eyeRight.gameObject()};
-  UiImage& mouth = picture(engine, "QuiboMOUTH", preview, units(0.0f, -0.14f), units(0.3f, 0.16f), heroSprite("mouth.png"));
+  UiImage& mouth = menuPicture(engine, "QuiboMOUTH", preview, units(0.0f, -0.14f), units(0.3f, 0.16f), heroSprite("mouth.png"));
   ui.QuiboMouth = &mouth;
   ui.QuiboMOUTH = &mouth.gameObject();
 }
@@ -256,7 +243,7 @@ void buildCustomisation(Engine& engine, GameObject& menu, UI& ui) {
 }
 
 void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
-  GameObject& ads = button(engine, "ADSButton", menu, kAdsPos, kAdsSize, uiSprite("pill_life.png"), [&ui] { ui.QuiboAds(); });
+  GameObject& ads = button(engine, "ADSButton", menu, kAdsPos, kAdsSize, menuSprite("pill_life.png"), [&ui] { ui.QuiboAds(); });
   ads.addComponent<MenuPulse>();
   ui.ADSButton = &ads;
   ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, {}, 46.0f);
@@ -269,9 +256,9 @@ void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
 
 void buildCover(Engine& engine, GameObject& canvas, UI& ui) {
   // Larger than any screen, so that it hides everything whatever the window's shape.
-  UiImage& cover = picture(engine, "hidenGround", canvas, {}, {4000.0f, 4000.0f}, uiSprite("cover.png"));
+  UiImage& cover = menuPicture(engine, "hidenGround", canvas, {}, {4000.0f, 4000.0f}, menuSprite("cover.png"));
   cover.raycastTarget = true;  // swallows presses while the run's scene is on its way
-  picture(engine, "CoverLogo", cover.gameObject(), {}, kLogoSize, uiSprite("logo.png")).preserveAspect = true;
+  menuPicture(engine, "CoverLogo", cover.gameObject(), {}, kLogoSize, menuSprite("logo.png")).preserveAspect = true;
   ui.hidenGround = &cover.gameObject();
   cover.gameObject().setActive(false);
 }
@@ -294,7 +281,7 @@ UI& buildMenuContent(Engine& engine) {
 
   // The run's running score: shown only while a run is on.
   GameObject& hud = group(engine, "HUD", canvasObject, {}, kReference);
-  UiImage& runPlate = picture(engine, "CurrentScore", hud, kRunScorePos, kScoreSize, uiSprite("score_plate.png"));
+  UiImage& runPlate = menuPicture(engine, "CurrentScore", hud, kRunScorePos, kScoreSize, menuSprite("score_plate.png"));
   ui.txtCurrentScore = &caption(runPlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 56.0f, kYellow);
   runPlate.gameObject().addComponent<MenuPlateFollowsText>();
   hud.setActive(!Playing::boolStart());
@@ -302,9 +289,9 @@ UI& buildMenuContent(Engine& engine) {
   // Everything of the menus: shown only in menu mode, so that a control the menu re-activates (the
   // extra-life control's attention cycle) never shows during a run.
   GameObject& menu = group(engine, "Menu", canvasObject, {}, kReference);
-  picture(engine, "Logo", menu, kLogoPos, kLogoSize, uiSprite("logo.png")).preserveAspect = true;
+  menuPicture(engine, "Logo", menu, kLogoPos, kLogoSize, menuSprite("logo.png")).preserveAspect = true;
   buildTopBar(engine, menu, ui);
-  UiImage& scorePlate = picture(engine, "MyScore", menu, kScorePos, kScoreSize, uiSprite("score_plate.png"));
+  UiImage& scorePlate = menuPicture(engine, "MyScore", menu, kScorePos, kScoreSize, menuSprite("score_plate.png"));
   ui.txtScore = &caption(scorePlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 48.0f, kWhite);
   scorePlate.gameObject().setActive(false);
   buildLevelChooser(engine, menu, ui);

@@ -32,20 +32,6 @@ constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kStarOff{0.55f, 0.55f, 0.6f, 0.45f};
 
-Sprite uiSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "ui" / file); }
-
-UiImage& picture(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
-                 Color tint = kWhite) {
-  GameObject& object = engine.createObject(name, &parent);
-  object.setLocalPosition(position);
-  auto& image = object.addComponent<UiImage>();
-  image.size = size;
-  image.sprite = std::move(sprite);
-  image.color = tint;
-  image.raycastTarget = false;
-  return image;
-}
-
 UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
               Color colour) {
   GameObject& object = engine.createObject(name, &parent);
@@ -66,11 +52,11 @@ void pressable(UiImage& image, std::function<void()> onClick) {
 
 /// A card: a shade over the whole screen that takes every press, and the panel on it.
 GameObject& card(Engine& engine, const char* name, GameObject& canvas) {
-  UiImage& shade = picture(engine, name, canvas, {}, {4000.0f, 4000.0f}, Sprite(), kShade);
+  UiImage& shade = menuPicture(engine, name, canvas, {}, {4000.0f, 4000.0f}, Sprite(), kShade);
   // A button without a handler: presses stop here, and are no gameplay taps either.
   shade.raycastTarget = true;
   shade.gameObject().addComponent<UiButton>();
-  picture(engine, "Panel", shade.gameObject(), {}, kCardSize, uiSprite("panel.png"));
+  menuPicture(engine, "Panel", shade.gameObject(), {}, kCardSize, menuSprite("panel.png"));
   shade.gameObject().setActive(false);
   return shade.gameObject();
 }
@@ -91,7 +77,7 @@ void MenuServiceCards::showAd() {
   adCard->setActive(shown.has_value());
   if (!shown) return;
   const bool rewarded = shown->type == AdType::RewardedVideo;
-  adPicture->sprite = uiSprite(rewarded ? "button_video.png" : "logo.png");
+  adPicture->sprite = menuSprite(rewarded ? "button_video.png" : "logo.png");
   adPicture->preserveAspect = true;
   adCountdown->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0, shown->secondsLeft))));
 }
@@ -143,36 +129,36 @@ MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
 
   cards.adCard = &card(engine, "AdCard", root);
   GameObject& adPanel = panelOf(*cards.adCard);
-  cards.adPicture = &picture(engine, "AdPicture", adPanel, {0.0f, 90.0f}, {520.0f, 360.0f}, uiSprite("logo.png"));
+  cards.adPicture = &menuPicture(engine, "AdPicture", adPanel, {0.0f, 90.0f}, {520.0f, 360.0f}, menuSprite("logo.png"));
   cards.adCountdown = &label(engine, "AdCountdown", adPanel, {0.0f, -290.0f}, 200.0f, 110.0f, kInk);
-  pressable(picture(engine, "AdClose", adPanel, kClosePos, {kCloseSize, kCloseSize}, uiSprite("button_close.png")),
+  pressable(menuPicture(engine, "AdClose", adPanel, kClosePos, {kCloseSize, kCloseSize}, menuSprite("button_close.png")),
             [self] { self->closeAd(); });
 
   cards.ratingCard = &card(engine, "RatingCard", root);
   GameObject& ratingPanel = panelOf(*cards.ratingCard);
-  picture(engine, "RatingLogo", ratingPanel, {0.0f, 170.0f}, {560.0f, 190.0f}, uiSprite("logo.png")).preserveAspect = true;
+  menuPicture(engine, "RatingLogo", ratingPanel, {0.0f, 170.0f}, {560.0f, 190.0f}, menuSprite("logo.png")).preserveAspect = true;
   for (int i = 0; i < 5; ++i) {
     const std::string name = "Star" + std::to_string(i + 1);
-    UiImage& star = picture(engine, name.c_str(), ratingPanel, {kStarPitch * static_cast<float>(i - 2), -90.0f},
-                            {kStarSize, kStarSize}, uiSprite("button_rate.png"), kStarOff);
+    UiImage& star = menuPicture(engine, name.c_str(), ratingPanel, {kStarPitch * static_cast<float>(i - 2), -90.0f},
+                            {kStarSize, kStarSize}, menuSprite("button_rate.png"), kStarOff);
     pressable(star, [self, i] { self->chooseStars(i + 1); });
     cards.stars[static_cast<std::size_t>(i)] = &star;
   }
-  pressable(picture(engine, "RatingClose", ratingPanel, kClosePos, {kCloseSize, kCloseSize}, uiSprite("button_close.png")),
+  pressable(menuPicture(engine, "RatingClose", ratingPanel, kClosePos, {kCloseSize, kCloseSize}, menuSprite("button_close.png")),
             [self] { self->closeRating(); });
 
   cards.leaderboardCard = &card(engine, "LeaderboardCard", root);
   GameObject& boardPanel = panelOf(*cards.leaderboardCard);
-  picture(engine, "LeaderboardIcon", boardPanel, {0.0f, kClosePos.y}, {kCloseSize, kCloseSize},
-          uiSprite("button_podium.png"));
+  menuPicture(engine, "LeaderboardIcon", boardPanel, {0.0f, kClosePos.y}, {kCloseSize, kCloseSize},
+          menuSprite("button_podium.png"));
   cards.emptyBoard =
-      &picture(engine, "EmptyBoard", boardPanel, {0.0f, -40.0f}, {320.0f, 320.0f}, uiSprite("button_podium.png")).gameObject();
+      &menuPicture(engine, "EmptyBoard", boardPanel, {0.0f, -40.0f}, {320.0f, 320.0f}, menuSprite("button_podium.png")).gameObject();
   for (int i = 0; i < MenuServiceCards::kRows; ++i) {
     cards.rows[static_cast<std::size_t>(i)] =
         &label(engine, "Row", boardPanel, {0.0f, 250.0f - kRowPitch * static_cast<float>(i)}, 640.0f, 44.0f, kInk);
   }
-  pressable(picture(engine, "LeaderboardClose", boardPanel, kClosePos, {kCloseSize, kCloseSize},
-                    uiSprite("button_close.png")),
+  pressable(menuPicture(engine, "LeaderboardClose", boardPanel, kClosePos, {kCloseSize, kCloseSize},
+                    menuSprite("button_close.png")),
             [self] { self->closeLeaderboard(); });
   return cards;
 }
