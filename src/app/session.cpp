@@ -72,12 +72,14 @@ bool Session::setUp() {
   media.headless = commandLine_.headless;
   media.fullscreen = commandLine_.fullscreen;
   media.assetsDir = paths.assetsDir;
+  media.placement = savedWindowPlacement();
   std::string error;
   media_ = Media::create(engine_, media, error);
   if (!media_) {
     std::cerr << "quibo: " << error << "\n";
     return false;
   }
+  engine_.onQuit([this] { saveWindowPlacement(); });
   for (const auto& shot : commandLine_.screenshots) media_->scheduleScreenshot(shot.frame, shot.path);
 
   registerScenes();
@@ -101,6 +103,30 @@ bool Session::setUp() {
   }
   engine_.loadSceneNow(first);
   return true;
+}
+
+namespace {
+// The window's place on the desktop, kept between sessions beside the game's own settings.
+constexpr const char* kWindowKeys[] = {"desktopWindowX", "desktopWindowY", "desktopWindowWidth", "desktopWindowHeight"};
+}  // namespace
+
+std::optional<WindowPlacement> Session::savedWindowPlacement() const {
+  const PreferenceStore& prefs = preferences();
+  for (const char* key : kWindowKeys)
+    if (!prefs.hasKey(key)) return std::nullopt;
+  return WindowPlacement{prefs.getInt(kWindowKeys[0]), prefs.getInt(kWindowKeys[1]), prefs.getInt(kWindowKeys[2]),
+                         prefs.getInt(kWindowKeys[3])};
+}
+
+void Session::saveWindowPlacement() {
+  const auto placement = media_ ? media_->display().windowPlacement() : std::nullopt;
+  if (!placement) return;
+  PreferenceStore& prefs = preferences();
+  prefs.setInt(kWindowKeys[0], placement->x);
+  prefs.setInt(kWindowKeys[1], placement->y);
+  prefs.setInt(kWindowKeys[2], placement->width);
+  prefs.setInt(kWindowKeys[3], placement->height);
+  prefs.flush();
 }
 
 void Session::ServicePump::pumpEvents(Engine& engine) {

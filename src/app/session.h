@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/report.h"
@@ -42,6 +43,9 @@ class Session {
   };
 
   void connectServices(const AppPaths& paths);
+  /// The window's place from the last session, if one was kept.
+  std::optional<WindowPlacement> savedWindowPlacement() const;
+  void saveWindowPlacement();
 
   void registerScenes();
   bool finish();

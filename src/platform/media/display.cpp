@@ -13,6 +13,21 @@ namespace quibo {
 
 namespace {
 std::uint64_t lastGeneration = 0;
+
+constexpr int kSmallestWindowSide = 200;
+
+/// Whether a window of that place is usable: big enough, and with its top left corner on one of
+/// the screens that are connected now (a screen unplugged since must not hide the game).
+bool isOnAScreen(const WindowPlacement& p) {
+  if (p.width < kSmallestWindowSide || p.height < kSmallestWindowSide) return false;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    const SDL_Point corner{p.x, p.y};
+    if (SDL_PointInRect(&corner, &bounds)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error) {
@@ -30,7 +45,9 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    display->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+    if (config.placement && isOnAScreen(*config.placement)) place = *config.placement;
+    display->window_ = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!display->window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return nullptr;
@@ -81,6 +98,14 @@ float Display::pixelRatio() const {
   int windowWidth = 0, windowHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   return windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1.0f;
+}
+
+std::optional<WindowPlacement> Display::windowPlacement() const {
+  if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return std::nullopt;
+  WindowPlacement placement;
+  SDL_GetWindowPosition(window_, &placement.x, &placement.y);
+  SDL_GetWindowSize(window_, &placement.width, &placement.height);
+  return placement;
 }
 
 void Display::toggleFullscreen() {

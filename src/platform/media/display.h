@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/media/image.h"
@@ -13,6 +14,14 @@ struct SDL_Surface;
 
 namespace quibo {
 
+/// A window's place on the desktop, in window coordinates (its size without the frame).
+struct WindowPlacement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 struct DisplayConfig {
   bool headless = false;
   int width = 540;
@@ -20,6 +29,9 @@ struct DisplayConfig {
   bool fullscreen = false;
   bool vsync = true;
   std::string title = "Quibo";
+  /// Where the window stood last time; used when it still lies on a screen, else the window is
+  /// centred at width × height.
+  std::optional<WindowPlacement> placement;
 };
 
 /// Where frames are drawn: a resizable, high-DPI aware window with the accelerated renderer (the
@@ -47,6 +59,8 @@ class Display {
   /// Drawable pixels per window coordinate (2 on a high-DPI screen), to map mouse positions.
   float pixelRatio() const;
   void toggleFullscreen();
+  /// The window's place now; nothing when headless or full screen (a full screen has no place to keep).
+  std::optional<WindowPlacement> windowPlacement() const;
 
   /// The frame drawn so far, as an image (call before present()).
   std::shared_ptr<Image> readPixels(const std::string& name = "screen") const;

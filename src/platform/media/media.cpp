@@ -23,6 +23,7 @@ std::unique_ptr<Media> Media::create(Engine& engine, const MediaConfig& config, 
   displayConfig.height = config.height;
   displayConfig.fullscreen = config.fullscreen;
   displayConfig.vsync = config.vsync;
+  displayConfig.placement = config.placement;
   media->display_ = Display::open(displayConfig, error);
   if (!media->display_) return nullptr;
   sdl::startAudio(config.headless);  // without a device the game runs silent

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/media/display.h"
 
 namespace quibo {
 
 class Engine;
-class Display;
 class WindowEvents;
 class UiInputSystem;
 class PhysicsSystem;
@@ -24,6 +26,8 @@ struct MediaConfig {
   /// Packaged read-only assets (sprites/, sounds/); used by scenes that look for files.
   std::filesystem::path assetsDir;
   bool vsync = true;
+  /// The window's place from the last session (see DisplayConfig::placement).
+  std::optional<WindowPlacement> placement;
 };
 
 /// Everything the game shows, plays and touches: the display, its window events, the UI's press
