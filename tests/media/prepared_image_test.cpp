@@ -131,6 +131,15 @@ TEST_F(PreparedImageTest, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
 
 TEST_F(PreparedImageTest, PreparedSizesStayWithinTheBudget) {
   SoftwareTarget canvas(64, 64);
+  // Too large to keep whole: only the part on the screen is made, and a part seen before is let go.
+  const auto huge = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
+  EXPECT_EQ(huge->preparedFor(canvas.renderer, kGeneration, {0, 0, 64, 64}, 5000, 5000), nullptr);
+  for (float x : {-100.0f, -130.0f, -160.0f})
+    drawImage(canvas.renderer, kGeneration, true, *huge, {0, 0, 64, 64}, x, -100, 5000, 5000, {});
+  SDL_RenderFlush(canvas.renderer);
+  EXPECT_EQ(canvas.row(0)[0], 0xff0ac80au);
+  EXPECT_EQ(Image::preparedBytes(), std::size_t{64 * 64 * 4});
+
   const auto image = quibo::testing::solidImage(64, 64, 200, 10, 10, 255);
   for (int side = 900; side < 1300; side += 10) {
     drawImage(canvas.renderer, kGeneration, true, *image, {0, 0, 64, 64}, 0, 0, static_cast<float>(side), static_cast<float>(side), {});
@@ -138,13 +147,6 @@ TEST_F(PreparedImageTest, PreparedSizesStayWithinTheBudget) {
   }
   SDL_RenderFlush(canvas.renderer);
   EXPECT_EQ(canvas.row(63)[63], 0xffc80a0au);  // the last size still drew
-  // Too large to keep whole: only the part on the screen is made.
-  EXPECT_EQ(image->preparedFor(canvas.renderer, kGeneration, {0, 0, 64, 64}, 5000, 5000), nullptr);
-  const auto other = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
-  drawImage(canvas.renderer, kGeneration, true, *other, {0, 0, 64, 64}, -100, -100, 5000, 5000, {});
-  SDL_RenderFlush(canvas.renderer);
-  EXPECT_EQ(canvas.row(0)[0], 0xff0ac80au);
-  EXPECT_LE(Image::preparedBytes(), Image::kPreparedBudgetBytes);
 }
 
 }  // namespace

@@ -254,6 +254,10 @@ const PreparedImage* Image::preparedFor(SDL_Renderer* renderer, std::uint64_t ge
       return nullptr;
     }
   }
+  // A part of a size replaces the other parts of that size: the picture has moved on the screen.
+  if (window != PixelBox{0, 0, width, height})
+    for (std::size_t i = prepared_.size(); i-- > 0;)
+      if (prepared_[i].region == region && prepared_[i].width == width && prepared_[i].height == height) dropPrepared(i);
   makeRoomFor(made.bytes);
   prepared_.push_back({region, width, height, window, useClock, std::move(made)});
   preparedTotal += prepared_.back().image.bytes;
