@@ -31,7 +31,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 
 exec python3 - "$build/quibo" "$runs" <<'PY'
-import json, os, shutil, signal, struct, subprocess, sys, tempfile, time, zlib
+import json, os, queue, shutil, signal, struct, subprocess, sys, tempfile, threading, time, zlib
 
 binary, runs = sys.argv[1], int(sys.argv[2])
 CLOCK = 15                  # frames between screenshots: 0.5 s of game time; menus and runs last longer
@@ -95,22 +95,24 @@ def top_rows(path, rows):
     return out
 
 
-def in_run(path):
-    """Whether the run's score plate shows: in canvas units a 560 x 140 plate centred at (0, 690) of
-    the 1080 x 1920 reference, dark with a yellow star; the menus have the title there, and the cover
-    before a run is one flat colour."""
+def in_menu(path):
+    """Whether the picture is of the main scene in menu mode: its top bar shows (the sound switch, a
+    teal 140 x 140 button at (-450, 850) in the canvas units of the 1080 x 1920 reference, judged
+    by proportions so that a card's dimming does not hide it), or the flat purple cover that hides
+    the menu while a run's scene is on its way. A run's scene has neither."""
     width, height = png_size(path)
     scale = min(width / 1080.0, height / 1920.0)
-    top, bottom = int(height / 2 - (690 + 70) * scale), int(height / 2 - (690 - 70) * scale)
-    left, right = int(width / 2 - 280 * scale), int(width / 2 + 280 * scale)
-    rows = top_rows(path, bottom)
-    pixels = [p for row in rows[top:bottom] for p in row[left:right]]
-    if not pixels:
-        return False
-    dark = sum(1 for p in pixels if p[0] + p[1] + p[2] < 330 and p[2] >= p[1]) / len(pixels)
-    # Yellow by its proportions, not its brightness: an ad card over the run dims the whole screen.
-    yellow = sum(1 for p in pixels if p[0] > 50 and 0.65 * p[0] < p[1] < 0.95 * p[0] and p[2] < 0.5 * p[0]) / len(pixels)
-    return dark > 0.3 and yellow > 0.005
+    x0, y0 = width / 2 - 450 * scale, height / 2 - 850 * scale
+    half = 70 * scale
+    rows = top_rows(path, int(y0 + half) + 1)
+    button = [p for row in rows[int(y0 - half):int(y0 + half)] for p in row[int(x0 - half):int(x0 + half)]]
+    teal = sum(1 for p in button if p[1] > 1.8 * p[0] + 20 and p[2] > 1.8 * p[0] + 20) / len(button)
+    if teal > 0.4:
+        return True
+    top = [p for row in rows for p in row]
+    mean = [sum(p[c] for p in top) / len(top) for c in range(3)]
+    spread = sum(abs(p[c] - mean[c]) for p in top for c in range(3)) / (3 * len(top))
+    return spread < 3 and sum(mean) < 300 and mean[2] > mean[0] + 10 > mean[1] + 10
 
 
 def rss_mb(pid):
@@ -134,20 +136,35 @@ started = time.monotonic()
 with open(log_path, "wb") as log:
     game = subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=log)
 
+# The clock: a thread notes the RSS the moment each screenshot appears, however far behind the
+# reading of the pictures is.
+appeared = queue.Queue()
+
+
+def watch():
+    frame = CLOCK
+    while True:
+        path = os.path.join(shots, f"{frame:07d}.png")
+        if os.path.exists(path):
+            appeared.put((frame, path, time.monotonic() - started, rss_mb(game.pid)))
+            frame += CLOCK
+        elif game.poll() is not None:
+            appeared.put(None)
+            return
+        else:
+            time.sleep(0.005)
+
+
+threading.Thread(target=watch, daemon=True).start()
 samples = []            # (frame, seconds, RSS in MB, scene loads so far)
-loads, running, ended, next_frame, quitting = 2, False, 0, CLOCK, False
-while True:
-    path = os.path.join(shots, f"{next_frame:07d}.png")
-    finished = game.poll() is not None
-    if not os.path.exists(path):
-        if finished:
-            break
-        time.sleep(0.02)
-        continue
-    rss = rss_mb(game.pid)
+# Scene loads: 1 while the boot scene shows, 2 from the first menu on, then one more at every change
+# between the menu and a run.
+loads, menu, ended, quitting = 1, None, 0, False
+while (item := appeared.get()) is not None:
+    frame, path, seconds, rss = item
     for attempt in range(50):  # the file appears before it is whole
         try:
-            now_running = in_run(path)
+            now_menu = in_menu(path)
             break
         except (OSError, ValueError, zlib.error, struct.error):
             time.sleep(0.05)
@@ -156,18 +173,20 @@ while True:
         game.kill()
         sys.exit(1)
     os.remove(path)
-    if now_running != running:
+    if menu is None:
+        if now_menu:
+            loads, menu = 2, True
+    elif now_menu != menu:
         loads += 1
-        ended += running
-        running = now_running
+        ended += now_menu
+        menu = now_menu
     if rss is not None:
-        samples.append((next_frame, time.monotonic() - started, rss, loads))
-    if next_frame % (CLOCK * 100) == 0:
-        print(f"  frame {next_frame}: {ended} runs ended, {loads} scene loads, RSS {rss or 0:.0f} MB", flush=True)
-    if ended >= runs and not running and not quitting:
+        samples.append((frame, seconds, rss, loads))
+    if frame % (CLOCK * 200) == 0:
+        print(f"  frame {frame}: {ended} runs ended, {loads} scene loads, RSS {rss or 0:.0f} MB", flush=True)
+    if ended >= runs and menu and not quitting:
         game.send_signal(signal.SIGTERM)  # quits at the end of the frame, writing the report
         quitting = True
-    next_frame += CLOCK
 code = game.wait()
 wall = time.monotonic() - started
 log = open(log_path, errors="replace").read()
@@ -186,7 +205,8 @@ else:
     stats = report["stats"]
     if stats.get("runsEnded", 0) < runs:
         failures.append(f"only {stats.get('runsEnded', 0)} runs ended in {report['frames']} frames")
-    if stats["sceneLoads"] != loads:
+    # A load in the frames after the last screenshot is the one difference the clock allows.
+    if not 0 <= stats["sceneLoads"] - loads <= 1:
         failures.append(f"the screenshots counted {loads} scene loads, the report {stats['sceneLoads']}")
 
 
