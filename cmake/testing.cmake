@@ -1,5 +1,7 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
+# Tests that need an HTTP server start a real one on 127.0.0.1 (Debian builds cpp-httplib as a library).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # quibo_test(NAME source...): one test program per tests/ folder, its cases registered with CTest.
 function(quibo_test name)

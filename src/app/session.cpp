@@ -22,6 +22,7 @@
 #include "scenes/main_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/showcase_scene.h"
+#include "services/sound_manager.h"
 #include "platform/io/preference_store.h"
 
 namespace quibo {
@@ -30,6 +31,20 @@ namespace {
 // Set by SIGINT or SIGTERM: the loop ends after the frame, through the quit handlers.
 std::atomic<bool> stopSignalled{false};
 extern "C" void onStopSignal(int) { stopSignalled.store(true); }
+
+/// The service hub's counters and the ads it holds ready (empty before the main scene exists).
+nlohmann::ordered_json hubReport() {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  const SoundManager* hub = SoundManager::Instance();
+  if (!hub) return out;
+  out["intDays"] = hub->dayCounter();
+  out["intPlays"] = hub->daysPlayed();
+  out["QuiboNow"] = preferences().getString("QuiboNow", "-");
+  out["rewardedVideoReady"] = hub->isRewardedVideoReady();
+  out["interstitialLoaded"] = hub->isInterstitialLoaded();
+  out["isAndroidUserReview"] = hub->isAndroidUserReview;
+  return out;
+}
 }  // namespace
 
 Session::Session(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
@@ -65,6 +80,7 @@ bool Session::setUp() {
   connectServices(paths);
   engine_.addSystem(services_);
   report_.addSection("services", [] { return servicesReport(); });
+  report_.addSection("hub", [] { return hubReport(); });
   report_.addSection("http", [] { return httpClient().requestLog(); });
   engine_.addSystem(feeder_);  // before the media's systems, so a scripted click lands in its frame
 

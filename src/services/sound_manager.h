@@ -52,6 +52,12 @@ class SoundManager : public Singleton<SoundManager> {
   Task userReview();
   bool isReviewOK() const { return isAndroidUserReview; }
 
+  // What the hub holds now, for reports and tests.
+  int dayCounter() const { return intDays; }
+  int daysPlayed() const { return intPlays; }
+  bool isRewardedVideoReady() const { return adVideo && adVideo->isReady(); }
+  bool isInterstitialLoaded() const { return booladInitial; }
+
   void enabled() override;
   void started() override;
   void disabled() override;

@@ -1,6 +1,7 @@
 quibo_test(tests_app
   ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/headless_run_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services_session_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_placement_test.cpp
 )
-target_link_libraries(tests_app PRIVATE SQLite::SQLite3)
+target_link_libraries(tests_app PRIVATE SQLite::SQLite3 PkgConfig::HTTPLIB)

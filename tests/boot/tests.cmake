@@ -4,8 +4,4 @@ quibo_test(tests_boot
   ${CMAKE_CURRENT_LIST_DIR}/loading_pass_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/version_check_test.cpp
 )
-# The content repository in these tests is a real HTTP server (Debian's cpp-httplib, a shared library).
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
 target_link_libraries(tests_boot PRIVATE PkgConfig::HTTPLIB)

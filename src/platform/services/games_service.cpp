@@ -11,6 +11,7 @@ void GamesService::addToReport(nlohmann::ordered_json& services) const {
   auto reports = nlohmann::ordered_json::array();
   for (const auto& r : scoreReports_) reports.push_back({{"score", r.score}, {"leaderboard", r.leaderboard}});
   services["leaderboardReports"] = std::move(reports);
+  services["signedIn"] = isSignedIn();
 }
 
 }  // namespace quibo

@@ -32,7 +32,7 @@ class GamesService : public PlatformService {
   std::shared_ptr<const ServiceCall> reportScore(std::int64_t score, const std::string& leaderboard);
   const std::vector<ScoreReport>& scoreReports() const { return scoreReports_; }
 
-  /// Adds `leaderboardReports`: each reported `score` with its `leaderboard`.
+  /// Adds `leaderboardReports` (each reported `score` with its `leaderboard`) and `signedIn`.
   void addToReport(nlohmann::ordered_json& services) const override;
 
  protected:
