@@ -48,6 +48,10 @@ def is_purple(p):
     return p[2] > p[1] + 50 and p[0] > p[1] + 10
 
 
+def is_teal(p):  # by proportions, so that a card's dimming does not hide it
+    return p[1] > 1.8 * p[0] + 20 and p[2] > 1.8 * p[0] + 20
+
+
 class Screens:
     """What each screen of the session looks like, in the window's own coordinates."""
 
@@ -55,8 +59,9 @@ class Screens:
         self.layout = layout
         self.slots = [layout.box((225.0 * (k - 1), 95.0), (200.0, 253.0)) for k in range(3)]
         self.skin_button = layout.box((0.0, -165.0), (540.0, 175.0))
-        self.run_score = layout.box((0.0, 690.0), (560.0, 140.0))         # the run's score plate
-        self.run_score_text = layout.box((40.0, 690.0), (400.0, 90.0))    # right of its star
+        self.sound_switch = layout.box((-450.0, 850.0), (140.0, 140.0))   # first of the menu's top bar
+        self.top = (0, 0, layout.width, layout.point((0.0, 760.0))[1])     # above the title
+        self.run_score_text = layout.box((40.0, 690.0), (400.0, 90.0))    # right of the run plate's star
         self.menu_score = layout.box((0.0, 515.0), (560.0, 140.0))        # the last score, after a run
 
     def level_chooser(self, image):
@@ -65,15 +70,20 @@ class Screens:
     def play_panel(self, image):
         return image.fraction(self.skin_button, is_purple) > 0.3  # the customisation control
 
-    @staticmethod
-    def _score_plate(image, box):
-        return image.fraction(box, is_dark_plate) > 0.3 and image.fraction(box, is_yellow) > 0.005
+    def cover(self, image):
+        """The flat purple picture that hides the menu while the run's scene is on its way."""
+        (r, g, b), spread = image.region_stats(self.top)
+        return spread < 3 and r + g + b < 300 and b > r + 10 > g + 10
 
     def run(self, image):
-        return not self.level_chooser(image) and self._score_plate(image, self.run_score)
+        """Neither the menu's top bar nor the cover: the run's scene (its score plate shows only from
+        the first point on)."""
+        return image.fraction(self.sound_switch, is_teal) < 0.2 and not self.cover(image)
 
     def after_run(self, image):
-        return self.level_chooser(image) and self._score_plate(image, self.menu_score)
+        box = self.menu_score
+        return (self.level_chooser(image) and image.fraction(box, is_dark_plate) > 0.3
+                and image.fraction(box, is_yellow) > 0.005)
 
 
 class Session:
@@ -230,7 +240,7 @@ def play(session):
             break
         if screens.run(image):
             last_run = image
-            # The label's yellow text, not its colour: the ending's fade darkens the whole screen.
+            # The plate's yellow star and text, not their colour: the ending's fade darkens the screen.
             if x_image.changed_fraction(run_start, image, screens.run_score_text, step=1, predicate=is_yellow) > 0.01:
                 label_changed = True
         if time.monotonic() > deadline:
