@@ -26,6 +26,7 @@ from layout import Layout  # noqa: E402
 SKIP = 77
 NEEDED = ("Xvfb", "xdotool", "xwd")
 POLL = 0.2  # seconds between captures while waiting for a screen
+MAX_TAPS, TAP_GAP = 24, 0.4
 
 
 class Failure(Exception):
@@ -61,7 +62,7 @@ class Screens:
         self.skin_button = layout.box((0.0, -165.0), (540.0, 175.0))
         self.sound_switch = layout.box((-450.0, 850.0), (140.0, 140.0))   # first of the menu's top bar
         self.top = (0, 0, layout.width, layout.point((0.0, 760.0))[1])     # above the title
-        self.run_score_text = layout.box((40.0, 690.0), (400.0, 90.0))    # right of the run plate's star
+        self.run_plate = layout.box((0.0, 690.0), (560.0, 140.0))         # the run's score plate
         self.menu_score = layout.box((0.0, 515.0), (560.0, 140.0))        # the last score, after a run
 
     def level_chooser(self, image):
@@ -80,10 +81,16 @@ class Screens:
         the first point on)."""
         return image.fraction(self.sound_switch, is_teal) < 0.2 and not self.cover(image)
 
+    @staticmethod
+    def _score_plate(image, box):
+        return image.fraction(box, is_dark_plate) > 0.3 and image.fraction(box, is_yellow) > 0.005
+
+    def run_score(self, image):
+        """The run's score plate with its label, shown from the first point on."""
+        return self._score_plate(image, self.run_plate)
+
     def after_run(self, image):
-        box = self.menu_score
-        return (self.level_chooser(image) and image.fraction(box, is_dark_plate) > 0.3
-                and image.fraction(box, is_yellow) > 0.005)
+        return self.level_chooser(image) and self._score_plate(image, self.menu_score)
 
 
 class Session:
@@ -224,15 +231,17 @@ def play(session):
     run_start = session.wait_for("the run's scene", screens.run, 10, "run_start")
     check(x_image.changed_fraction(first_menu, run_start) > 0.3, "the run's scene looks like the menu")
 
-    # Taps climb the rows (the score counts from the third height on); then the run is left to end.
+    # Taps climb the rows (fruit counts from the third height on) until the score shows, or up to
+    # MAX_TAPS; then the run is left to end by itself.
     session.xdotool("windowfocus", "--sync", session.window)
-    label_changed = False
-    for _ in range(6):
-        session.tap()
-        time.sleep(0.35)
+    check(not screens.run_score(run_start), "the run starts with a score on show")
+    score_shown, taps, last_tap = False, 0, 0.0
     last_run = run_start
     deadline = time.monotonic() + 45
     while True:
+        if not score_shown and taps < MAX_TAPS and time.monotonic() - last_tap > TAP_GAP:
+            session.tap()
+            taps, last_tap = taps + 1, time.monotonic()
         image = session.capture()
         if screens.after_run(image):
             image.save_png(os.path.join(session.out, "menu_after_run.png"))
@@ -240,9 +249,7 @@ def play(session):
             break
         if screens.run(image):
             last_run = image
-            # The plate's yellow star and text, not their colour: the ending's fade darkens the screen.
-            if x_image.changed_fraction(run_start, image, screens.run_score_text, step=1, predicate=is_yellow) > 0.01:
-                label_changed = True
+            score_shown = score_shown or screens.run_score(image)
         if time.monotonic() > deadline:
             image.save_png(os.path.join(session.out, "menu_after_run_timeout.png"))
             raise Failure("the menu after the run did not show within 45 s (see menu_after_run_timeout.png)")
@@ -262,14 +269,15 @@ def play(session):
     check(playing["runningLevelPLAY"] == 1, f"level NORMAL (1) expected, report has {playing['runningLevelPLAY']}")
     score = playing["myScore"]
     check(playing["bestScore"] == score, f"best score {playing['bestScore']} after one run of {score}")
-    check(label_changed == (score > 0),
-          f"the run's score label {'changed' if label_changed else 'stayed'} with a final score of {score}")
+    check(score_shown == (score > 0),
+          f"the run's score plate {'showed' if score_shown else 'never showed'} with a final score of {score}")
 
     with sqlite3.connect(f"file:{os.path.join(session.data, 'prefs.db')}?mode=ro", uri=True) as db:
         prefs = dict(db.execute("SELECT key, value FROM prefs"))
     check(prefs.get("QuiboRunningLevel") == 1, f"prefs.db holds QuiboRunningLevel={prefs.get('QuiboRunningLevel')}")
     check(prefs.get("bestScore", 0) == score, f"prefs.db holds bestScore={prefs.get('bestScore')}, the run scored {score}")
-    print(f"passed: one run at NORMAL scored {score}; {stats['sceneLoads']} scene loads; captures in {session.out}")
+    print(f"passed: one run at NORMAL scored {score} with {taps} taps; {stats['sceneLoads']} scene loads; "
+          f"captures in {session.out}")
 
 
 def main(argv):
