@@ -103,9 +103,10 @@ class Session:
     # --- processes -------------------------------------------------------------------------------
     def start_display(self):
         read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                     stderr=open(os.path.join(self.out, "xvfb.log"), "wb"))
+        with open(os.path.join(self.out, "xvfb.log"), "wb") as log:
+            self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                          "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                         stderr=log)
         os.close(write)
         number = b""
         deadline = time.monotonic() + 10
@@ -130,9 +131,10 @@ class Session:
         if os.path.exists(self.report):
             os.remove(self.report)
         self.data = data
-        self.game = subprocess.Popen([self.binary, "--data-dir", data, "--seed", "7", "--language", "English",
-                                      "--report", self.report], env=self.env, stdout=subprocess.DEVNULL,
-                                     stderr=open(os.path.join(self.out, "game.log"), "wb"))
+        with open(os.path.join(self.out, "game.log"), "wb") as log:
+            self.game = subprocess.Popen([self.binary, "--data-dir", data, "--seed", "7", "--language", "English",
+                                          "--report", self.report], env=self.env, stdout=subprocess.DEVNULL,
+                                         stderr=log)
 
     def xdotool(self, *args):
         try:
@@ -175,15 +177,12 @@ class Session:
                 process.wait()
 
     # --- the window --------------------------------------------------------------------------------
-    def capture(self, name=None):
+    def capture(self):
         self.alive()
         try:
-            image = x_image.capture(self.window, self.env)
+            return x_image.capture(self.window, self.env)
         except x_image.CaptureError as error:
             raise Failure(f"window capture failed: {error}") from error
-        if name:
-            image.save_png(os.path.join(self.out, name + ".png"))
-        return image
 
     def wait_for(self, what, test, timeout, name):
         deadline = time.monotonic() + timeout

@@ -1,8 +1,8 @@
 """Window captures as RGB pixels, with the Python standard library only.
 
 `capture(window)` runs `xwd` on one X window and decodes its ZPixmap output; `Image.save_png` writes
-a copy a person can open; `Image.region_stats` and `changed_fraction` give the pixel statistics the
-session test checks. Only true-colour captures (24 or 32 bits per pixel, 8-bit channels given by
+a copy a person can open; `Image.region_stats`, `Image.fraction` and `changed_fraction` give the
+pixel statistics the session test checks. Only true-colour captures (24 or 32 bits per pixel, 8-bit channels given by
 masks) are decoded: that is what every X server in CI offers; anything else is reported, not guessed.
 """
 
@@ -97,14 +97,9 @@ class Image:
                       + chunk(b"IEND", b""))
 
 
-def _differ(pa, pb, threshold):
-    return abs(pa[0] - pb[0]) + abs(pa[1] - pb[1]) + abs(pa[2] - pb[2]) > threshold
-
-
-def changed_fraction(a, b, box=None, threshold=40, step=2, predicate=None):
-    """The share of pixels (in box, or everywhere; every step-th row and column) that changed: their
-    channels differ by more than threshold in sum or, with a predicate, the predicate's answer differs.
-    Images of different sizes count as wholly changed."""
+def changed_fraction(a, b, box=None, threshold=40, step=2):
+    """The share of pixels (in box, or everywhere; every step-th row and column) whose channels differ
+    by more than threshold in sum. Images of different sizes count as wholly changed."""
     if (a.width, a.height) != (b.width, b.height):
         return 1.0
     left, top, right, bottom = a._box(box or (0, 0, a.width, a.height))
@@ -113,7 +108,7 @@ def changed_fraction(a, b, box=None, threshold=40, step=2, predicate=None):
         for x in range(left, right, step):
             total += 1
             pa, pb = a.pixel(x, y), b.pixel(x, y)
-            if (predicate(pa) != predicate(pb)) if predicate else _differ(pa, pb, threshold):
+            if abs(pa[0] - pb[0]) + abs(pa[1] - pb[1]) + abs(pa[2] - pb[2]) > threshold:
                 changed += 1
     return changed / total
 
