@@ -69,7 +69,7 @@ TEST(DesktopGamesService, ReportWhileSignedOutIsRefusedButRecorded) {
   EXPECT_TRUE(ServicesDatabase::open(dir.path())->query("SELECT * FROM leaderboard_scores").empty());
   nlohmann::ordered_json report;
   games.addToReport(report);
-  EXPECT_EQ(report.dump(), R"({"leaderboardReports":[{"score":12,"leaderboard":"CgkIabcdefghijklmn"}]})");
+  EXPECT_EQ(report.dump(), R"({"leaderboardReports":[{"score":12,"leaderboard":"CgkIabcdefghijklmn"}],"signedIn":false})");
 }
 
 TEST(ServicesDatabase, AnUnreadableFileIsMovedAsideAndANewOneStarted) {
