@@ -11,7 +11,7 @@
 #     what is cached can count): prefs.db is not moved aside, the store holds what the file holds, and
 #     exactly the whole cached sprites are listed; a leftover temporary file counts for nothing.
 # The session (60 frames a second): boot and the download of every sprite, the sound and music
-# switches, level STAR, a body sprite and tint, a run with three taps, the menu after it, level EASY
+# switches, level HARD, a body sprite and tint, a run with three taps, the menu after it, level EASY
 # and replay. Prints a short summary; exits 1 when any check failed, keeping the directories.
 # Usage: tools/durability.sh [KILLS [BUILD-DIR]]   (default 30 kills, build/); DURABILITY_SEED=N
 # repeats a series of kill moments.
