@@ -33,21 +33,22 @@ catalogue_bytes = open(catalogue_path, "rb").read()
 catalogue = json.loads(catalogue_bytes)
 
 SESSION = """\
-340 click SoundSwitch
-360 click MusicSwitch
-380 click Slot2
-400 click SkinButton
-420 click NextSprite
-440 click NextColor
-460 click SkinButton
-480 click PLAY
-700 tap
-740 tap
-780 tap
-1240 click Slot0
-1260 click REPLAY
+440 click SoundSwitch
+460 click MusicSwitch
+480 click Slot2
+500 click SkinButton
+520 click NextSprite
+540 click NextColor
+560 click SkinButton
+580 click PLAY
+800 tap
+840 tap
+880 tap
+1340 click Slot0
+1360 click REPLAY
 """
-FRAMES = 1450
+# The first click comes well after the boot scene, however long its downloads take in frames.
+FRAMES = 1550
 DAY_COUNTERS = ("QuiboDays", "QuiboPlays", "QuiboNow")
 # Store keys and the Playing property the game reads each into at start.
 READ_BACK = {"bestScore": "bestScore", "SOUND": "boolSOUND", "MUSIC": "boolMUSIC", "QuiboLevel": "levelPLAY",
@@ -216,7 +217,7 @@ final = read_prefs(reference) or {}
 for key, value in final.items():
     if value not in history.setdefault(key, []):
         history[key].append(value)
-if game.returncode != 0 or "QuiboRunningLevel" not in final or menus_at is None:
+if game.returncode != 0 or not {"SOUND", "QuiboRunningLevel"} <= final.keys() or menus_at is None:
     print(f"the uninterrupted session failed (exit {game.returncode}, prefs {final}); see {reference}.log")
     sys.exit(1)
 print(f"session: {FRAMES} frames in {length:.1f} s, the main scene after {menus_at:.1f} s; seed {seed}; "
