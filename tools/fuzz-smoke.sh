@@ -13,8 +13,8 @@ seconds=${FUZZ_SECONDS:-15}
 targets=(${FUZZ_TARGETS:-catalogue manifest image url input_script})
 build=build-fuzz
 
-# clang and its sanitizer and libFuzzer runtimes, when missing.
-tools/install-packages.sh clang-14 libclang-rt-14-dev
+# The project's packages, and clang with its sanitizer and libFuzzer runtimes, when missing.
+tools/install-packages.sh @tools/debian-packages.txt clang-14 libclang-rt-14-dev
 
 if [[ ! -f $build/build.ninja ]]; then
   cmake -S . -B $build -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
