@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_box2d.h"
 #include "boot/sprite_catalogue.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
@@ -441,31 +442,10 @@ SimulationPair measureSimulation(const std::filesystem::path& dataDir, const Opt
   for (int round = 0; round < options.rounds; ++round) {
     Game game(dataDir, false);
     // The colliders in effect now, as static sensors, and the hero as the one dynamic body.
-    b2World world(b2Vec2(0.0f, 0.0f));
-    b2Body* hero = nullptr;
-    GameObject* heroObject = nullptr;
-    game.engine.forEachObject([&](GameObject& o) {
-      const auto* box = o.getComponent<BoxCollider>();
-      if (!box || !box->isEffective()) return;
-      const bool dynamic = o.getComponent<Rigidbody>() != nullptr;
-      b2BodyDef def;
-      def.type = dynamic ? b2_dynamicBody : b2_staticBody;
-      def.position.Set(o.position().x, o.position().y);
-      def.gravityScale = 0.0f;
-      b2Body* body = world.CreateBody(&def);
-      const Vec2 scale = o.lossyScale();
-      b2PolygonShape shape;
-      shape.SetAsBox(std::max(0.001f, std::abs(box->size.x * 0.5f * scale.x)), std::max(0.001f, std::abs(box->size.y * 0.5f * scale.y)),
-                     b2Vec2(box->offset.x * scale.x, box->offset.y * scale.y), 0.0f);
-      b2FixtureDef fixture;
-      fixture.shape = &shape;
-      fixture.isSensor = true;
-      body->CreateFixture(&fixture);
-      if (dynamic) {
-        hero = body;
-        heroObject = &o;
-      }
-    });
+    bench::BareBox2dWorld reference(game.engine);
+    b2World& world = reference.world;
+    b2Body* hero = reference.hero;
+    GameObject* heroObject = reference.heroObject;
     result.bodies = static_cast<std::size_t>(world.GetBodyCount());
 
     // The game's frames, keeping the hero's place after each for the bare world to follow.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_box2d.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "platform/engine/engine.h"
@@ -87,27 +88,9 @@ BENCHMARK(BM_ReloadMainScene)->Unit(benchmark::kMillisecond);
 /// hero as the one dynamic body, moved each step as the game moves it.
 void BM_BareBox2dStep(benchmark::State& state) {
   Game game;
-  b2World world(b2Vec2(0.0f, 0.0f));
-  b2Body* hero = nullptr;
-  game.engine.forEachObject([&](GameObject& o) {
-    const auto* box = o.getComponent<BoxCollider>();
-    if (!box || !box->isEffective()) return;
-    const bool dynamic = o.getComponent<Rigidbody>() != nullptr;
-    b2BodyDef def;
-    def.type = dynamic ? b2_dynamicBody : b2_staticBody;
-    def.position.Set(o.position().x, o.position().y);
-    def.gravityScale = 0.0f;
-    b2Body* body = world.CreateBody(&def);
-    const Vec2 scale = o.lossyScale();
-    b2PolygonShape shape;
-    shape.SetAsBox(box->size.x * 0.5f * scale.x, box->size.y * 0.5f * scale.y,
-                   b2Vec2(box->offset.x * scale.x, box->offset.y * scale.y), 0.0f);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.isSensor = true;
-    body->CreateFixture(&fixture);
-    if (dynamic) hero = body;
-  });
+  bench::BareBox2dWorld bare(game.engine);
+  b2World& world = bare.world;
+  b2Body* hero = bare.hero;
   float x = 0.0f;
   for (auto _ : state) {
     x = x > 2.0f ? -2.0f : x + 0.05f;
