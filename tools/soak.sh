@@ -31,7 +31,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 
 exec python3 - "$build/quibo" "$runs" <<'PY'
-import json, os, queue, shutil, signal, struct, subprocess, sys, tempfile, threading, time, zlib
+import json, os, queue, signal, struct, subprocess, sys, tempfile, threading, time, zlib
 
 binary, runs = sys.argv[1], int(sys.argv[2])
 CLOCK = 15                  # frames between screenshots: 0.5 s of game time; menus and runs last longer
