@@ -285,7 +285,7 @@ def main(argv):
         return 2
     missing = [tool for tool in NEEDED if not shutil.which(tool)]
     if missing:
-        print(f"skipped: {', '.join(missing)} not installed (tools/ci-desktop-deps.sh installs them)")
+        print(f"skipped: {', '.join(missing)} not installed (tools/bootstrap.sh installs them)")
         return SKIP
     binary, out = os.path.abspath(argv[1]), os.path.abspath(argv[2])
     os.makedirs(out, exist_ok=True)

@@ -1,5 +1,5 @@
 # A player's first session in a real window on a virtual X display, driven by xdotool. Skipped (77)
-# where Xvfb, xdotool or xwd are missing: tools/ci-desktop-deps.sh installs them. The window's
+# where Xvfb, xdotool or xwd are missing: the set-up (tools/bootstrap.sh) installs them. The window's
 # captures, the report and the data directory stay in build/desktop-session for a person to look at.
 add_test(NAME DesktopSession.BootMenuLevelRunAndTheMenuAfter
   COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/desktop_session.py $<TARGET_FILE:quibo> ${CMAKE_BINARY_DIR}/desktop-session)
