@@ -63,6 +63,23 @@ TEST(Render, TintedSpriteLandsWhereTheCameraSaysItDoes) {
   EXPECT_NEAR(back.y, 0.3f, 1e-5f);
 }
 
+TEST(Render, TheGamesPhoneViewDrawsASpriteAtItsWholePixelSize) {
+  // 960 px high and 4.8 units tall: 100 px a unit, which float division alone gives as 99.999996.
+  HeadlessMedia m(540, 960);
+  Camera& camera = addCamera(m.engine);
+  camera.orthographicSize = 4.8f;
+  EXPECT_EQ(camera.pixelsPerWorldUnit(), 100.0f);
+  addSprite(m.engine, Sprite(solidImage(17, 33, 255, 255, 255), Vec2{0.0f, 0.0f}), {-2.55f, -1.31f});
+  m.frame();
+  const auto shot = m.shot();
+  const int left = 270 - 255, bottom = 480 + 131 - 1;  // x 15, the row above screen y 611
+  EXPECT_EQ(pixel(*shot, left, bottom).r, 255);
+  EXPECT_EQ(pixel(*shot, left + 16, bottom).r, 255);  // all 17 columns
+  EXPECT_EQ(pixel(*shot, left + 17, bottom).r, 0);
+  EXPECT_EQ(pixel(*shot, left, bottom - 32).r, 255);  // all 33 rows
+  EXPECT_EQ(pixel(*shot, left, bottom - 33).r, 0);
+}
+
 TEST(Render, SortingOrderDecidesWhatIsOnTopAndAlphaBlends) {
   HeadlessMedia m;
   addCamera(m.engine);

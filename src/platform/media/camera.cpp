@@ -1,6 +1,7 @@
 #include "platform/media/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/media/screen.h"
@@ -24,7 +25,12 @@ int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }
 
 float Camera::pixelsPerWorldUnit() const {
-  return static_cast<float>(Screen::height()) / (2.0f * std::max(orthographicSize, 1e-4f));
+  const float k = static_cast<float>(Screen::height()) / (2.0f * std::max(orthographicSize, 1e-4f));
+  // 960 / (2 × 4.8f) comes out as 99.999996, which would draw every sprite one pixel short once
+  // the renderer cuts its rectangle to whole pixels: a density that is whole but for float rounding
+  // counts as whole.
+  const float whole = std::round(k);
+  return std::fabs(k - whole) <= whole * 1e-6f ? whole : k;
 }
 
 Vec2 Camera::worldToScreenPoint(Vec2 world) const {
