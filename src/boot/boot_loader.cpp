@@ -133,6 +133,8 @@ void BootLoader::readCatalogue() {
 }
 
 Task BootLoader::LoadSprite() {
+  // What an earlier start that was killed mid-write left behind never counts as cached; it goes.
+  removeLeftoverTemporaryFiles(appPaths().dataDir);
   readCatalogue();
   if (boolNext) co_return;
   if (dic) {

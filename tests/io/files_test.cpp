@@ -1,6 +1,8 @@
 #include "platform/io/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -63,6 +65,22 @@ TEST(Files, FailedWriteKeepsTheOldFileAndReportsIt) {
   EXPECT_FALSE(writeFileAtomically(dir / "taken", std::string_view("x")));
   EXPECT_EQ(readTextFile(dir / "taken" / "inner"), "keep");
   EXPECT_TRUE(listFiles(dir.path()).empty());
+}
+
+TEST(Files, LeftoverTemporaryFilesOfEndedWritersAreRemoved) {
+  testing::TempDir dir;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);  // reaped: no process has this id now
+  const std::string own = std::to_string(getpid());
+  const std::string names[] = {".body_01.png.tmp-" + std::to_string(ended) + "-3",  // a killed writer's
+                               ".db.tmp-" + own + "-0",                               // a writer still running
+                               "body_01.png", ".hidden", ".x.tmp-", ".x.tmp-12ab-1"};
+  for (const std::string& name : names) ASSERT_TRUE(writeFileAtomically(dir / name, std::string_view("x")));
+  EXPECT_EQ(removeLeftoverTemporaryFiles(dir.path()), 1);
+  EXPECT_EQ(listFiles(dir.path()),
+            (std::vector<std::string>{".db.tmp-" + own + "-0", ".hidden", ".x.tmp-", ".x.tmp-12ab-1", "body_01.png"}));
 }
 
 TEST(Files, ReadRefusesMissingDirectoriesAndOversizedFiles) {

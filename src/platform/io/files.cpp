@@ -1,10 +1,12 @@
 #include "platform/io/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -54,11 +56,28 @@ bool syncDirectory(const fs::path& directory) {
   return dir.get() >= 0 && ::fsync(dir.get()) == 0;
 }
 
-/// A name for the temporary file that no other writer in this or another process picks.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+/// A name for the temporary file that no other writer in this or another process picks:
+/// ".NAME.tmp-PID-N".
 std::string temporaryName(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
-  return "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+  return "." + target.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
          std::to_string(counter.fetch_add(1));
+}
+
+/// The writer's process id of a temporary file's name, or nothing for any other name.
+std::optional<pid_t> temporaryFileWriter(std::string_view name) {
+  if (name.empty() || name.front() != '.') return std::nullopt;
+  const auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0) return std::nullopt;
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (ec != std::errc{} || end != rest.data() + dash || pid <= 0) return std::nullopt;
+  return pid;
 }
 
 }  // namespace
@@ -128,6 +147,18 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
 
 bool writeFileAtomically(const fs::path& path, std::string_view text) {
   return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+int removeLeftoverTemporaryFiles(const fs::path& directory) {
+  int removed = 0;
+  for (const std::string& name : listFiles(directory)) {
+    const std::optional<pid_t> writer = temporaryFileWriter(name);
+    // A writer that still runs may be about to rename its file; kill(pid, 0) fails with ESRCH only
+    // when no such process exists.
+    if (!writer || ::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+    if (deleteFile(directory / name)) ++removed;
+  }
+  return removed;
 }
 
 std::vector<std::string> listFiles(const fs::path& directory) {

@@ -43,6 +43,11 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path,
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 
+/// Removes the temporary files that writeFileAtomically left in `directory` when its process was
+/// killed mid-write; those of a process still running (another writer now) are kept. Returns how
+/// many went.
+int removeLeftoverTemporaryFiles(const std::filesystem::path& directory);
+
 /// The names of the regular files directly in `directory`, sorted; empty when it cannot be read.
 std::vector<std::string> listFiles(const std::filesystem::path& directory);
 
