@@ -10,7 +10,6 @@
 #include "platform/engine/random.h"
 #include "platform/io/app_paths.h"
 #include "boot/content_base.h"
-#include "gameplay/leaderboard.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "menus/ui.h"
@@ -159,11 +158,6 @@ void Session::connectServices(const AppPaths& paths) {
   settings.ads.mode = parseAdsMode(commandLine_.ads).value_or(AdsMode::House);
   settings.launchesPrograms = launches;
   installPlatformServices(makeDesktopServices(settings));
-  // The end of a run reports its score through the games service.
-  leaderboard().isSignedIn = [] { return gamesService().isSignedIn(); };
-  leaderboard().reportScore = [](const LeaderboardReport& report, std::function<void(bool)>) {
-    gamesService().reportScore(report.score, report.leaderboard);  // the run does not act on the outcome
-  };
 }
 
 void Session::registerScenes() {

@@ -6,6 +6,7 @@
 #include "gameplay/hero_animation.h"
 #include "gameplay/hub_view.h"
 #include "gameplay/leaderboard.h"
+#include "platform/services/platform_services.h"
 #include "gameplay/letsup.h"
 #include "gameplay/main_play.h"
 #include "gameplay/run_stats.h"
@@ -364,9 +365,8 @@ mainCam::Ending mainCam::stepRestart(float dt) {
   Playing::mainState(GAME_STATE::GAME_INIT);
   if (AudioSource* source = audio()) source->stop();
   valueReport = Playing::myScore();
-  Leaderboard& games = leaderboard();
-  if (games.isSignedIn && games.isSignedIn() && valueReport > 0 && games.reportScore)
-    games.reportScore({ServiceIds::leaderboard_quibo, valueReport}, [](bool) {});
+  GamesService& games = gamesService();
+  if (games.isSignedIn() && valueReport > 0) games.reportScore(valueReport, ServiceIds::leaderboard_quibo);
   engine().stats().increment(stats::kRunsEnded);
   engine().loadScene("Main");
   return Ending::Reloaded;

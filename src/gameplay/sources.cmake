@@ -1,7 +1,6 @@
 target_sources(quibo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/hero_animation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub_view.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/leaderboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/letsup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_cam.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_cam_rows.cpp

@@ -90,7 +90,7 @@ TEST_F(RunTest, FallIntoTheWaterReloadsInMenuMode2_1689sLater) {
   EXPECT_TRUE(Playing::boolStart());
   EXPECT_EQ(state(), S::GAME_INIT);
   EXPECT_EQ(engine.stats().counter(stats::kRunsEnded), 1);
-  EXPECT_TRUE(leaderboardReports().empty());  // a score of 0 is not reported
+  EXPECT_TRUE(services.games->scoreReports().empty());  // a score of 0 is not reported
   frame();
   EXPECT_FALSE(heroObject().activeSelf());  // the new scene came up in menu mode
 }
@@ -102,17 +102,18 @@ TEST_F(RunTest, TheEndOfARunReportsOnlyAScoreAboveZeroOfASignedInPlayer) {
     bool reported;
   };
   for (const Case c : {Case{3, true, true}, Case{3, false, false}, Case{0, true, false}}) {
-    leaderboardReports().clear();
-    leaderboard().isSignedIn = [signedIn = c.signedIn] { return signedIn; };
+    services = installRecordingServices();
+    services.games->signedIn = c.signedIn;
     startRun();
     Playing::myScore(c.score);
     Playing::mainState(S::GAME_OVER);
     frame(140);
     ASSERT_EQ(state(), S::GAME_INIT);
-    ASSERT_EQ(leaderboardReports().size(), c.reported ? 1u : 0u) << c.score << " " << c.signedIn;
+    const auto& reports = services.games->scoreReports();
+    ASSERT_EQ(reports.size(), c.reported ? 1u : 0u) << c.score << " " << c.signedIn;
     if (c.reported) {
-      EXPECT_EQ(leaderboardReports()[0].score, 3);
-      EXPECT_EQ(leaderboardReports()[0].leaderboard, ServiceIds::leaderboard_quibo);
+      EXPECT_EQ(reports[0].score, 3);
+      EXPECT_EQ(reports[0].leaderboard, ServiceIds::leaderboard_quibo);
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/io/app_paths.h"
 #include "platform/io/preference_store.h"
 #include "platform/media/media.h"
+#include "platform/services/platform_services.h"
 #include "scenes/main_scene.h"
 #include "state/playing.h"
 
@@ -44,7 +45,8 @@ class RunTest : public ::testing::Test {
     Playing::reinitialiseForTesting();
     random().clearScript();
     random().seed(20261222);
-    leaderboardReports().clear();
+    services = installRecordingServices();
+    services.games->signedIn = true;
     engine.addSystem(taps);
     MediaConfig config;
     config.headless = true;
@@ -57,7 +59,6 @@ class RunTest : public ::testing::Test {
     registerMainScene(engine);
   }
   void TearDown() override {
-    leaderboard() = savedLeaderboard_;
     media.reset();
     engine.time().setTimeScale(1.0f);
   }
@@ -120,9 +121,7 @@ class RunTest : public ::testing::Test {
   Engine engine;
   TapFeed taps;
   std::unique_ptr<Media> media;
-
- private:
-  Leaderboard savedLeaderboard_ = leaderboard();  // a test may replace the connection's functions
+  RecordingServices services;  // the games service records each score the run reports
 };
 
 }  // namespace quibo::testing
