@@ -45,6 +45,7 @@
 
 #include "bare_box2d.h"
 #include "boot/sprite_catalogue.h"
+#include "scenes/game_scenes.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "platform/engine/engine.h"
@@ -58,9 +59,6 @@
 #include "platform/media/physics.h"
 #include "platform/media/render_system.h"
 #include "platform/media/texture_cache.h"
-#include "scenes/hub_content.h"
-#include "scenes/main_scene.h"
-#include "scenes/menu_scene.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
 
@@ -286,20 +284,6 @@ void resetGameState(const std::filesystem::path& dataDir) {
   setAppPaths({dataDir, defaultAssetsDir()});
   listCachedSkins();
   quibo::random().seed(7);
-}
-
-/// "Main" as the game registers it: the service hub first (its start-up builds the skin library before
-/// anything reads it), then the run's content and the menus.
-void registerGameScenes(Engine& engine) {
-  static const bool menusAdded = [] {
-    addMainSceneContent([](Engine& e) { buildMenuContent(e); });
-    return true;
-  }();
-  (void)menusAdded;
-  engine.registerScene("Main", [](Engine& e) {
-    buildServiceHub(e);
-    buildMainScene(e);
-  });
 }
 
 /// A headless game at phone resolution, kWarmUpFrames into a run played by the bot. Two games built

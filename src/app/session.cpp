@@ -16,11 +16,7 @@
 #include "platform/io/device.h"
 #include "platform/io/http_client.h"
 #include "platform/services/platform_services.h"
-#include "scenes/boot_scene.h"
-#include "scenes/hub_content.h"
-#include "scenes/main_scene.h"
-#include "scenes/menu_scene.h"
-#include "scenes/showcase_scene.h"
+#include "scenes/game_scenes.h"
 #include "services/sound_manager.h"
 #include "platform/io/preference_store.h"
 
@@ -97,7 +93,7 @@ bool Session::setUp() {
   engine_.onQuit([this] { saveWindowPlacement(); });
   for (const auto& shot : commandLine_.screenshots) media_->scheduleScreenshot(shot.frame, shot.path);
 
-  registerScenes();
+  registerGameScenes(engine_);
   if (commandLine_.bot) {
     auto bot = std::make_unique<RunBot>();
     // Between runs the bot presses the menu's play control, as a player would.
@@ -158,18 +154,6 @@ void Session::connectServices(const AppPaths& paths) {
   settings.ads.mode = parseAdsMode(commandLine_.ads).value_or(AdsMode::House);
   settings.launchesPrograms = launches;
   installPlatformServices(makeDesktopServices(settings));
-}
-
-void Session::registerScenes() {
-  registerBootScene(engine_);
-  registerShowcaseScene(engine_);
-  // The hub comes first, so that on every load its start-time work (the skin library) runs before
-  // that of the components that read it.
-  engine_.registerScene("Main", [](Engine& e) {
-    buildServiceHub(e);
-    buildMainScene(e);
-  });
-  addMainSceneContent([](Engine& e) { buildMenuContent(e); });
 }
 
 int Session::run() {

@@ -47,7 +47,6 @@ class Session {
   std::optional<WindowPlacement> savedWindowPlacement() const;
   void saveWindowPlacement();
 
-  void registerScenes();
   bool finish();
 
   CommandLine commandLine_;
