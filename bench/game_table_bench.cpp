@@ -43,9 +43,9 @@
 #include <string>
 #include <vector>
 
+#include "app/recording_platform.h"
 #include "bare_box2d.h"
 #include "boot/sprite_catalogue.h"
-#include "scenes/game_scenes.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "platform/engine/engine.h"
@@ -59,6 +59,8 @@
 #include "platform/media/physics.h"
 #include "platform/media/render_system.h"
 #include "platform/media/texture_cache.h"
+#include "platform/platform_context.h"
+#include "scenes/game_scenes.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
 
@@ -255,18 +257,19 @@ std::filesystem::path makeDataDir(const std::filesystem::path& root, const std::
 /// Lists the cached sprites of the packaged catalogue into Playing by kind, in catalogue order, as the
 /// boot's counting step does.
 void listCachedSkins() {
-  const std::optional<Json> catalogue = parseJson(readTextFile(appPaths().assetsDir / kCatalogueAsset).value_or(""));
+  const std::optional<JsonDocument> catalogue =
+      JsonDocument::parse(readTextFile(platform().paths().assetsDir / kCatalogueAsset).value_or(""));
   int counts[5] = {};
   NameList* lists[5] = {&Playing::spriteBodyName(), &Playing::spriteEyeName(), &Playing::spriteMouthName(),
                         &Playing::spriteBrick0Name(), &Playing::spriteBrick1Name()};
-  if (catalogue && catalogue->is_object()) {
-    for (const auto& entry : catalogue->items()) {
-      const std::optional<std::string> fileName = spriteFileName(entry.key());
-      const std::optional<SpriteKind> kind = spriteKindOf(textOf(member(entry.value(), "TYP")));
-      if (!fileName || !kind || !std::filesystem::exists(appPaths().dataDir / *fileName)) continue;
+  if (catalogue && catalogue->root().isObject()) {
+    for (const JsonMember& entry : catalogue->root().members()) {
+      const std::optional<std::string> fileName = spriteFileName(entry.key);
+      const std::optional<SpriteKind> kind = spriteKindOf(entry.value.member("TYP").text());
+      if (!fileName || !kind || !std::filesystem::exists(platform().paths().dataDir / *fileName)) continue;
       const auto k = static_cast<std::size_t>(*kind);
       if (static_cast<std::size_t>(counts[k]) >= lists[k]->size()) continue;
-      (*lists[k])[static_cast<std::size_t>(counts[k]++)] = entry.key();
+      (*lists[k])[static_cast<std::size_t>(counts[k]++)] = std::string(entry.key);
     }
   }
   Playing::spriteBodyCount(counts[0]);
@@ -276,25 +279,24 @@ void listCachedSkins() {
   Playing::spriteBrick1Count(counts[4]);
 }
 
-/// The same starting state for every game of the process: fresh values, an empty in-memory store, the
-/// skins of `dataDir` listed, the generator seeded.
-void resetGameState(const std::filesystem::path& dataDir) {
-  Playing::reinitialiseForTesting();
-  setPreferences(PreferenceStore::inMemory());
-  setAppPaths({dataDir, defaultAssetsDir()});
+/// The same starting state for every game of the process: a fresh platform with an empty in-memory
+/// store, the skins of `dataDir` listed, the generator seeded.
+RecordingPlatform freshPlatform(const std::filesystem::path& dataDir) {
+  RecordingPlatform made = makeRecordingPlatform({.dataDir = dataDir, .assetsDir = defaultAssetsDir(), .contentBase = {}, .language = SystemLanguage::English, .preferencesInMemory = true, .services = {}});
   listCachedSkins();
-  quibo::random().seed(7);
+  platform().random().seed(7);
+  return made;
 }
 
 /// A headless game at phone resolution, kWarmUpFrames into a run played by the bot. Two games built
 /// from the same data directory play the same frames.
 struct Game {
+  RecordingPlatform recording;
   Engine engine;
   RunBot bot;
   std::unique_ptr<Media> media;
 
-  Game(const std::filesystem::path& dataDir, bool drawing) {
-    resetGameState(dataDir);
+  Game(const std::filesystem::path& dataDir, bool drawing) : recording(freshPlatform(dataDir)) {
     engine.addSystem(bot);
     MediaConfig config;
     config.headless = true;
@@ -490,10 +492,10 @@ std::vector<std::filesystem::path> skinFiles(const std::filesystem::path& dataDi
 /// Child: the skin library's build by the hub's start-up, and IMG_Load of the same files in a bare
 /// loop, in the order given; writes "hubMs bareMs sprites".
 int skinSample(const std::filesystem::path& dataDir, bool bareFirst, const std::string& out) {
-  resetGameState(dataDir);
+  const RecordingPlatform recording = freshPlatform(dataDir);
   IMG_Init(IMG_INIT_PNG);
   // Both sides find libpng ready: one packaged picture decoded, which neither side loads.
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(appPaths().assetsDir)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(platform().paths().assetsDir)) {
     if (entry.path().extension() != ".png") continue;
     if (SDL_Surface* warm = IMG_Load(entry.path().string().c_str())) SDL_FreeSurface(warm);
     break;
@@ -534,11 +536,11 @@ struct Decoded {
 /// that the cache holds, at 4 bytes a pixel.
 Decoded decodedTextures() {
   Decoded decoded;
-  for (const std::filesystem::path& root : {appPaths().assetsDir, appPaths().dataDir}) {
+  for (const std::filesystem::path& root : {platform().paths().assetsDir, platform().paths().dataDir}) {
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error); !error && it != std::filesystem::end(it); it.increment(error)) {
-      if (it->path().extension() != ".png" || !textures().contains(it->path())) continue;
-      const auto image = textures().load(it->path());
+      if (it->path().extension() != ".png" || !platform().textures().contains(it->path())) continue;
+      const auto image = platform().textures().load(it->path());
       decoded.bytes += static_cast<std::uint64_t>(image->width()) * static_cast<std::uint64_t>(image->height()) * 4u;
       ++decoded.files;
     }
@@ -562,7 +564,7 @@ int memorySample(const std::filesystem::path& dataDir, int frames, const std::st
   const std::uint64_t peak = peakResidentBytes();
   const Decoded decoded = decodedTextures();
   std::ostringstream text;
-  text << peak << ' ' << decoded.bytes << ' ' << decoded.files << ' ' << textures().decodeCount();
+  text << peak << ' ' << decoded.bytes << ' ' << decoded.files << ' ' << platform().textures().decodeCount();
   writeResult(out, text.str());
   return 0;
 }

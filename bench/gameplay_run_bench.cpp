@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recording_platform.h"
 #include "bare_box2d.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
@@ -29,13 +30,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// A headless game at phone resolution, in a run played by the bot.
 struct Game {
+  RecordingPlatform recording = makeRecordingPlatform();
   Engine engine;
   RunBot bot;
   std::unique_ptr<Media> media;
 
   Game() {
-    setAppPaths({{}, defaultAssetsDir()});
-    quibo::random().seed(7);
+    platform().random().seed(7);
     engine.addSystem(bot);
     MediaConfig config;
     config.headless = true;
@@ -44,7 +45,7 @@ struct Game {
     std::string error;
     media = Media::create(engine, config, error);
     if (!media) std::fprintf(stderr, "no display: %s\n", error.c_str());
-    registerMainScene(engine);
+    registerMainScene(engine, {.serviceHub = false, .run = true, .menus = false});
     Playing::runningLevelPLAY(2);
     startRunDirectly(engine, true);
     for (int i = 0; i < 120; ++i) engine.runFrame(kFrame);  // into the run

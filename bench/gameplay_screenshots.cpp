@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/recording_platform.h"
 #include "gameplay/main_cam.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
@@ -20,8 +21,8 @@ int main(int argc, char** argv) {
   using namespace quibo;
   const std::filesystem::path out = argc > 1 ? argv[1] : "docs/screenshots";
   std::filesystem::create_directories(out);
-  setAppPaths({{}, defaultAssetsDir()});
-  quibo::random().seed(3);
+  const RecordingPlatform recording = makeRecordingPlatform();
+  platform().random().seed(3);
 
   Engine engine;
   RunBot bot;
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gameplay_screenshots: %s\n", error.c_str());
     return 2;
   }
-  registerMainScene(engine);
+  registerMainScene(engine, {.serviceHub = false, .run = true, .menus = false});
   Playing::runningLevelPLAY(1);
   startRunDirectly(engine, true);
 

@@ -1,7 +1,7 @@
 # Fuzz targets over the inputs the game reads from outside: fuzz/<name>_fuzzer.cpp, each with its seed
 # corpus in fuzz/corpus/<name>/.
 #  - Any compiler, with the tests: tests_fuzz replays every corpus file through every target
-#    (linked against quibo_core as it is, without libFuzzer).
+#    (linked against the game's libraries as they are, without libFuzzer).
 #  - clang with -DQUIBO_FUZZ=ON: one libFuzzer executable per target, <name>_fuzzer, with AddressSanitizer
 #    and UndefinedBehaviorSanitizer (tools/fuzz-smoke.sh builds and runs them).
 
@@ -18,7 +18,7 @@ if(QUIBO_TESTS)
   endforeach()
   add_executable(tests_fuzz ${replay_sources})
   target_compile_options(tests_fuzz PRIVATE ${QUIBO_FUZZ_WARNINGS})
-  target_link_libraries(tests_fuzz PRIVATE quibo_core GTest::gtest GTest::gtest_main)
+  target_link_libraries(tests_fuzz PRIVATE quibo_app GTest::gtest GTest::gtest_main)
   gtest_discover_tests(tests_fuzz DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
 endif()
 
@@ -28,7 +28,7 @@ if(QUIBO_FUZZ)
   endif()
   set(instrumented -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
-  # Only the code that the targets reach, instrumented: all of quibo_core built this way would take
+  # Only the code that the targets reach, instrumented: all of the libraries built this way would take
   # minutes, and coverage outside these files would only dilute the fuzzer's guidance.
   add_library(quibo_fuzz_core STATIC
     ${PROJECT_SOURCE_DIR}/src/boot/sprite_catalogue.cpp
@@ -36,6 +36,7 @@ if(QUIBO_FUZZ)
     ${PROJECT_SOURCE_DIR}/src/platform/engine/input.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/engine/input_script.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/device.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/io/device_language.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/files.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/json.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/url.cpp
@@ -43,9 +44,9 @@ if(QUIBO_FUZZ)
     ${PROJECT_SOURCE_DIR}/src/platform/media/png_header.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/media/texture_cache.cpp
   )
-  # The same include paths and definitions as quibo_core.
-  target_include_directories(quibo_fuzz_core PUBLIC $<TARGET_PROPERTY:quibo_core,INTERFACE_INCLUDE_DIRECTORIES>)
-  target_compile_definitions(quibo_fuzz_core PUBLIC $<TARGET_PROPERTY:quibo_core,INTERFACE_COMPILE_DEFINITIONS>)
+  # The same include paths and definitions as the platform library.
+  target_include_directories(quibo_fuzz_core PUBLIC $<TARGET_PROPERTY:quibo_platform,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(quibo_fuzz_core PUBLIC $<TARGET_PROPERTY:quibo_platform,INTERFACE_COMPILE_DEFINITIONS>)
   target_compile_options(quibo_fuzz_core PUBLIC ${instrumented})
   target_link_libraries(quibo_fuzz_core PUBLIC quibo_deps)
 

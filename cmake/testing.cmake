@@ -6,7 +6,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # quibo_test(NAME source...): one test program per tests/ folder, its cases registered with CTest.
 function(quibo_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE quibo_core GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests reach every layer, and the third-party libraries themselves (to make fixtures of real files).
+  target_link_libraries(${name} PRIVATE quibo_app quibo_deps GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE QUIBO_BINARY="$<TARGET_FILE:quibo>")
   add_dependencies(${name} quibo)

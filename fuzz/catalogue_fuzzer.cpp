@@ -15,7 +15,7 @@ namespace quibo::fuzz {
 namespace {
 const std::filesystem::path kDataDir = "/quibo-fuzz/data";
 
-void checkMember(const std::string& key, const Json& value) {
+void checkMember(const std::string& key, const JsonValue& value) {
   if (const std::optional<std::string> fileName = spriteFileName(key)) {
     expect(*fileName == key + ".png", "a cache file is named by its key and .png");
     const std::optional<std::filesystem::path> path = dataFile(kDataDir, *fileName);
@@ -26,24 +26,25 @@ void checkMember(const std::string& key, const Json& value) {
     }
   }
 
-  const std::optional<std::int64_t> ity = integerOf(member(value, "ITY"));
+  const std::optional<std::int64_t> ity = value.member("ITY").integer();
   if (ity) {
-    expect(integerOf(Json(*ity)) == ity, "a whole number reads back as itself");
-    expect(integerOf(Json(std::to_string(*ity))) == ity, "a whole number's digits read back as it");
+    const std::string digits = std::to_string(*ity);
+    expect(JsonDocument::parse(digits)->root().integer() == ity, "a whole number reads back as itself");
+    expect(JsonDocument::parse("\"" + digits + "\"")->root().integer() == ity, "a whole number's digits read back as it");
     expect(isOptionalSprite(value) == (*ity < kRequiredFrom), "\"ITY\" from 31 on makes a sprite required");
   } else {
     expect(isOptionalSprite(value), "a sprite without a whole-number \"ITY\" is optional");
   }
 
-  const std::string typ = textOf(member(value, "TYP"));
+  const std::string typ = value.member("TYP").text();
   if (spriteKindOf(typ)) expect(typ.size() == 1, "a listed kind is one of the one-character codes");
 }
 }  // namespace
 
 void catalogue(Bytes input) {
-  const std::optional<Json> dic = parseJson(asText(input));
-  if (!dic || !dic->is_object()) return;  // BootLoader keeps no catalogue and fetches nothing
-  for (const auto& entry : dic->items()) checkMember(entry.key(), entry.value());
+  const std::optional<JsonDocument> dic = JsonDocument::parse(asText(input));
+  if (!dic || !dic->root().isObject()) return;  // BootLoader keeps no catalogue and fetches nothing
+  for (const JsonMember& entry : dic->root().members()) checkMember(std::string(entry.key), entry.value);
 }
 
 }  // namespace quibo::fuzz

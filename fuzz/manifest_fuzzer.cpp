@@ -10,12 +10,12 @@
 namespace quibo::fuzz {
 
 void manifest(Bytes input) {
-  const std::optional<Json> dic1 = parseJson(asText(input));
-  if (!dic1 || !dic1->is_object()) return;  // swallowed: the link keeps its value, no prompt
-  const ManifestCheck check = checkManifest(*dic1, versionName());
+  const std::optional<JsonDocument> dic1 = JsonDocument::parse(asText(input));
+  if (!dic1 || !dic1->root().isObject()) return;  // swallowed: the link keeps its value, no prompt
+  const ManifestCheck check = checkManifest(dic1->root(), versionName());
 
   // No text differs from every installed version name.
-  if (!member(member(*dic1, "Android"), "Version"))
+  if (!dic1->root().member("Android").member("Version"))
     expect(check.newVersion, "a manifest without a version names a new one");
 
   CheckingDevice device;

@@ -1,8 +1,9 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
-#include <map>
+#include <string_view>
 
 namespace quibo {
 
@@ -15,6 +16,14 @@ bool parseNumber(const std::string& text, Number& out) {
   return ec == std::errc{} && ptr == end && !text.empty();
 }
 
+template <typename Number>
+bool parseInto(const std::string& text, std::optional<Number>& out) {
+  Number n{};
+  if (!parseNumber(text, n)) return false;
+  out = n;
+  return true;
+}
+
 bool parseScreenshot(const std::string& text, CommandLine::Screenshot& out) {
   const auto colon = text.find(':');
   if (colon == std::string::npos || colon + 1 == text.size()) return false;
@@ -22,87 +31,111 @@ bool parseScreenshot(const std::string& text, CommandLine::Screenshot& out) {
   return parseNumber(text.substr(0, colon), out.frame) && out.frame > 0;
 }
 
+/// A non-empty text into `out`.
+template <typename Text>
+bool nonEmpty(const std::string& value, Text& out) {
+  out = value;
+  return !value.empty();
+}
+
+/// One option: its name, the name of its value (empty for a flag), its help line, and how its value
+/// is checked and stored. A flag's setter is given an empty value.
+struct Option {
+  std::string_view name;
+  std::string_view value;
+  std::string_view help;
+  std::function<bool(CommandLine&, const std::string&)> set;
+  /// Said after "bad value for ...", for values whose form is not obvious.
+  std::string_view expected = {};
+};
+
+const std::vector<Option>& options() {
+  static const std::vector<Option> table = {
+      {"--data-dir", "DIR", "persistent data directory", [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.dataDir); }},
+      {"--assets-dir", "DIR", "packaged read-only assets", [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.assetsDir); }},
+      {"--content-base", "URL", "base address of the content repository (http, https or file)",
+       [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.contentBase); }},
+      {"--language", "NAME", "device language, by English name (French) or code (fr, zh-TW)",
+       [](CommandLine& c, const std::string& v) { return (c.language = parseSystemLanguage(v)).has_value(); },
+       " (an English name such as French, or a code such as fr or zh-TW)"},
+      {"--translate", "KEY", "print the translated text for the language and exit",
+       [](CommandLine& c, const std::string& v) {
+         c.translateKey = v;
+         return true;
+       }},
+      {"--headless", "", "no window and no audio device; fixed frame time",
+       [](CommandLine& c, const std::string&) { return c.headless = true; }},
+      {"--frames", "N", "stop after N frames", [](CommandLine& c, const std::string& v) { return parseInto(v, c.frames); }},
+      {"--frame-time", "S", "frame duration in headless mode (default 1/60)",
+       [](CommandLine& c, const std::string& v) { return parseNumber(v, c.frameTime) && c.frameTime > 0.0f && c.frameTime <= 1.0f; }},
+      {"--seed", "N", "seed of the random generator", [](CommandLine& c, const std::string& v) { return parseInto(v, c.seed); }},
+      {"--input", "FILE", "scripted input: \"FRAME tap\", \"FRAME click NAME\", \"FRAME key NAME\"",
+       [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.inputFile); }},
+      {"--bot", "", "an automatic player", [](CommandLine& c, const std::string&) { return c.bot = true; }},
+      {"--start-run", "", "skip the boot scene and the menu: start a run at the saved level",
+       [](CommandLine& c, const std::string&) { return c.startRun = true; }},
+      {"--scene", "NAME", "start at the scene NAME instead of the boot scene",
+       [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.scene); }},
+      {"--fullscreen", "", "start full screen (F11 toggles)", [](CommandLine& c, const std::string&) { return c.fullscreen = true; }},
+      {"--screenshot", "FRAME:PATH", "save a PNG of that frame; may be repeated",
+       [](CommandLine& c, const std::string& v) {
+         CommandLine::Screenshot s;
+         if (!parseScreenshot(v, s)) return false;
+         c.screenshots.push_back(s);
+         return true;
+       }},
+      {"--report", "PATH", "write a JSON report when the program ends",
+       [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.reportFile); }},
+      {"--ads", "MODE", "house (default), off, fail",
+       [](CommandLine& c, const std::string& v) {
+         const auto mode = parseAdsMode(v);
+         c.ads = mode.value_or(c.ads);
+         return mode.has_value();
+       }},
+      {"--help", "", "this text", [](CommandLine& c, const std::string&) { return c.help = true; }},
+  };
+  return table;
+}
+
+const Option* findOption(std::string_view name) {
+  if (name == "-h") name = "--help";
+  const auto& table = options();
+  const auto it = std::find_if(table.begin(), table.end(), [&](const Option& o) { return o.name == name; });
+  return it == table.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 std::string usage() {
-  return R"(Usage: quibo [options]
-  --data-dir DIR          persistent data directory
-  --assets-dir DIR        packaged read-only assets
-  --content-base URL      base address of the content repository (http, https or file)
-  --language NAME         device language, by English name (French) or code (fr, zh-TW)
-  --translate KEY         print the translated text for the language and exit
-  --headless              no window and no audio device; fixed frame time
-  --frames N              stop after N frames
-  --frame-time S          frame duration in headless mode (default 1/60)
-  --seed N                seed of the random generator
-  --input FILE            scripted input: "FRAME tap", "FRAME click NAME", "FRAME key NAME"
-  --bot                   an automatic player
-  --start-run             skip the boot scene and the menu: start a run at the saved level
-  --scene NAME            start at the scene NAME instead of the boot scene
-  --fullscreen            start full screen (F11 toggles)
-  --screenshot FRAME:PATH save a PNG of that frame; may be repeated
-  --report PATH           write a JSON report when the program ends
-  --ads MODE              house (default), off, fail
-  --help                  this text
-)";
+  std::string text = "Usage: quibo [options]\n";
+  for (const Option& option : options()) {
+    std::string left = "  " + std::string(option.name);
+    if (!option.value.empty()) left += " " + std::string(option.value);
+    left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
+    text += left + std::string(option.help) + "\n";
+  }
+  return text;
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
   CommandLine cl;
-  using Setter = std::function<bool(const std::string&)>;
-  // Options that take a value, each with the check of its value.
-  const std::map<std::string, Setter> valued = {
-      {"--data-dir", [&](const std::string& v) { cl.dataDir = v; return !v.empty(); }},
-      {"--assets-dir", [&](const std::string& v) { cl.assetsDir = v; return !v.empty(); }},
-      {"--content-base", [&](const std::string& v) { cl.contentBase = v; return !v.empty(); }},
-      {"--language", [&](const std::string& v) { cl.language = v; return !v.empty(); }},
-      {"--translate", [&](const std::string& v) { cl.translateKey = v; cl.translate = true; return true; }},
-      {"--frames", [&](const std::string& v) {
-         std::uint64_t n = 0;
-         if (!parseNumber(v, n)) return false;
-         cl.frames = n;
-         return true;
-       }},
-      {"--frame-time", [&](const std::string& v) { return parseNumber(v, cl.frameTime) && cl.frameTime > 0.0f && cl.frameTime <= 1.0f; }},
-      {"--seed", [&](const std::string& v) {
-         std::uint64_t n = 0;
-         if (!parseNumber(v, n)) return false;
-         cl.seed = n;
-         return true;
-       }},
-      {"--input", [&](const std::string& v) { cl.inputFile = v; return !v.empty(); }},
-      {"--report", [&](const std::string& v) { cl.reportFile = v; return !v.empty(); }},
-      {"--scene", [&](const std::string& v) { cl.scene = v; return !v.empty(); }},
-      {"--ads", [&](const std::string& v) { cl.ads = v; return v == "house" || v == "off" || v == "fail"; }},
-      {"--screenshot", [&](const std::string& v) {
-         CommandLine::Screenshot s;
-         if (!parseScreenshot(v, s)) return false;
-         cl.screenshots.push_back(s);
-         return true;
-       }},
-  };
-  const std::map<std::string, bool*> flags = {
-      {"--help", &cl.help}, {"-h", &cl.help},         {"--headless", &cl.headless},
-      {"--bot", &cl.bot},   {"--start-run", &cl.startRun}, {"--fullscreen", &cl.fullscreen},
-  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (auto f = flags.find(arg); f != flags.end()) {
-      *f->second = true;
-      continue;
-    }
-    const auto v = valued.find(arg);
-    if (v == valued.end()) {
+    const Option* option = findOption(arg);
+    if (!option) {
       error = "unknown option " + arg;
       return std::nullopt;
     }
-    if (i + 1 >= args.size()) {
-      error = arg + " needs a value";
-      return std::nullopt;
+    std::string value;
+    if (!option->value.empty()) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      value = args[++i];
     }
-    const std::string& value = args[++i];
-    if (!v->second(value)) {
-      error = "bad value for " + arg + ": \"" + value + "\"";
+    if (!option->set(cl, value)) {
+      error = "bad value for " + arg + ": \"" + value + "\"" + std::string(option->expected);
       return std::nullopt;
     }
   }

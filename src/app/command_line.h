@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/io/device_language.h"
+#include "platform/services/desktop_advertising.h"
+
 namespace quibo {
 
-/// What the command line asked for. Absent options keep these defaults.
+/// What the command line asked for, as typed values. Absent options keep these defaults.
 struct CommandLine {
   struct Screenshot {
     std::uint64_t frame = 0;
@@ -15,30 +19,29 @@ struct CommandLine {
   };
 
   bool help = false;
-  std::string dataDir;
-  std::string assetsDir;
+  std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;
   std::string contentBase;
-  std::string language;
-  std::string translateKey;
-  bool translate = false;
+  std::optional<SystemLanguage> language;
+  std::optional<std::string> translateKey;
   bool headless = false;
   std::optional<std::uint64_t> frames;
   float frameTime = 1.0f / 60.0f;
   std::optional<std::uint64_t> seed;
-  std::string inputFile;
-  std::string reportFile;
+  std::filesystem::path inputFile;
+  std::filesystem::path reportFile;
   std::string scene;
   bool startRun = false;
   bool bot = false;
   bool fullscreen = false;
-  std::string ads = "house";
+  AdsMode ads = AdsMode::House;
   std::vector<Screenshot> screenshots;
 };
 
 /// Parses argv. On a bad option or value returns nullopt and sets `error` to what is wrong.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 
-/// The text of --help.
+/// The text of --help, made from the same table of options as the parser.
 std::string usage();
 
 }  // namespace quibo

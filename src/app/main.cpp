@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/desktop_platform.h"
 #include "app/session.h"
 #include "localisation/json_data.h"
-#include "platform/io/device_language.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -18,18 +18,14 @@ int main(int argc, char** argv) {
     std::cout << quibo::usage();
     return 0;
   }
-  if (!commandLine->language.empty()) {
-    // Before the first translated text: the language is chosen once.
-    const auto language = quibo::parseSystemLanguage(commandLine->language);
-    if (!language) {
-      std::cerr << "quibo: bad value for --language: \"" << commandLine->language
-                << "\" (an English name such as French, or a code such as fr or zh-TW)\n";
-      return 2;
-    }
-    quibo::overrideDeviceLanguage(*language);
-  }
-  if (commandLine->translate) {
-    std::cout << quibo::JsonData::getChipByID(commandLine->translateKey) << "\n";
+  if (commandLine->translateKey) {
+    // Only the device language matters: nothing is kept on disk.
+    quibo::DesktopPlatformSettings settings;
+    settings.language = commandLine->language;
+    settings.headless = true;
+    settings.persistent = false;
+    const auto platform = quibo::makeDesktopPlatform(settings);
+    std::cout << quibo::JsonData::getChipByID(*commandLine->translateKey) << "\n";
     return 0;
   }
   quibo::Session session(*commandLine);

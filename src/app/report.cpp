@@ -4,6 +4,11 @@
 #include <system_error>
 
 #include "platform/engine/engine.h"
+#include "platform/io/device.h"
+#include "platform/io/http_client.h"
+#include "platform/io/preference_store.h"
+#include "platform/platform_context.h"
+#include "services/sound_manager.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -63,6 +68,70 @@ nlohmann::ordered_json Report::statsJson(Engine& engine) {
   out["missingGlyphCharacters"] = characters;
   out["frameMs"] = {{"p50", stats.frameMsQuantile(0.5)}, {"p99", stats.frameMsQuantile(0.99)}, {"max", stats.frameMsMax()}};
   return out;
+}
+
+nlohmann::ordered_json Report::servicesJson(PlatformContext& platform) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  auto shown = nlohmann::ordered_json::array();
+  for (AdType type : platform.advertising().adsShown())
+    shown.push_back(type == AdType::RewardedVideo ? "rewardedVideo" : "interstitial");
+  out["adsShown"] = std::move(shown);
+  auto consents = nlohmann::ordered_json::array();
+  for (const auto& c : platform.advertising().consents())
+    consents.push_back({{"type", c.type}, {"consented", c.consented}, {"decidedAtMs", c.decidedAtMs}});
+  out["adConsents"] = std::move(consents);
+  auto reports = nlohmann::ordered_json::array();
+  for (const auto& r : platform.games().scoreReports()) reports.push_back({{"score", r.score}, {"leaderboard", r.leaderboard}});
+  out["leaderboardReports"] = std::move(reports);
+  out["signedIn"] = platform.games().isSignedIn();
+  auto reminders = nlohmann::ordered_json::array();
+  for (const auto& s : platform.notifications().scheduled())
+    reminders.push_back({{"title", s.notification.title},
+                         {"text", s.notification.text},
+                         {"fireTime", unixSeconds(s.notification.fireTime)},
+                         {"channel", s.channel}});
+  out["scheduledReminders"] = std::move(reminders);
+  out["reviewLaunches"] = platform.review().launches();
+  auto shares = nlohmann::ordered_json::array();
+  for (const auto& s : platform.shareSheet().shares())
+    shares.push_back({{"text", s.body}, {"subject", s.subject}, {"file", s.filePath}, {"mimeType", s.mimeType},
+                      {"title", s.chooserTitle}});
+  out["shares"] = std::move(shares);
+  out["wifiSettingsOpened"] = platform.systemSettings().wifiRequests();
+  out["openedUrls"] = platform.device().openedUrls();
+  return out;
+}
+
+nlohmann::ordered_json Report::hubJson(PlatformContext& platform) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  const SoundManager* hub = SoundManager::Instance();
+  if (!hub) return out;  // before the main scene exists
+  out["intDays"] = hub->dayCounter();
+  out["intPlays"] = hub->daysPlayed();
+  out["QuiboNow"] = platform.preferences().getString("QuiboNow", "-");
+  out["rewardedVideoReady"] = hub->isRewardedVideoReady();
+  out["interstitialLoaded"] = hub->isInterstitialLoaded();
+  out["isAndroidUserReview"] = hub->isAndroidUserReview;
+  return out;
+}
+
+nlohmann::ordered_json Report::httpJson(PlatformContext& platform) {
+  auto log = nlohmann::ordered_json::array();
+  for (const auto& request : platform.http().requests()) {
+    nlohmann::ordered_json entry;
+    entry["url"] = request->url();
+    entry["status"] = request->status();
+    entry["outcome"] = std::string(outcomeName(request->outcome()));
+    if (!request->errorText().empty()) entry["error"] = request->errorText();
+    log.push_back(std::move(entry));
+  }
+  return log;
+}
+
+void Report::addPlatformSections(PlatformContext& platform) {
+  addSection("services", [&platform] { return servicesJson(platform); });
+  addSection("hub", [&platform] { return hubJson(platform); });
+  addSection("http", [&platform] { return httpJson(platform); });
 }
 
 nlohmann::ordered_json Report::make(Engine& engine) const {

@@ -2,23 +2,16 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "platform/engine/random.h"
-#include "platform/io/app_paths.h"
-#include "boot/content_base.h"
+#include "app/desktop_platform.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "menus/ui.h"
-#include "platform/io/device.h"
-#include "platform/io/http_client.h"
-#include "platform/services/platform_services.h"
-#include "scenes/game_scenes.h"
-#include "services/sound_manager.h"
 #include "platform/io/preference_store.h"
+#include "scenes/game_scenes.h"
 
 namespace quibo {
 
@@ -27,19 +20,8 @@ namespace {
 std::atomic<bool> stopSignalled{false};
 extern "C" void onStopSignal(int) { stopSignalled.store(true); }
 
-/// The service hub's counters and the ads it holds ready (empty before the main scene exists).
-nlohmann::ordered_json hubReport() {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  const SoundManager* hub = SoundManager::Instance();
-  if (!hub) return out;
-  out["intDays"] = hub->dayCounter();
-  out["intPlays"] = hub->daysPlayed();
-  out["QuiboNow"] = preferences().getString("QuiboNow", "-");
-  out["rewardedVideoReady"] = hub->isRewardedVideoReady();
-  out["interstitialLoaded"] = hub->isInterstitialLoaded();
-  out["isAndroidUserReview"] = hub->isAndroidUserReview;
-  return out;
-}
+// The window's place on the desktop, kept between sessions beside the game's own settings.
+constexpr const char* kWindowKeys[] = {"desktopWindowX", "desktopWindowY", "desktopWindowWidth", "desktopWindowHeight"};
 }  // namespace
 
 Session::Session(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
@@ -47,42 +29,52 @@ Session::Session(CommandLine commandLine) : commandLine_(std::move(commandLine))
 Session::~Session() = default;
 
 bool Session::setUp() {
-  if (commandLine_.seed) random().seed(*commandLine_.seed);
+  buildPlatform();
+  if (!readInputScript() || !openMedia()) return false;
+  registerGameScenes(engine_);
+  addBot();
+  return enterFirstScene();
+}
 
-  AppPaths paths;
-  paths.dataDir = commandLine_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(commandLine_.dataDir);
-  paths.assetsDir = commandLine_.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(commandLine_.assetsDir);
-  setAppPaths(paths);
-  setPreferences(paths.dataDir.empty() ? PreferenceStore::inMemory() : PreferenceStore::open(paths.dataDir));
-  if (!commandLine_.contentBase.empty()) setContentBase(commandLine_.contentBase);
+void Session::buildPlatform() {
+  DesktopPlatformSettings settings;
+  settings.dataDir = commandLine_.dataDir;
+  settings.assetsDir = commandLine_.assetsDir;
+  settings.contentBase = commandLine_.contentBase;
+  settings.language = commandLine_.language;
+  settings.ads = commandLine_.ads;
+  settings.headless = commandLine_.headless;
+  platform_ = makeDesktopPlatform(settings);
+  if (commandLine_.seed) platform_->random().seed(*commandLine_.seed);
   // The store must reach the disk before the process can end.
-  engine_.onQuit([] { preferences().flush(); });
+  engine_.onQuit([this] { platform_->preferences().flush(); });
+  engine_.addSystem(pump_);
+  report_.addPlatformSections(*platform_);
+}
 
-  if (!commandLine_.inputFile.empty()) {
-    std::ifstream file(commandLine_.inputFile, std::ios::binary);
-    if (!file) {
-      std::cerr << "quibo: cannot read the input script " << commandLine_.inputFile << "\n";
-      return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    if (!feeder_.script.parse(text.str(), error)) {
-      std::cerr << "quibo: " << commandLine_.inputFile << ": " << error << "\n";
-      return false;
-    }
+bool Session::readInputScript() {
+  if (commandLine_.inputFile.empty()) return true;
+  std::ifstream file(commandLine_.inputFile, std::ios::binary);
+  if (!file) {
+    std::cerr << "quibo: cannot read the input script " << commandLine_.inputFile.string() << "\n";
+    return false;
   }
-  connectServices(paths);
-  engine_.addSystem(services_);
-  report_.addSection("services", [] { return servicesReport(); });
-  report_.addSection("hub", [] { return hubReport(); });
-  report_.addSection("http", [] { return httpClient().requestLog(); });
-  engine_.addSystem(feeder_);  // before the media's systems, so a scripted click lands in its frame
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string error;
+  if (!feeder_.script.parse(text.str(), error)) {
+    std::cerr << "quibo: " << commandLine_.inputFile.string() << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
 
+bool Session::openMedia() {
+  engine_.addSystem(feeder_);  // before the media's systems, so a scripted click lands in its frame
   MediaConfig media;
   media.headless = commandLine_.headless;
   media.fullscreen = commandLine_.fullscreen;
-  media.assetsDir = paths.assetsDir;
+  media.assetsDir = platform_->paths().assetsDir;
   media.placement = savedWindowPlacement();
   std::string error;
   media_ = Media::create(engine_, media, error);
@@ -92,17 +84,21 @@ bool Session::setUp() {
   }
   engine_.onQuit([this] { saveWindowPlacement(); });
   for (const auto& shot : commandLine_.screenshots) media_->scheduleScreenshot(shot.frame, shot.path);
+  return true;
+}
 
-  registerGameScenes(engine_);
-  if (commandLine_.bot) {
-    auto bot = std::make_unique<RunBot>();
-    // Between runs the bot presses the menu's play control, as a player would.
-    bot->startNextRun = [](Engine&) {
-      if (UI* ui = UI::Instance()) ui->pressPlay();
-    };
-    engine_.addSystem(*bot);
-    bot_ = std::move(bot);
-  }
+void Session::addBot() {
+  if (!commandLine_.bot) return;
+  auto bot = std::make_unique<RunBot>();
+  // Between runs the bot presses the menu's play control, as a player would.
+  bot->startNextRun = [](Engine&) {
+    if (UI* ui = UI::Instance()) ui->pressPlay();
+  };
+  engine_.addSystem(*bot);
+  bot_ = std::move(bot);
+}
+
+bool Session::enterFirstScene() {
   if (commandLine_.startRun) {
     startRunDirectly(engine_, true);
     return true;
@@ -116,13 +112,8 @@ bool Session::setUp() {
   return true;
 }
 
-namespace {
-// The window's place on the desktop, kept between sessions beside the game's own settings.
-constexpr const char* kWindowKeys[] = {"desktopWindowX", "desktopWindowY", "desktopWindowWidth", "desktopWindowHeight"};
-}  // namespace
-
 std::optional<WindowPlacement> Session::savedWindowPlacement() const {
-  const PreferenceStore& prefs = preferences();
+  const PreferenceStore& prefs = platform_->preferences();
   for (const char* key : kWindowKeys)
     if (!prefs.hasKey(key)) return std::nullopt;
   return WindowPlacement{prefs.getInt(kWindowKeys[0]), prefs.getInt(kWindowKeys[1]), prefs.getInt(kWindowKeys[2]),
@@ -132,7 +123,7 @@ std::optional<WindowPlacement> Session::savedWindowPlacement() const {
 void Session::saveWindowPlacement() {
   const auto placement = media_ ? media_->display().windowPlacement() : std::nullopt;
   if (!placement) return;
-  PreferenceStore& prefs = preferences();
+  PreferenceStore& prefs = platform_->preferences();
   prefs.setInt(kWindowKeys[0], placement->x);
   prefs.setInt(kWindowKeys[1], placement->y);
   prefs.setInt(kWindowKeys[2], placement->width);
@@ -140,21 +131,7 @@ void Session::saveWindowPlacement() {
   prefs.flush();
 }
 
-void Session::ServicePump::pumpEvents(Engine& engine) {
-  httpClient().poll();
-  updatePlatformServices(engine.time().unscaledDeltaTime());
-}
-
-void Session::connectServices(const AppPaths& paths) {
-  // Headless runs record what they would start (viewers, notifications) but start nothing.
-  const bool launches = !commandLine_.headless;
-  setDevice(std::make_unique<DesktopDevice>(launches));
-  DesktopServicesSettings settings;
-  settings.dataDir = paths.dataDir;
-  settings.ads.mode = parseAdsMode(commandLine_.ads).value_or(AdsMode::House);
-  settings.launchesPrograms = launches;
-  installPlatformServices(makeDesktopServices(settings));
-}
+void Session::PlatformPump::pumpEvents(Engine& engine) { platform().update(engine.time().unscaledDeltaTime()); }
 
 int Session::run() {
   const float frameTime = commandLine_.frameTime;
@@ -171,7 +148,7 @@ bool Session::finish() {
   engine_.requestQuit();  // runs the quit handlers: the store is flushed
   if (commandLine_.reportFile.empty()) return true;
   if (report_.write(engine_, commandLine_.reportFile)) return true;
-  std::cerr << "quibo: cannot write the report " << commandLine_.reportFile << "\n";
+  std::cerr << "quibo: cannot write the report " << commandLine_.reportFile.string() << "\n";
   return false;
 }
 

@@ -7,14 +7,14 @@
 #include "app/report.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input_script.h"
-#include "platform/io/app_paths.h"
 #include "platform/media/media.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
-/// One run of the program: sets up the paths, the preference store, the engine with its systems and
-/// scenes from the command line, runs the frame loop until the frame limit or a quit, and writes the
-/// report.
+/// One run of the program: builds the desktop platform from the command line, the engine with its
+/// systems and scenes, runs the frame loop until the frame limit or a quit, and writes the report.
+/// The platform is made first and goes last.
 class Session {
  public:
   explicit Session(CommandLine commandLine);
@@ -37,12 +37,18 @@ class Session {
 
   /// Advances the downloads and the platform services once per frame, in the event step, so that
   /// every completion is seen on this thread.
-  class ServicePump : public EngineSystem {
+  class PlatformPump : public EngineSystem {
    public:
     void pumpEvents(Engine& engine) override;
   };
 
-  void connectServices(const AppPaths& paths);
+  // The steps of setUp(), in order; each returns false after saying what went wrong.
+  void buildPlatform();
+  bool readInputScript();
+  bool openMedia();
+  void addBot();
+  bool enterFirstScene();
+
   /// The window's place from the last session, if one was kept.
   std::optional<WindowPlacement> savedWindowPlacement() const;
   void saveWindowPlacement();
@@ -50,9 +56,10 @@ class Session {
   bool finish();
 
   CommandLine commandLine_;
+  std::unique_ptr<PlatformContext> platform_;  // declared first: it goes last
   Engine engine_;
   ScriptFeeder feeder_;
-  ServicePump services_;
+  PlatformPump pump_;
   std::unique_ptr<Media> media_;  // declared after the engine: it goes first
   std::unique_ptr<EngineSystem> bot_;
   Report report_;

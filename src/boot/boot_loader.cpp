@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "boot/content_base.h"
 #include "boot/sprite_catalogue.h"
 #include "boot/version_check.h"
 #include "localisation/json_data.h"
@@ -13,6 +12,8 @@
 #include "platform/io/files.h"
 #include "platform/io/http_client.h"
 #include "platform/media/ui_text.h"
+#include "platform/platform_context.h"
+#include "state/build_settings.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -97,18 +98,17 @@ Task BootLoader::shortWait() {
 }
 
 Task BootLoader::GetNewVersion() {
-  const auto request = httpClient().get(contentBase() + kUpdateManifest);
+  const auto request = platform().http().get(platform().contentBase() + kUpdateManifest);
   co_await untilDone(request);
-  // The manifest is a few hundred bytes; a body far larger is not one, and is not parsed: the JSON
-  // reader's objects keep document order at a cost that grows with the square of their members.
+  // The manifest is a few hundred bytes; a body far larger is not one, and is not parsed.
   if (request->outcome() == HttpRequest::Outcome::Ok && request->bytes().size() <= kMaxManifestBytes) {
-    dic1 = parseJson(request->text());
-    if (dic1 && dic1->is_object()) {
-      const ManifestCheck check = checkManifest(*dic1, versionName());
+    dic1 = JsonDocument::parse(request->text());
+    if (dic1 && dic1->root().isObject()) {
+      const ManifestCheck check = checkManifest(dic1->root(), versionName());
       Playing::facebook(check.communityPage);
       if (check.newVersion) {
         if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
-        openStorePage();
+        platform().device().openUrl(settings::kStoreUrl);  // the game's page in the app store
       }
     }
   }
@@ -116,8 +116,8 @@ Task BootLoader::GetNewVersion() {
 }
 
 std::string BootLoader::getFilePath(const std::string& file_name) {
-  const std::optional<std::filesystem::path> copy = dataFile(appPaths().dataDir, kCatalogueCopy);
-  const std::optional<std::vector<std::uint8_t>> packaged = readFile(appPaths().assetsDir / file_name);
+  const std::optional<std::filesystem::path> copy = dataFile(platform().paths().dataDir, kCatalogueCopy);
+  const std::optional<std::vector<std::uint8_t>> packaged = readFile(platform().paths().assetsDir / file_name);
   if (!copy || !packaged || !writeFileAtomically(*copy, *packaged)) return {};
   return copy->string();
 }
@@ -126,23 +126,23 @@ void BootLoader::readCatalogue() {
   const std::string copy = getFilePath(kCatalogueAsset);
   std::optional<std::string> text = copy.empty() ? std::nullopt : readTextFile(copy);
   // No working copy (no data directory, a full disk): the packaged file itself still serves.
-  if (!text) text = readTextFile(appPaths().assetsDir / kCatalogueAsset);
+  if (!text) text = readTextFile(platform().paths().assetsDir / kCatalogueAsset);
   if (!text) return;
-  std::optional<Json> parsed = parseJson(*text);
-  if (parsed && parsed->is_object()) dic = std::move(parsed);
+  std::optional<JsonDocument> parsed = JsonDocument::parse(*text);
+  if (parsed && parsed->root().isObject()) dic = std::move(parsed);
 }
 
 Task BootLoader::LoadSprite() {
   // What an earlier start that was killed mid-write left behind never counts as cached; it goes.
-  removeLeftoverTemporaryFiles(appPaths().dataDir);
+  removeLeftoverTemporaryFiles(platform().paths().dataDir);
   readCatalogue();
   if (boolNext) co_return;
   if (dic) {
-    for (const auto& entry : dic->items()) {
+    for (const JsonMember& entry : dic->root().members()) {
       if (boolNext) break;
-      const std::optional<std::string> fileName = spriteFileName(entry.key());
+      const std::optional<std::string> fileName = spriteFileName(entry.key);
       if (!fileName) continue;
-      const std::optional<std::filesystem::path> cached = dataFile(appPaths().dataDir, *fileName);
+      const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
       if (!cached) break;  // no data directory: nothing can be cached
       if (fileExists(*cached)) {
         boolWaitTime = false;
@@ -153,7 +153,7 @@ Task BootLoader::LoadSprite() {
       }
       waitPNG = false;
       boolDownOK = false;
-      startTask(GetSprite(*fileName, isOptionalSprite(entry.value())));
+      startTask(GetSprite(*fileName, isOptionalSprite(entry.value)));
       co_await waitFor(waitPNG);
       if (!boolDownOK) break;
       ++loading;
@@ -163,14 +163,14 @@ Task BootLoader::LoadSprite() {
 }
 
 Task BootLoader::GetSprite(std::string file_name, bool downErr) {
-  const auto request = httpClient().get(contentBase() + file_name);
+  const auto request = platform().http().get(platform().contentBase() + file_name);
   co_await untilDone(request);
   if (request->isHttpError()) {
     if (downErr) boolDownOK = true;
   } else if (request->outcome() == HttpRequest::Outcome::Ok && !boolNext) {
     // Written whole or not at all. A write that fails (a full disk) does not count as done: the
     // pass ends, as nothing more could be kept either.
-    const std::optional<std::filesystem::path> path = dataFile(appPaths().dataDir, file_name);
+    const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name);
     if (path && writeFileAtomically(*path, request->bytes())) boolDownOK = true;
   }
   waitPNG = true;
@@ -179,12 +179,12 @@ Task BootLoader::GetSprite(std::string file_name, bool downErr) {
 void BootLoader::countCachedSprites() {
   tmpB = tmpE = tmpM = tmpW0 = tmpW1 = 0;
   if (dic) {
-    for (const auto& entry : dic->items()) {
-      const std::optional<std::string> fileName = spriteFileName(entry.key());
+    for (const JsonMember& entry : dic->root().members()) {
+      const std::optional<std::string> fileName = spriteFileName(entry.key);
       if (!fileName) continue;
-      const std::optional<std::filesystem::path> cached = dataFile(appPaths().dataDir, *fileName);
+      const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
       if (!cached || !fileExists(*cached)) continue;
-      const std::optional<SpriteKind> kind = spriteKindOf(textOf(member(entry.value(), "TYP")));
+      const std::optional<SpriteKind> kind = spriteKindOf(entry.value.member("TYP").text());
       if (!kind) continue;
       auto [names, counter] = [&]() -> std::pair<NameList&, std::int32_t&> {
         switch (*kind) {
@@ -198,7 +198,7 @@ void BootLoader::countCachedSprites() {
       }();
       // A kind with more cached sprites than its array holds lists the first ones that fit.
       if (static_cast<std::size_t>(counter) >= names.size()) continue;
-      names[static_cast<std::size_t>(counter)] = entry.key();
+      names[static_cast<std::size_t>(counter)] = std::string(entry.key);
       ++counter;
     }
   }

@@ -67,8 +67,8 @@ class BootLoader : public Component {
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
 
-  std::optional<Json> dic;   // the parsed sprite catalogue, once read (an object)
-  std::optional<Json> dic1;  // the parsed update manifest, once fetched
+  std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
+  std::optional<JsonDocument> dic1;  // the parsed update manifest, once fetched
   Vec2 loadingScale;
   Vec2 loadingTMP;
   bool waitURL = false;

@@ -13,8 +13,8 @@ std::optional<SpriteKind> spriteKindOf(std::string_view typ) {
   return std::nullopt;
 }
 
-bool isOptionalSprite(const Json& value) {
-  const std::optional<std::int64_t> ity = integerOf(member(value, "ITY"));
+bool isOptionalSprite(const JsonValue& value) {
+  const std::optional<std::int64_t> ity = value.member("ITY").integer();
   return !ity || *ity < kRequiredFrom;
 }
 

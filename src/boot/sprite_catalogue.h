@@ -27,7 +27,7 @@ std::optional<SpriteKind> spriteKindOf(std::string_view typ);
 /// Whether an HTTP error status for the member `value` counts as done: its "ITY" is below 31. A
 /// member without a whole-number "ITY" is taken as optional, so that one unreadable entry cannot
 /// hold back every entry after it.
-bool isOptionalSprite(const Json& value);
+bool isOptionalSprite(const JsonValue& value);
 
 /// The cache file name of a catalogue key: key + ".png", or nothing when the key could reach outside
 /// the directory or the address (not a plain file name: empty, a separator, "..", a control

@@ -1,18 +1,13 @@
 #include "boot/version_check.h"
 
-#include "platform/io/device.h"
-#include "state/build_settings.h"
-
 namespace quibo {
 
-ManifestCheck checkManifest(const Json& manifest, std::string_view installedVersion) {
-  const Json* android = member(manifest, "Android");
+ManifestCheck checkManifest(const JsonValue& manifest, std::string_view installedVersion) {
+  const JsonValue android = manifest.member("Android");
   ManifestCheck check;
-  check.communityPage = textOf(member(android, "fGroup"));
-  check.newVersion = textOf(member(android, "Version")) != installedVersion;
+  check.communityPage = android.member("fGroup").text();
+  check.newVersion = android.member("Version").text() != installedVersion;
   return check;
 }
-
-void openStorePage() { device().openUrl(settings::kStoreUrl); }
 
 }  // namespace quibo

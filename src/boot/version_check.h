@@ -19,9 +19,6 @@ struct ManifestCheck {
 };
 
 /// Reads a manifest that parsed as a JSON object.
-ManifestCheck checkManifest(const Json& manifest, std::string_view installedVersion);
-
-/// Opens the game's page in the app store (settings::kStoreUrl) through the device.
-void openStorePage();
+ManifestCheck checkManifest(const JsonValue& manifest, std::string_view installedVersion);
 
 }  // namespace quibo

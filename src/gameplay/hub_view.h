@@ -10,16 +10,8 @@ namespace quibo {
 
 /// The run's view of the service hub: the level background colours, the tint palette and the skin
 /// sprite lists. While a hub lives (SoundManager::Instance()), its tables are used; otherwise the
-/// scene's own colours below and empty sprite lists (the hero then keeps its scene pictures, as it
+/// colours of the run's own art and empty sprite lists (the hero then keeps its scene pictures, as it
 /// does for any index beyond a list).
-struct HubDefaults {
-  std::array<Color, 10> colorScreen{};
-  std::array<Color, 8> colorArray{};
-};
-
-/// The colours that the main scene sets.
-HubDefaults& hubDefaults();
-
 enum class SkinList { Body, Eye, Mouth, Brick0, Brick1 };
 
 const std::array<Color, 10>& hubColorScreen();

@@ -5,6 +5,7 @@
 
 #include "platform/engine/random.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/platform_context.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -87,7 +88,7 @@ void Letsup::setHide(int idx, int level) {
 }
 
 void Letsup::randomFruit() {
-  Random& rng = random();
+  Random& rng = platform().random();
   const int d = rng.range(0, 21);
   idxKind = d;
   if (d >= 0 && d <= 9) {
@@ -130,7 +131,7 @@ void Letsup::randomFruit() {
 }
 
 void Letsup::placeFruit(int k) {
-  Random& rng = random();
+  Random& rng = platform().random();
   boolFruit = true;
   fruitIndex = k;
   showSprite(*fruit[k], fruitSprite[rng.range(0, 16) % 7]);
@@ -140,7 +141,7 @@ void Letsup::placeFruit(int k) {
 }
 
 void Letsup::placeBomb(int k) {
-  Random& rng = random();
+  Random& rng = platform().random();
   boolBoom = true;
   fruitIndex = k;
   showSprite(*fruit[k], boomSprite[rng.range(0, 16) % 5]);
@@ -179,7 +180,7 @@ int Letsup::setBoomPos(float inpos, float width, int dropBoomXX) {
   if (!boolBoom) return 0;
   boolBoom = false;
   idxTMP = 0;
-  Random& rng = random();
+  Random& rng = platform().random();
   for (int i = 0; i < kBricks; ++i) {
     if (arrayDown[i] || std::fabs(xOf(down[i]) - inpos) >= width) continue;
     if (i > 0) showSprite(*brick[i - 1], smokeSprite);

@@ -6,7 +6,6 @@
 #include "gameplay/hero_animation.h"
 #include "gameplay/hub_view.h"
 #include "gameplay/leaderboard.h"
-#include "platform/services/platform_services.h"
 #include "gameplay/letsup.h"
 #include "gameplay/main_play.h"
 #include "gameplay/run_stats.h"
@@ -14,6 +13,8 @@
 #include "platform/engine/random.h"
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/platform_context.h"
+#include "platform/services/platform_services.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -93,7 +94,7 @@ void mainCam::started() {
       break;
     default:
       for (GameObject* layer : {Mountan1, Mountan2, Mountan3})
-        showLayer(layer, spriteMountan[static_cast<std::size_t>(random().range(0, 5) % 4)]);
+        showLayer(layer, spriteMountan[static_cast<std::size_t>(platform().random().range(0, 5) % 4)]);
       break;
   }
 
@@ -365,7 +366,7 @@ mainCam::Ending mainCam::stepRestart(float dt) {
   Playing::mainState(GAME_STATE::GAME_INIT);
   if (AudioSource* source = audio()) source->stop();
   valueReport = Playing::myScore();
-  GamesService& games = gamesService();
+  GamesService& games = platform().games();
   if (games.isSignedIn() && valueReport > 0) games.reportScore(valueReport, ServiceIds::leaderboard_quibo);
   engine().stats().increment(stats::kRunsEnded);
   engine().loadScene("Main");

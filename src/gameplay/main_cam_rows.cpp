@@ -6,6 +6,7 @@
 #include "gameplay/main_cam.h"
 #include "gameplay/speed_tables.h"
 #include "platform/engine/random.h"
+#include "platform/platform_context.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -31,11 +32,11 @@ float mainCam::debrisSpeed() const {
 }
 
 void mainCam::itemsWithChance(Letsup& piece, int chance) {
-  if (random().range(1, 16) >= chance) piece.randomFruit();
+  if (platform().random().range(1, 16) >= chance) piece.randomFruit();
 }
 
 void mainCam::refillByTableA(Letsup& piece, int height) {
-  switch (random().range(1, 16)) {
+  switch (platform().random().range(1, 16)) {
     case 1: piece.setHide(3, height); break;
     case 3: piece.setHide(4, height); itemsWithChance(piece, 12); break;
     case 5: piece.setHide(9, height); break;
@@ -44,14 +45,14 @@ void mainCam::refillByTableA(Letsup& piece, int height) {
     case 11: piece.setHide(6, height); itemsWithChance(piece, 12); break;
     case 13:
       piece.setHide(3, height);
-      piece.setHide(5 + random().range(0, 16) % 5, height);
+      piece.setHide(5 + platform().random().range(0, 16) % 5, height);
       break;
     default: piece.randomFruit(); break;
   }
 }
 
 void mainCam::refillByTableB(Letsup& piece, int height) {
-  switch (random().range(1, 18)) {
+  switch (platform().random().range(1, 18)) {
     case 1: piece.setHide(7, height); itemsWithChance(piece, 12); break;
     case 3: piece.setHide(5, height); break;
     case 5: piece.setHide(11, height); break;
@@ -60,7 +61,7 @@ void mainCam::refillByTableB(Letsup& piece, int height) {
     case 14: piece.setHide(8, height); itemsWithChance(piece, 9); break;
     case 15:
       piece.setHide(6, height);
-      piece.setHide(8 + random().range(0, 16) % 3, height);
+      piece.setHide(8 + platform().random().range(0, 16) % 3, height);
       break;
     default: piece.randomFruit(); break;
   }

@@ -1,4 +1,4 @@
-target_sources(quibo_core PRIVATE
+target_sources(quibo_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/hero_animation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/letsup.cpp
@@ -7,10 +7,4 @@ target_sources(quibo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main_play.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_bot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_start.cpp
-)
-# The main scene's gameplay content (the scenes folder's own list belongs to its scene files).
-target_sources(quibo_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/../scenes/gameplay_art.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../scenes/gameplay_prefabs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../scenes/main_scene.cpp
 )

@@ -4,8 +4,8 @@
 
 #include "localisation/language_code.h"
 #include "localisation/translation_table.h"
-#include "platform/engine/random.h"
-#include "platform/io/device_language.h"
+#include "platform/io/device.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -18,16 +18,17 @@ constexpr std::array<std::string_view, 9> kBuiltInFontCodes = {"TH", "AE", "KR",
 // not divide 26 come up more often, as intended.
 constexpr int kGreetingDraws = 26;
 
-std::string selectLanguageCode() { return std::string(languageCodeFor(deviceLanguage())); }
-
 }  // namespace
 
-std::string& JsonData::languageCode() {
-  static std::string code = selectLanguageCode();
+const std::string& JsonData::languageCode() {
+  static std::string code;
+  static std::uint64_t session = 0;
+  if (const std::uint64_t current = platform().serial(); current != session) {
+    code = std::string(languageCodeFor(platform().device().language()));
+    session = current;
+  }
   return code;
 }
-
-void JsonData::reselectLanguageForTesting() { languageCode() = selectLanguageCode(); }
 
 bool JsonData::getFont() {
   const std::string& code = languageCode();
@@ -43,7 +44,7 @@ std::string JsonData::getChipByID(std::string_view keyValue) {
     const auto greetings = greetingsFor(code);
     const auto count = static_cast<int>(greetings.size());
     // A scripted draw may lie outside [0, 26); keep the position inside the list all the same.
-    const int position = ((random().range(0, kGreetingDraws) % count) + count) % count;
+    const int position = ((platform().random().range(0, kGreetingDraws) % count) + count) % count;
     return std::string(greetings[static_cast<std::size_t>(position)]);
   }
   return std::string(translatedText(keyValue, code).value_or(keyValue));

@@ -6,7 +6,8 @@
 namespace quibo {
 
 /// The language of the player-facing texts. All members are static; no instance is needed.
-/// The language code is chosen once, from the device language, on the first use of any member.
+/// The language code is chosen from the device language on the first use of any member in a session
+/// (a platform context), and stays for the session.
 class JsonData {
  public:
   /// Whether the current language is one for which the menus switch some labels to the built-in
@@ -19,14 +20,10 @@ class JsonData {
   /// list. Never fails.
   static std::string getChipByID(std::string_view keyValue);
 
-  /// Test seam only: chooses the language code again from the current device language, as the
-  /// first use does. The game never calls it; the code stays fixed for the whole run.
-  static void reselectLanguageForTesting();
-
  private:
   /// The current language code, two capital letters; "EN" for a device language without a column.
-  /// Chosen on first access.
-  static std::string& languageCode();
+  /// Chosen on the session's first access.
+  static const std::string& languageCode();
 };
 
 }  // namespace quibo

@@ -12,6 +12,7 @@
 #include "platform/io/preference_store.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
+#include "platform/platform_context.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
 
@@ -40,7 +41,7 @@ void UI::enabled() {
 
 void UI::disabled() {
   // Also writes the keys that are set without a flush of their own: the best score, the chosen level.
-  preferences().flush();
+  platform().preferences().flush();
 }
 
 void UI::started() {
@@ -99,7 +100,7 @@ void UI::keepLevelWindowInRange() {
   // ever moves the window past the seven levels.
   if (Playing::levelPLAY() < 0 || Playing::levelPLAY() > kLastWindow) {
     Playing::levelPLAY(Playing::levelPLAY() < 0 ? 0 : kLastWindow);
-    preferences().setInt("QuiboLevel", Playing::levelPLAY());
+    platform().preferences().setInt("QuiboLevel", Playing::levelPLAY());
   }
   if (Playing::levelPLAY() >= kLastWindow) {
     boolLevel = false;
@@ -206,8 +207,8 @@ void UI::SoundMusic(bool boolSound) {
     Playing::boolMUSIC(now);
   }
   colorTMP.a = now ? 1.0f : kSwitchOffAlpha;
-  preferences().setInt(boolSound ? "SOUND" : "MUSIC", now ? 1 : 0);
-  preferences().flush();
+  platform().preferences().setInt(boolSound ? "SOUND" : "MUSIC", now ? 1 : 0);
+  platform().preferences().flush();
   (boolSound ? imgSOUND : imgMUSIC)->color = colorTMP;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/io/preference_store.h"
 #include "platform/media/ui_image.h"
+#include "platform/platform_context.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
 
@@ -127,8 +128,8 @@ void UI::SettingNextPage(bool boolNext) {
   if (SoundManager* h = hub()) {
     if (const Sprite* sprite = part.spriteAt(*h, index)) previewImageOf(indexTMP)->sprite = *sprite;
   }
-  preferences().setInt(part.spriteKey(), index);
-  preferences().flush();
+  platform().preferences().setInt(part.spriteKey(), index);
+  platform().preferences().flush();
 }
 
 void UI::SettingNextColor() {
@@ -139,14 +140,14 @@ void UI::SettingNextColor() {
     if (indexTMP == 0) return;
     const SkinPart part = SkinPart::selected(indexTMP);
     part.setColorIndex(NextColor(part.colorIndex()));
-    preferences().setInt(part.colorKey(), part.colorIndex());
-    preferences().flush();
+    platform().preferences().setInt(part.colorKey(), part.colorIndex());
+    platform().preferences().flush();
     previewImageOf(indexTMP)->color = transColor;
   } else {
     Playing::spriteBodyColorIndex(NextColor(Playing::spriteBodyColorIndex()));
     QuiboBody->color = transColor;
-    preferences().setInt("spriteBodyColorIndex", Playing::spriteBodyColorIndex());
-    preferences().flush();
+    platform().preferences().setInt("spriteBodyColorIndex", Playing::spriteBodyColorIndex());
+    platform().preferences().flush();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/io/preference_store.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
+#include "platform/platform_context.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -51,8 +52,8 @@ void UI::SelectLEVEL() {
       LEVEL->setLocalScale({1.0f, 1.0f});
     }
   }
-  preferences().setInt("QuiboLevel", Playing::levelPLAY());
-  preferences().flush();
+  platform().preferences().setInt("QuiboLevel", Playing::levelPLAY());
+  platform().preferences().flush();
   fillLevelSlots();
 }
 
@@ -74,7 +75,7 @@ void UI::chooseLevel(int level) {
   LIVE->setActive(false);
   Playing::runningLevelPLAY(level);
   // Not flushed here: disabled() flushes it with the end of the scene.
-  preferences().setInt("QuiboRunningLevel", level);
+  platform().preferences().setInt("QuiboRunningLevel", level);
 }
 
 }  // namespace quibo

@@ -3,6 +3,7 @@
 #include "menus/ui.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
+#include "platform/platform_context.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
 
@@ -18,7 +19,7 @@ constexpr int kAttentionDraws = 9;
 }  // namespace
 
 void UI::scheduleAttention() {
-  const int r = random().range(0, kAttentionDraws);
+  const int r = platform().random().range(0, kAttentionDraws);
   invoke(&UI::pressAds, kAttentionBase + kAttentionStep * static_cast<float>(r));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/media/render_system.h"
+#include "platform/platform_context.h"
 #include "platform/services/platform_services.h"
 #include "services/sound_manager.h"
 #include "state/build_settings.h"
@@ -39,7 +40,7 @@ void UI::SettingSHARE() {
 }
 
 void UI::ShareScreenshotWithText(const std::string& text) {
-  const std::string path = (appPaths().dataDir / screenshotName).string();
+  const std::string path = (platform().paths().dataDir / screenshotName).string();
   // A file that cannot be removed is shared as it is, once the task finds it.
   if (fileExists(path)) deleteFile(path);
   if (auto* renderer = engine().system<RenderSystem>()) renderer->requestCapture(path);
@@ -56,7 +57,7 @@ Task UI::delayedShare(std::string screenShotPath, std::string text) {
   request.mimeType = "image/png";
   request.showChooser = true;
   request.chooserTitle = text;
-  shareSheet().share(request);
+  platform().shareSheet().share(request);
 }
 
 void UI::ReviewGame() {
@@ -65,19 +66,19 @@ void UI::ReviewGame() {
     // Run by the hub, so that a scene load does not cut the review flow short.
     h->startTask(h->userReview());
   } else {
-    device().openUrl(settings::kStoreUrl);
+    platform().device().openUrl(settings::kStoreUrl);
   }
 }
 
 void UI::groupFaceBook() {
   if (boolWaitPress) return;
   // Opened once; the device hands only http and https addresses to the system.
-  device().openUrl(Playing::facebook());
+  platform().device().openUrl(Playing::facebook());
 }
 
 void UI::SettingRANK() {
-  if (boolWaitPress || !gamesService().isSignedIn()) return;  // no sign-in prompt here
-  gamesService().showLeaderboard(ServiceIds::leaderboard_quibo);
+  if (boolWaitPress || !platform().games().isSignedIn()) return;  // no sign-in prompt here
+  platform().games().showLeaderboard(ServiceIds::leaderboard_quibo);
 }
 
 void UI::OpenSetting() {
@@ -87,11 +88,11 @@ void UI::OpenSetting() {
 void UI::setWifiEnabled() {
   // A platform without the Wi-Fi settings screen: the failure is ignored, nothing is shown.
   try {
-    systemSettings().openWifiSettings();
+    platform().systemSettings().openWifiSettings();
   } catch (...) {
   }
 }
 
-bool UI::InternetStatus() { return device().isNetworkReachable(); }
+bool UI::InternetStatus() { return platform().device().isNetworkReachable(); }
 
 }  // namespace quibo

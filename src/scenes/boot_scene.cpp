@@ -12,6 +12,7 @@
 #include "platform/media/ui_button.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -46,7 +47,7 @@ constexpr Color kFarMountains{0xc9 / 255.0f, 0xdc / 255.0f, 0xf7 / 255.0f, 1.0f}
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-Sprite packaged(const std::string& relative) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / relative); }
+Sprite packaged(const std::string& relative) { return Sprite::fromFile(platform().paths().assetsDir / "sprites" / relative); }
 
 /// A UI picture of `sprite` at `scale` canvas units per sprite pixel.
 GameObject& picture(Engine& engine, const char* name, GameObject* parent, Vec2 position, const Sprite& sprite,

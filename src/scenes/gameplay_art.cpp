@@ -6,13 +6,14 @@
 
 #include "platform/io/app_paths.h"
 #include "platform/media/image.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
 namespace {
 
-Sprite picture(const std::string& relative) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / relative); }
-AudioClip sound(const std::string& file) { return AudioClip::fromFile(appPaths().assetsDir / "sounds" / file); }
+Sprite picture(const std::string& relative) { return Sprite::fromFile(platform().paths().assetsDir / "sprites" / relative); }
+AudioClip sound(const std::string& file) { return AudioClip::fromFile(platform().paths().assetsDir / "sounds" / file); }
 
 /// A white 4 × 4 picture that a tint colours: flat fills such as the deep water.
 Sprite plainPicture() {
@@ -20,7 +21,9 @@ Sprite plainPicture() {
   return Sprite(Image::fromRgba("plain", 4, 4, white));
 }
 
-GameplayArt load() {
+}  // namespace
+
+GameplayArt loadGameplayArt() {
   GameplayArt a;
   a.rowPiece = picture("world/row_piece.png");
   a.brick = picture("world/floor_brick.png");
@@ -53,13 +56,6 @@ GameplayArt load() {
   a.boom = sound("boom.wav");
   a.wallCrash = sound("wall.wav");
   return a;
-}
-
-}  // namespace
-
-const GameplayArt& gameplayArt() {
-  static const GameplayArt art = load();
-  return art;
 }
 
 Color rgb(unsigned hex) {

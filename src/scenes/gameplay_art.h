@@ -8,9 +8,9 @@
 
 namespace quibo {
 
-/// The pictures and sounds of the run, read from the packaged assets once per process (the texture
-/// and sound caches share them with every scene load). A file that is missing becomes a placeholder
-/// picture or a silent clip, so the scene is always complete.
+/// The pictures and sounds of the run, read from the packaged assets through the platform's texture
+/// and sound caches. A file that is missing becomes a placeholder picture or a silent clip, so the
+/// scene is always complete.
 struct GameplayArt {
   // Rows.
   Sprite rowPiece, brick, burnt, hole, debris, explosion, smoke;
@@ -29,7 +29,8 @@ struct GameplayArt {
   AudioClip score, music, water_, boom, wallCrash;
 };
 
-const GameplayArt& gameplayArt();
+/// Reads the art (the caches decode each file once per session).
+GameplayArt loadGameplayArt();
 
 /// A colour given as 0xRRGGBB.
 Color rgb(unsigned hex);

@@ -9,8 +9,8 @@
 #include "platform/media/audio.h"
 #include "platform/media/physics.h"
 #include "platform/media/sprite_renderer.h"
-#include "scenes/gameplay_art.h"
 #include "platform/media/tween.h"
+#include "scenes/gameplay_art.h"
 
 namespace quibo {
 
@@ -26,8 +26,7 @@ GameObject& picturedChild(Engine& engine, const std::string& name, GameObject* p
 
 }  // namespace
 
-GameObject& buildRowPiece(Engine& engine) {
-  const GameplayArt& art = gameplayArt();
+GameObject& buildRowPiece(Engine& engine, const GameplayArt& art) {
   GameObject& piece = engine.createObject("Letsup");
   // The piece's own picture is transparent: it gives the piece its size and is not drawn.
   piece.addComponent<SpriteRenderer>(art.rowPiece, Color{}, order::kFloor).setEnabled(false);
@@ -68,9 +67,9 @@ GameObject& buildRowPiece(Engine& engine) {
   return piece;
 }
 
-GameObject& buildWallBrick(Engine& engine) {
+GameObject& buildWallBrick(Engine& engine, const GameplayArt& art) {
   GameObject& brick = engine.createObject("WallBrick");
-  brick.addComponent<SpriteRenderer>(gameplayArt().debris, Color{}, order::kDebris);
+  brick.addComponent<SpriteRenderer>(art.debris, Color{}, order::kDebris);
   // Tumbles down and to the left, with the conveyor, fading out within its one second of life.
   Tween::moveBy(brick, {-0.45f, -1.3f}, 0.95f).ease = Ease::InOutQuad;
   Tween::rotateBy(brick, 420.0f, 0.95f);
@@ -78,9 +77,9 @@ GameObject& buildWallBrick(Engine& engine) {
   return brick;
 }
 
-GameObject& buildExplosionPiece(Engine& engine) {
+GameObject& buildExplosionPiece(Engine& engine, const GameplayArt& art) {
   GameObject& piece = engine.createObject("Explosion");
-  piece.addComponent<SpriteRenderer>(gameplayArt().explosion, Color{}, order::kExplosion);
+  piece.addComponent<SpriteRenderer>(art.explosion, Color{}, order::kExplosion);
   // A burst: swells quickly, then fades out over the rest of its two seconds.
   piece.setLocalScale({0.3f, 0.3f});
   Tween::scaleTo(piece, {1.2f, 1.2f}, 0.18f).ease = Ease::OutQuad;
@@ -89,8 +88,7 @@ GameObject& buildExplosionPiece(Engine& engine) {
   return piece;
 }
 
-GameObject& buildHero(Engine& engine) {
-  const GameplayArt& art = gameplayArt();
+GameObject& buildHero(Engine& engine, const GameplayArt& art) {
   GameObject& hero = engine.createObject("Quibo");
   // The hero's own sprite gives its size; what is drawn is the look below.
   hero.addComponent<SpriteRenderer>(art.body).setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/engine.h"
+#include "scenes/gameplay_art.h"
 
 namespace quibo {
 
@@ -34,14 +35,14 @@ inline constexpr int kDebris = 15, kExplosion = 20, kVignette = 40, kLife = 45;
 
 /// The row piece: a Letsup with 13 cells, each holding 3 bricks ("brick1"), 3 hole markers
 /// ("nothing"), a wall ("wall") and an item slot ("fruit" or "boom", set by randomFruit).
-GameObject& buildRowPiece(Engine& engine);
+GameObject& buildRowPiece(Engine& engine, const GameplayArt& art);
 /// A falling wall brick that tumbles and fades (destroyed by the controller after 1 s).
-GameObject& buildWallBrick(Engine& engine);
+GameObject& buildWallBrick(Engine& engine, const GameplayArt& art);
 /// An explosion piece: a burst (destroyed by the controller 2 s after it is used).
-GameObject& buildExplosionPiece(Engine& engine);
+GameObject& buildExplosionPiece(Engine& engine, const GameplayArt& art);
 /// The hero "Quibo": its own (undrawn) sprite gives its size; the look (body, ten bricks in running
 /// bond, eyes, mouth) is a child that the hero's animation bobs; a box collider with a dynamic body,
 /// an audio source and the mainPlay component.
-GameObject& buildHero(Engine& engine);
+GameObject& buildHero(Engine& engine, const GameplayArt& art);
 
 }  // namespace quibo

@@ -1,12 +1,12 @@
 #include "scenes/main_scene.h"
 
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "gameplay/hero_animation.h"
 #include "gameplay/hub_view.h"
 #include "gameplay/main_cam.h"
 #include "gameplay/main_play.h"
-#include "gameplay/hero_animation.h"
 #include "platform/media/audio.h"
 #include "platform/media/camera.h"
 #include "platform/media/physics.h"
@@ -14,15 +14,12 @@
 #include "platform/media/tween.h"
 #include "scenes/gameplay_art.h"
 #include "scenes/gameplay_prefabs.h"
+#include "scenes/hub_content.h"
+#include "scenes/menu_scene.h"
 
 namespace quibo {
 
 namespace {
-
-std::vector<std::function<void(Engine&)>>& extraBuilders() {
-  static std::vector<std::function<void(Engine&)>> builders;
-  return builders;
-}
 
 GameObject& pictured(Engine& engine, const std::string& name, GameObject* parent, Vec2 at, const Sprite& sprite,
                      int sortingOrder, Color tint = {}) {
@@ -33,8 +30,8 @@ GameObject& pictured(Engine& engine, const std::string& name, GameObject* parent
 }
 
 /// A mountain layer: one picture with tiles to its left and right, so it can drift for minutes.
-GameObject& mountainLayer(Engine& engine, const std::string& name, Vec2 at, int sortingOrder, Color tint) {
-  const Sprite& picture = gameplayArt().mountain;
+GameObject& mountainLayer(Engine& engine, const Sprite& picture, const std::string& name, Vec2 at, int sortingOrder,
+                          Color tint) {
   GameObject& layer = pictured(engine, name, nullptr, at, picture, sortingOrder, tint);
   const float tile = picture.worldSize().x;
   for (int k : {-1, 1, 2, 3, 4})
@@ -43,35 +40,17 @@ GameObject& mountainLayer(Engine& engine, const std::string& name, Vec2 at, int 
   return layer;
 }
 
-void setSceneColours() {
-  // Level backgrounds and the tint palette of the art, until the service hub supplies them.
-  HubDefaults& d = hubDefaults();
-  const unsigned screens[10] = {0x8fd6ff, 0x7cc7f2, 0x9fb8f5, 0xb9a2ef, 0xf3a88a,
-                                0xe0798a, 0x5a5fa8, 0x8fd6ff, 0x8fd6ff, 0x8fd6ff};
-  const unsigned tints[8] = {0xffffff, 0xff8f7a, 0xffd35c, 0x8fe07a, 0x7fd0ff, 0x7a93ff, 0xc49bff, 0xff9ccc};
-  for (std::size_t i = 0; i < d.colorScreen.size(); ++i) d.colorScreen[i] = rgb(screens[i]);
-  for (std::size_t i = 0; i < d.colorArray.size(); ++i) d.colorArray[i] = rgb(tints[i]);
-}
-
-}  // namespace
-
-void addMainSceneContent(std::function<void(Engine&)> builder) { extraBuilders().push_back(std::move(builder)); }
-
-void registerMainScene(Engine& engine) {
-  setSceneColours();
-  engine.registerScene("Main", buildMainScene);
-}
-
-void buildMainScene(Engine& engine) {
-  const GameplayArt& art = gameplayArt();
+/// The run's content; the prefabs share the art with the scene.
+void buildRun(Engine& engine, const std::shared_ptr<const GameplayArt>& shared) {
+  const GameplayArt& art = *shared;
 
   // Behind everything: the sky with its clouds follows the camera up; the mountains stay below.
   GameObject& sky = pictured(engine, "Sky", nullptr, {0.0f, 0.0f}, art.sky, order::kSky);
   GameObject& cloud1 = pictured(engine, "Cloud1", &sky, {1.1f, 2.9f}, art.cloud[0], order::kCloud);
   GameObject& cloud2 = pictured(engine, "Cloud2", &sky, {-1.3f, 1.2f}, art.cloud[1], order::kCloud);
-  GameObject& mountan2 = mountainLayer(engine, "Mountan2", {-3.0f, 1.45f}, order::kMountainFar, rgb(0xc9dcf7));
-  GameObject& mountan3 = mountainLayer(engine, "Mountan3", {5.0f, 1.15f}, order::kMountainMiddle, rgb(0x9fc6e6));
-  GameObject& mountan1 = mountainLayer(engine, "Mountan1", {0.0f, 0.85f}, order::kMountainNear, rgb(0x86c98a));
+  GameObject& mountan2 = mountainLayer(engine, art.mountain, "Mountan2", {-3.0f, 1.45f}, order::kMountainFar, rgb(0xc9dcf7));
+  GameObject& mountan3 = mountainLayer(engine, art.mountain, "Mountan3", {5.0f, 1.15f}, order::kMountainMiddle, rgb(0x9fc6e6));
+  GameObject& mountan1 = mountainLayer(engine, art.mountain, "Mountan1", {0.0f, 0.85f}, order::kMountainNear, rgb(0x86c98a));
 
   // The water below the lowest row, and the deep water under its picture.
   const float waterHeight = art.water.worldSize().y;
@@ -88,7 +67,7 @@ void buildMainScene(Engine& engine) {
   GameObject& world = engine.createObject("World");
 
   // The hero comes before the camera, so its width is measured before the controller reads it.
-  GameObject& hero = buildHero(engine);
+  GameObject& hero = buildHero(engine, art);
 
   GameObject& splash = pictured(engine, "upWater", nullptr, {0.0f, layout::kWaterTop - 0.16f + 0.6f}, art.splash,
                                 order::kSplash);
@@ -124,7 +103,7 @@ void buildMainScene(Engine& engine) {
   controller.Mountan2 = &mountan2;
   controller.Mountan3 = &mountan3;
   controller.upWater = &splash;
-  controller.preLETSUP = buildRowPiece;
+  controller.preLETSUP = [shared](Engine& e) -> GameObject& { return buildRowPiece(e, *shared); };
   controller.world = &world;
   controller.animateHide = &ending;
   controller.animatePlay = hero.getComponent<HeroAnimation>();
@@ -134,11 +113,24 @@ void buildMainScene(Engine& engine) {
   controller.boomAudioClip = art.boom;
   controller.wallAudioClip = art.wallCrash;
   controller.spriteMountan = art.spriteMountan;
-  controller.wallDropLETSUP = buildWallBrick;
-  controller.boomLETSUP = buildExplosionPiece;
+  controller.wallDropLETSUP = [shared](Engine& e) -> GameObject& { return buildWallBrick(e, *shared); };
+  controller.boomLETSUP = [shared](Engine& e) -> GameObject& { return buildExplosionPiece(e, *shared); };
   hero.getComponent<mainPlay>()->mainCamScript = &controller;
-
-  for (const auto& builder : extraBuilders()) builder(engine);
 }
+
+}  // namespace
+
+SceneBuilder mainSceneBuilder(MainSceneParts parts) {
+  return [parts, art = std::shared_ptr<const GameplayArt>()](Engine& engine) mutable {
+    if (parts.serviceHub) buildServiceHub(engine);
+    if (parts.run) {
+      if (!art) art = std::make_shared<const GameplayArt>(loadGameplayArt());
+      buildRun(engine, art);
+    }
+    if (parts.menus) buildMenuContent(engine);
+  };
+}
+
+void registerMainScene(Engine& engine, MainSceneParts parts) { engine.registerScene("Main", mainSceneBuilder(parts)); }
 
 }  // namespace quibo

@@ -1,20 +1,25 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/engine/engine.h"
 
 namespace quibo {
 
-/// Registers the scene "Main": the run's content (camera with the game controller, sky, mountains,
-/// clouds, water, the hero, life markers, the ending and the splash), then every builder added with
-/// addMainSceneContent, in the order added.
-void registerMainScene(Engine& engine);
+/// What the scene "Main" holds. The game builds all of it; a test of one part may leave others out.
+struct MainSceneParts {
+  /// The service hub, built first: its start-time work (the skin library) runs before any reader's.
+  bool serviceHub = true;
+  /// The run: camera with the game controller, sky, mountains, clouds, water, the hero, life markers,
+  /// the ending and the splash.
+  bool run = true;
+  /// The menu controller's canvas and the service cards, over the run.
+  bool menus = true;
+};
 
-/// Adds a builder that runs after the gameplay content each time "Main" is built (the menus' UI).
-void addMainSceneContent(std::function<void(Engine&)> builder);
+/// The builder of "Main" with these parts. The run's art is read from the platform's caches on its
+/// first build and kept by the builder for later ones.
+SceneBuilder mainSceneBuilder(MainSceneParts parts = {});
 
-/// Builds the main scene's content into the engine's scene being built (what the registered builder runs).
-void buildMainScene(Engine& engine);
+/// Registers "Main" with these parts.
+void registerMainScene(Engine& engine, MainSceneParts parts = {});
 
 }  // namespace quibo

@@ -12,10 +12,11 @@
 #include "platform/media/text_layout.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
-Sprite menuSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "ui" / file); }
+Sprite menuSprite(const char* file) { return Sprite::fromFile(platform().paths().assetsDir / "sprites" / "ui" / file); }
 
 UiImage& menuPicture(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
                      Color tint) {

@@ -16,6 +16,7 @@
 #include "platform/media/ui_button.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
+#include "platform/platform_context.h"
 #include "scenes/menu_effects.h"
 #include "scenes/menu_service_cards.h"
 #include "state/playing.h"
@@ -80,8 +81,8 @@ constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
 // languages that need it.
 constexpr const char* kLabelFont = "Noto Sans";
 
-Sprite heroSprite(const char* file) { return Sprite::fromFile(appPaths().assetsDir / "sprites" / "hero" / file); }
-AudioClip sound(const char* file) { return AudioClip::fromFile(appPaths().assetsDir / "sounds" / file); }
+Sprite heroSprite(const char* file) { return Sprite::fromFile(platform().paths().assetsDir / "sprites" / "hero" / file); }
+AudioClip sound(const char* file) { return AudioClip::fromFile(platform().paths().assetsDir / "sounds" / file); }
 
 GameObject& group(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size) {
   GameObject& object = engine.createObject(name, &parent);

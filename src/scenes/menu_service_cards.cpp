@@ -11,10 +11,7 @@
 #include "platform/media/ui_button.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
-#include "platform/services/desktop_advertising.h"
-#include "platform/services/desktop_games_service.h"
-#include "platform/services/desktop_review.h"
-#include "platform/services/platform_services.h"
+#include "platform/platform_context.h"
 #include "scenes/menu_effects.h"
 
 namespace quibo {
@@ -72,8 +69,7 @@ void MenuServiceCards::frameTick() {
 }
 
 void MenuServiceCards::showAd() {
-  auto* house = dynamic_cast<DesktopAdvertising*>(&advertising());
-  const auto shown = house ? house->card() : std::nullopt;
+  const auto shown = platform().advertising().card();
   adCard->setActive(shown.has_value());
   if (!shown) return;
   const bool rewarded = shown->type == AdType::RewardedVideo;
@@ -83,17 +79,15 @@ void MenuServiceCards::showAd() {
 }
 
 void MenuServiceCards::showRating() {
-  auto* review = dynamic_cast<DesktopReview*>(&reviewService());
-  const auto* shown = review && review->ratingCard() ? &*review->ratingCard() : nullptr;
-  ratingCard->setActive(shown != nullptr);
+  const auto shown = platform().review().ratingCard();
+  ratingCard->setActive(shown.has_value());
   if (!shown) return;
   for (std::size_t i = 0; i < stars.size(); ++i) stars[i]->color = static_cast<int>(i) < shown->stars ? kWhite : kStarOff;
 }
 
 void MenuServiceCards::showLeaderboard() {
-  auto* games = dynamic_cast<DesktopGamesService*>(&gamesService());
-  const auto* shown = games && games->overlay() ? &*games->overlay() : nullptr;
-  leaderboardCard->setActive(shown != nullptr);
+  const auto shown = platform().games().overlay();
+  leaderboardCard->setActive(shown.has_value());
   if (!shown) return;
   emptyBoard->setActive(shown->entries.empty());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -106,21 +100,13 @@ void MenuServiceCards::showLeaderboard() {
   }
 }
 
-void MenuServiceCards::closeAd() {
-  if (auto* house = dynamic_cast<DesktopAdvertising*>(&advertising())) house->closeCard();
-}
+void MenuServiceCards::closeAd() { platform().advertising().closeCard(); }
 
-void MenuServiceCards::chooseStars(int count) {
-  if (auto* review = dynamic_cast<DesktopReview*>(&reviewService())) review->chooseStars(count);
-}
+void MenuServiceCards::chooseStars(int count) { platform().review().chooseStars(count); }
 
-void MenuServiceCards::closeRating() {
-  if (auto* review = dynamic_cast<DesktopReview*>(&reviewService())) review->closeRatingCard();
-}
+void MenuServiceCards::closeRating() { platform().review().closeRatingCard(); }
 
-void MenuServiceCards::closeLeaderboard() {
-  if (auto* games = dynamic_cast<DesktopGamesService*>(&gamesService())) games->closeOverlay();
-}
+void MenuServiceCards::closeLeaderboard() { platform().games().closeOverlay(); }
 
 MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
   GameObject& root = engine.createObject("ServiceCards", &canvas);

@@ -58,40 +58,36 @@ struct Art {
   AudioClip chime;
 };
 
-// Made on the first load of the scene and kept: a reload draws and decodes nothing again.
-const Art& art() {
-  static const Art made = [] {
-    Art a;
-    // A brick with a darker mortar line (negative coverage darkens).
-    a.brick = Sprite(paint("showcase_brick", 60, 30, [](float x, float y) {
-      return (x < 2.0f || y < 2.0f || x > 58.0f || y > 28.0f) ? -0.6f : 1.0f;
+Art makeArt() {
+  Art a;
+  // A brick with a darker mortar line (negative coverage darkens).
+  a.brick = Sprite(paint("showcase_brick", 60, 30, [](float x, float y) {
+    return (x < 2.0f || y < 2.0f || x > 58.0f || y > 28.0f) ? -0.6f : 1.0f;
+  }));
+  a.fruit = Sprite(paint("showcase_fruit", 48, 48, [](float x, float y) { return disc(x, y, 24.0f, 26.0f, 20.0f); }));
+  a.wall = Sprite(paint("showcase_wall", 30, 90, [](float x, float y) {
+    return (static_cast<int>(y) % 30 < 2) ? -0.5f : (x > 1.0f && x < 29.0f ? 1.0f : -0.5f);
+  }));
+  for (int frame = 0; frame < 5; ++frame) {
+    const float spark = 3.0f + static_cast<float>(frame) * 1.5f;
+    a.bomb.emplace_back(paint("showcase_bomb", 64, 64, [spark](float x, float y) {
+      const float body = disc(x, y, 30.0f, 38.0f, 22.0f);
+      const float fuse = disc(x, y, 46.0f, 12.0f, spark);
+      return body > 0.0f ? -body : fuse;  // dark body, bright spark
     }));
-    a.fruit = Sprite(paint("showcase_fruit", 48, 48, [](float x, float y) { return disc(x, y, 24.0f, 26.0f, 20.0f); }));
-    a.wall = Sprite(paint("showcase_wall", 30, 90, [](float x, float y) {
-      return (static_cast<int>(y) % 30 < 2) ? -0.5f : (x > 1.0f && x < 29.0f ? 1.0f : -0.5f);
-    }));
-    for (int frame = 0; frame < 5; ++frame) {
-      const float spark = 3.0f + static_cast<float>(frame) * 1.5f;
-      a.bomb.emplace_back(paint("showcase_bomb", 64, 64, [spark](float x, float y) {
-        const float body = disc(x, y, 30.0f, 38.0f, 22.0f);
-        const float fuse = disc(x, y, 46.0f, 12.0f, spark);
-        return body > 0.0f ? -body : fuse;  // dark body, bright spark
-      }));
+  }
+  auto tone = [](float seconds, float hz, float rise) {
+    std::vector<float> s(static_cast<std::size_t>(seconds * 22050.0f));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / 22050.0f;
+      const float envelope = std::min(1.0f, t * 200.0f) * std::exp(-t * 6.0f);
+      s[i] = 0.4f * envelope * std::sin(6.2831853f * (hz + rise * t) * t);
     }
-    auto tone = [](float seconds, float hz, float rise) {
-      std::vector<float> s(static_cast<std::size_t>(seconds * 22050.0f));
-      for (std::size_t i = 0; i < s.size(); ++i) {
-        const float t = static_cast<float>(i) / 22050.0f;
-        const float envelope = std::min(1.0f, t * 200.0f) * std::exp(-t * 6.0f);
-        s[i] = 0.4f * envelope * std::sin(6.2831853f * (hz + rise * t) * t);
-      }
-      return s;
-    };
-    a.blip = AudioClip::fromSamples("showcase_blip", tone(0.15f, 880.0f, 1200.0f), 22050);
-    a.chime = AudioClip::fromSamples("showcase_chime", tone(0.6f, 523.25f, 0.0f), 22050);
-    return a;
-  }();
-  return made;
+    return s;
+  };
+  a.blip = AudioClip::fromSamples("showcase_blip", tone(0.15f, 880.0f, 1200.0f), 22050);
+  a.chime = AudioClip::fromSamples("showcase_chime", tone(0.6f, 523.25f, 0.0f), 22050);
+  return a;
 }
 
 GameObject& sprite(Engine& engine, const char* name, const Sprite& s, Vec2 at, Color tint, int order, GameObject* parent = nullptr) {
@@ -116,9 +112,10 @@ class ShowcaseDirector : public Component {
  public:
   AudioSource* speaker = nullptr;
   UiText* counter = nullptr;
-  void started() override { speaker->playOneShot(art().chime); }
+  std::shared_ptr<const Art> art;
+  void started() override { speaker->playOneShot(art->chime); }
   void pressed() {
-    speaker->playOneShot(art().blip);
+    speaker->playOneShot(art->blip);
     ++presses_;
     counter->text = "pressed " + std::to_string(presses_) + (presses_ == 1 ? " time" : " times");
   }
@@ -127,14 +124,13 @@ class ShowcaseDirector : public Component {
   int presses_ = 0;
 };
 
-void buildWorld(Engine& engine) {
+void buildWorld(Engine& engine, const Art& a) {
   GameObject& cameraObject = engine.createObject("Main Camera");
   cameraObject.setTag("MainCamera");
   Camera& camera = cameraObject.addComponent<Camera>();
   camera.orthographicSize = 4.8f;
   camera.backgroundColor = {0.55f, 0.78f, 0.93f, 1.0f};
 
-  const Art& a = art();
   // A brick floor, alternately tinted.
   for (int i = 0; i < 10; ++i)
     sprite(engine, "Floor", a.brick, {-2.7f + 0.6f * static_cast<float>(i), -4.5f},
@@ -198,11 +194,14 @@ void buildCanvas(Engine& engine, ShowcaseDirector& director) {
 }  // namespace
 
 void registerShowcaseScene(Engine& engine) {
-  engine.registerScene("Showcase", [](Engine& e) {
+  // The art is made on the first load and kept: a reload draws and decodes nothing again.
+  engine.registerScene("Showcase", [art = std::shared_ptr<const Art>()](Engine& e) mutable {
+    if (!art) art = std::make_shared<const Art>(makeArt());
     GameObject& speaker = e.createObject("Speaker");
     ShowcaseDirector& director = speaker.addComponent<ShowcaseDirector>();
     director.speaker = &speaker.addComponent<AudioSource>();
-    buildWorld(e);
+    director.art = art;
+    buildWorld(e, *art);
     buildCanvas(e, director);
   });
 }

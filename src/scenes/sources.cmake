@@ -1,4 +1,12 @@
-target_sources(quibo_core PRIVATE
+target_sources(quibo_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/boot_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_scenes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gameplay_art.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gameplay_prefabs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hub_content.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_effects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_service_cards.cpp
   ${CMAKE_CURRENT_LIST_DIR}/showcase_scene.cpp
 )

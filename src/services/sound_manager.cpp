@@ -10,6 +10,7 @@
 #include "platform/io/files.h"
 #include "platform/io/preference_store.h"
 #include "platform/media/texture_cache.h"
+#include "platform/platform_context.h"
 #include "platform/services/platform_services.h"
 #include "state/playing.h"
 
@@ -28,15 +29,15 @@ constexpr float kPollSeconds = 0.01f;
 Sprite cachedSprite(const std::string& name) {
   const std::string fileName = name + ".png";
   if (!isPlainFileName(fileName) || name.empty()) return Sprite(Image::placeholder(name));
-  return Sprite(textures().load(appPaths().dataDir / fileName));
+  return Sprite(platform().textures().load(platform().paths().dataDir / fileName));
 }
 
 }  // namespace
 
 void SoundManager::enabled() {
   advanceDayCounters();
-  device().setScreenSleepAllowed(false);
-  GamesService& games = gamesService();
+  platform().device().setScreenSleepAllowed(false);
+  GamesService& games = platform().games();
   if (!games.isSignedIn()) games.activate(true);
   localUserAuthenticate();
   RequestAuthorization();
@@ -53,13 +54,13 @@ void SoundManager::started() {
   setUpAdvertising();
 }
 
-void SoundManager::disabled() { device().setScreenSleepAllowed(true); }
+void SoundManager::disabled() { platform().device().setScreenSleepAllowed(true); }
 
 void SoundManager::advanceDayCounters() {
-  PreferenceStore& prefs = preferences();
+  PreferenceStore& prefs = platform().preferences();
   intDays = prefs.getInt("QuiboDays", 0);
   intPlays = prefs.getInt("QuiboPlays", 0);
-  const std::string today = WallClock::localDate(WallClock::now());
+  const std::string today = WallClock::localDate(platform().clock().now());
   if (prefs.getString("QuiboNow", "-") == today) return;
   prefs.setString("QuiboNow", today);
   if (intPlays <= kDayCounterCap - 1) ++intPlays;
@@ -70,13 +71,13 @@ void SoundManager::advanceDayCounters() {
 }
 
 void SoundManager::localUserAuthenticate() {
-  GamesService& games = gamesService();
+  GamesService& games = platform().games();
   if (games.isSignedIn()) return;
   games.signIn();  // the outcome is not acted upon: every leaderboard use checks the sign-in first
 }
 
 void SoundManager::RequestAuthorization() {
-  NotificationService& service = notifications();
+  NotificationService& service = platform().notifications();
   service.cancelAll();
   NotificationChannel channel;
   channel.id = kChannelId;
@@ -87,7 +88,7 @@ void SoundManager::RequestAuthorization() {
   channel.vibrate = true;
   channel.lights = true;
   service.registerChannel(channel);
-  const auto now = WallClock::now();
+  const auto now = platform().clock().now();
   for (int days : {1, 7, 30}) {
     Notification reminder;
     reminder.title = JsonData::getChipByID("Hello");  // a greeting drawn anew for each reminder
@@ -98,7 +99,7 @@ void SoundManager::RequestAuthorization() {
 }
 
 Task SoundManager::localUserReview() {
-  _reviewManager = &reviewService();
+  _reviewManager = &platform().review();
   const auto request = _reviewManager->requestReviewInfo();
   while (!request->isDone()) co_await seconds(kPollSeconds);
   if (request->succeeded() && request->value()) {
@@ -117,7 +118,7 @@ Task SoundManager::userReview() {
 void SoundManager::OnApplicationReview() {
   if (intDays != 3 && intDays != 11 && intDays != 26) return;
   ++intDays;
-  preferences().setInt("QuiboDays", intDays);  // flushed by the menu later
+  platform().preferences().setInt("QuiboDays", intDays);  // flushed by the menu later
   if (isAndroidUserReview) startTask(userReview());
 }
 
@@ -144,8 +145,8 @@ void SoundManager::LoadSKIN() {
 }
 
 void SoundManager::setUpAdvertising() {
-  AdvertisingService& service = advertising();
-  service.recordConsent({"pas", false, WallClock::unixMilliseconds(WallClock::now())});
+  AdvertisingService& service = platform().advertising();
+  service.recordConsent({"pas", false, WallClock::unixMilliseconds(platform().clock().now())});
 
   // The handlers may run on the service's own thread: they only set atomics or ask for the next load.
   adVideo = service.createAd();

@@ -1,4 +1,3 @@
-target_sources(quibo_core PRIVATE
+target_sources(quibo_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sound_manager.cpp
 )
-target_sources(quibo_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../scenes/hub_content.cpp)

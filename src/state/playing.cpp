@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/io/preference_store.h"
+#include "platform/platform_context.h"
 #include "state/build_settings.h"
 
 namespace quibo {
@@ -26,7 +27,7 @@ bool isSecondBrickList(int brick) { return brick == 2 || brick == 4 || brick == 
 Values initialValues() {
   Values v;  // the defaults
   v.facebook = settings::kCommunityPageUrl;
-  const PreferenceStore& prefs = preferences();
+  const PreferenceStore& prefs = platform().preferences();
   v.spriteBodyIndex = prefs.getInt("spriteBodyIndex", 0);
   v.spriteEyeLIndex = prefs.getInt("spriteEyeLIndex", 0);
   v.spriteEyeRIndex = prefs.getInt("spriteEyeRIndex", 0);
@@ -55,9 +56,14 @@ Values initialValues() {
   return v;
 }
 
-// Initialised on first use, before any value is read or written.
+// Initialised on the first use in each session, before any value is read or written.
 Values& values() {
-  static Values v = initialValues();
+  static Values v;
+  static std::uint64_t session = 0;
+  if (const std::uint64_t current = platform().serial(); current != session) {
+    v = initialValues();
+    session = current;
+  }
   return v;
 }
 
@@ -80,12 +86,10 @@ void Playing::Score() {
   v.myScore = v.myScore + 1;
   if (v.bestScore < v.myScore) {
     v.bestScore = v.myScore;
-    preferences().setInt("bestScore", v.bestScore);
+    platform().preferences().setInt("bestScore", v.bestScore);
   }
   v.boolScore = true;
 }
-
-void Playing::reinitialiseForTesting() { values() = initialValues(); }
 
 const char* gameStateName(GAME_STATE state) {
   switch (state) {

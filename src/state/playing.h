@@ -58,8 +58,9 @@ using NameList = std::vector<std::string>;
 
 /// The game state store: static values shared by every component and kept across scene loads.
 /// Each value has a plain read `Playing::name()` and write `Playing::name(value)` with no side effect;
-/// arrays are handed out by reference and changed in place. The store initialises itself once, before
-/// the first use of any value, from its defaults and the preference store.
+/// arrays are handed out by reference and changed in place. The store initialises itself before the
+/// first use of any value, from its defaults and the preference store, once per session: a new
+/// platform context (a new session) starts it afresh from its own store.
 class Playing {
  public:
   Playing() = delete;
@@ -87,10 +88,6 @@ class Playing {
     QUIBO_PLAYING_ARRAYS(QUIBO_VISIT)
 #undef QUIBO_VISIT
   }
-
-  /// Runs the initialisation again from the current preference store: for tests, which need a fresh
-  /// process's store without a fresh process.
-  static void reinitialiseForTesting();
 };
 
 }  // namespace quibo

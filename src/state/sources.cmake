@@ -1,3 +1,3 @@
-target_sources(quibo_core PRIVATE
+target_sources(quibo_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/playing.cpp
 )

@@ -20,7 +20,7 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
   ASSERT_EQ(cl->screenshots.size(), 2u);
   EXPECT_EQ(cl->screenshots[1].frame, 90u);
   EXPECT_EQ(cl->screenshots[1].path, "b.png");
-  EXPECT_EQ(cl->ads, "fail");
+  EXPECT_EQ(cl->ads, AdsMode::Fail);
 }
 
 TEST(CommandLine, RejectsWhatItDoesNotKnow) {

@@ -8,11 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "app/recording_platform.h"
 #include "boot/boot_loader.h"
-#include "boot/content_base.h"
 #include "boot/content_server.h"
 #include "platform/engine/engine.h"
-#include "platform/io/app_paths.h"
 #include "platform/io/device.h"
 #include "platform/io/http_client.h"
 #include "platform/io/preference_store.h"
@@ -31,26 +30,28 @@ struct BootOutcome {
   Vec2 barScale;
 };
 
-/// The boot scene in a headless engine, with a fresh data directory, packaged assets of the test's
-/// own and a content repository on 127.0.0.1.
+/// The boot scene in a headless engine, on a recording platform with a fresh data directory (and an
+/// in-memory store), packaged assets of the test's own and a content repository on 127.0.0.1.
 class BootTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
   // Polls the HTTP client at the start of every frame, as the game's frame loop does.
   struct HttpPump : EngineSystem {
-    void pumpEvents(Engine&) override { httpClient().poll(); }
+    void pumpEvents(Engine&) override { platform().http().poll(); }
   };
 
   void SetUp() override {
-    setAppPaths({data.path(), assets.path()});
-    setPreferences(PreferenceStore::inMemory());
-    Playing::reinitialiseForTesting();
-    setDevice(std::make_unique<RecordingDevice>());
-    setContentBase(server.base());
+    useContentBase(server.base());
     engine.addSystem(pump);
     registerBootScene(engine);
     engine.registerScene("Main", [](Engine&) {});
+  }
+
+  /// A fresh platform whose content repository is at `base`; before the boot.
+  void useContentBase(const std::string& base) {
+    recording = {};
+    recording = makeRecordingPlatform({.dataDir = data.path(), .assetsDir = assets.path(), .contentBase = base, .preferencesInMemory = true});
   }
 
   void writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -75,7 +76,7 @@ class BootTest : public ::testing::Test {
         if (beforeFrame) beforeFrame(*loader);
       }
       // Real transfers take real time; wait for them rather than spin through frames.
-      if (httpClient().activeCount() > 0) httpClient().wait(std::chrono::milliseconds(20));
+      if (platform().http().activeCount() > 0) platform().http().wait(std::chrono::milliseconds(20));
       engine.runFrame(kFrame);
       if (engine.sceneName() == "Main") {
         outcome.reachedMain = true;
@@ -97,6 +98,7 @@ class BootTest : public ::testing::Test {
   TempDir data;
   TempDir assets;
   ContentServer server;
+  RecordingPlatform recording;
   HttpPump pump;
   Engine engine;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recording_platform.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
 #include "platform/media/sprite.h"
@@ -35,7 +36,7 @@ std::string customiserScript(int from) {
 constexpr int framesFor(int from) { return from + 20 + 8 * 13 + 20; }
 
 struct Start {
-  Json report;
+  nlohmann::json report;
   std::vector<std::string> requested;
 };
 
@@ -50,7 +51,7 @@ Start startGame(const TempDir& dir, int bootEndsBy, bool customise, const std::v
   const GameRun run = runGame(args);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   Start start;
-  start.report = parseJson(readTextFile(dir / "report.json").value_or("")).value_or(Json());
+  start.report = readJson(dir / "report.json");
   for (const auto& request : start.report["http"]) start.requested.push_back(request.value("url", ""));
   return start;
 }
@@ -58,12 +59,14 @@ Start startGame(const TempDir& dir, int bootEndsBy, bool customise, const std::v
 /// The bundled catalogue's keys by kind code, in catalogue order.
 std::map<std::string, std::vector<std::string>> catalogueByKind() {
   std::map<std::string, std::vector<std::string>> kinds;
-  const auto catalogue = parseJson(readTextFile(std::filesystem::path(QUIBO_SOURCE_DIR) / "assets/Quibo.json").value());
-  for (const auto& entry : catalogue->items()) kinds[textOf(member(entry.value(), "TYP"))].push_back(entry.key());
+  const auto catalogue =
+      JsonDocument::parse(readTextFile(std::filesystem::path(QUIBO_SOURCE_DIR) / "assets/Quibo.json").value());
+  for (const JsonMember& entry : catalogue->root().members())
+    kinds[entry.value.member("TYP").text()].emplace_back(entry.key);
   return kinds;
 }
 
-std::vector<std::string> listed(const Json& playing, const char* names, const char* count) {
+std::vector<std::string> listed(const nlohmann::json& playing, const char* names, const char* count) {
   const auto n = playing[count].get<std::size_t>();
   const auto all = playing[names].get<std::vector<std::string>>();
   return std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(std::min(n, all.size())));
@@ -72,7 +75,7 @@ std::vector<std::string> listed(const Json& playing, const char* names, const ch
 TEST(BootGame, AFreshStartCachesEverySkinAndTheCustomiserPagesThroughThem) {
   TempDir dir;
   const Start first = startGame(dir, kAfterFreshBoot, true);
-  const Json& playing = first.report["playing"];
+  const nlohmann::json& playing = first.report["playing"];
   ASSERT_EQ(first.report["scene"], "Main");
 
   const auto kinds = catalogueByKind();
@@ -97,7 +100,7 @@ TEST(BootGame, AFreshStartCachesEverySkinAndTheCustomiserPagesThroughThem) {
 TEST(BootGame, AnUnreachableRepositoryStillReachesTheMenuWithNothingListed) {
   TempDir dir;
   const Start start = startGame(dir, kAfterOfflineBoot, true, {"--content-base", "http://127.0.0.1:1/"});
-  const Json& playing = start.report["playing"];
+  const nlohmann::json& playing = start.report["playing"];
   ASSERT_EQ(start.report["scene"], "Main");
   for (const char* count : {"spriteBodyCount", "spriteEyeCount", "spriteMouthCount", "spriteBrick0Count",
                             "spriteBrick1Count"})
@@ -112,6 +115,7 @@ bool isFill(std::uint32_t rgba) {
 }
 
 TEST(BootGame, TheBootScreenShowsTheLoadingBarGrowing) {
+  const RecordingPlatform recording = makeRecordingPlatform();  // the captures are read through it
   TempDir dir;
   const GameRun run = runGame({"--headless", "--data-dir", (dir / "data").string(), "--frames", "241",
                                "--screenshot", "60:" + (dir / "intro.png").string(), "--screenshot",

@@ -3,6 +3,7 @@
 
 #include "boot/boot_fixture.h"
 #include "platform/io/files.h"
+#include "platform/platform_context.h"
 #include "state/build_settings.h"
 
 namespace quibo::testing {
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Ity, HttpErrorTest,
 
 TEST_F(BootTest, WithoutNetworkNothingIsFetchedAndMainFollowsTheCountingBy068Seconds) {
   catalogue(R"({"a":{"TYP":"B","ITY":0},"b":{"TYP":"B","ITY":0}})");
-  setContentBase("http://127.0.0.1:1/");  // nothing listens there
+  useContentBase("http://127.0.0.1:1/");  // nothing listens there
 
   const BootOutcome outcome = boot();
 
@@ -191,9 +192,9 @@ TEST_F(BootTest, NextDuringADownloadWritesNothingAndStillListsTheCache) {
     // The answer arrives before the loader's next look at it.
     server.release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (httpClient().activeCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-      httpClient().wait(std::chrono::milliseconds(20));
-      httpClient().poll();
+    while (platform().http().activeCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+      platform().http().wait(std::chrono::milliseconds(20));
+      platform().http().poll();
     }
   });
 

@@ -5,6 +5,7 @@
 #include "boot/version_check.h"
 #include "platform/io/device.h"
 #include "platform/io/files.h"
+#include "platform/platform_context.h"
 #include "state/build_settings.h"
 
 namespace quibo::testing {
@@ -40,9 +41,9 @@ TEST_P(ManifestTest, SetsTheCommunityPageAndOpensTheStoreOnlyForAnotherVersion) 
   ASSERT_TRUE(outcome.reachedMain);
   EXPECT_EQ(Playing::facebook(), c.facebook);
   if (c.opensStore) {
-    EXPECT_THAT(device().openedUrls(), ElementsAre(settings::kStoreUrl));
+    EXPECT_THAT(platform().device().openedUrls(), ElementsAre(settings::kStoreUrl));
   } else {
-    EXPECT_THAT(device().openedUrls(), IsEmpty());
+    EXPECT_THAT(platform().device().openedUrls(), IsEmpty());
   }
 }
 
@@ -67,22 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BootTest, AnOfflineVersionCheckChangesNothingAndTheLoadingPassFollows) {
   catalogue("{}");
-  setContentBase("http://127.0.0.1:1/");
+  useContentBase("http://127.0.0.1:1/");
 
   const BootOutcome outcome = boot();
 
   ASSERT_TRUE(outcome.reachedMain);
   EXPECT_EQ(Playing::facebook(), kDefaultPage);
-  EXPECT_THAT(device().openedUrls(), IsEmpty());
+  EXPECT_THAT(platform().device().openedUrls(), IsEmpty());
   EXPECT_LT(outcome.countedAt, 1.68 + 0.2);
 }
 
 TEST(BundledManifest, NamesThisBuildsVersionAndTheDefaultCommunityPage) {
   const auto text = readTextFile(std::filesystem::path(QUIBO_SOURCE_DIR) / "content" / kUpdateManifest);
   ASSERT_TRUE(text);
-  const auto manifest = parseJson(*text);
-  ASSERT_TRUE(manifest && manifest->is_object());
-  const ManifestCheck check = checkManifest(*manifest, versionName());
+  const auto manifest = JsonDocument::parse(*text);
+  ASSERT_TRUE(manifest && manifest->root().isObject());
+  const ManifestCheck check = checkManifest(manifest->root(), versionName());
   EXPECT_FALSE(check.newVersion) << "content/Update.json must carry the build's version name " << versionName();
   EXPECT_EQ(check.communityPage, kDefaultPage);
 }

@@ -1,5 +1,6 @@
-#include "gameplay/run_stats.h"
 #include "gameplay/run_fixture.h"
+#include "gameplay/run_stats.h"
+#include "platform/platform_context.h"
 
 namespace quibo::testing {
 namespace {
@@ -102,18 +103,18 @@ TEST_F(RunTest, TheEndOfARunReportsOnlyAScoreAboveZeroOfASignedInPlayer) {
     bool reported;
   };
   for (const Case c : {Case{3, true, true}, Case{3, false, false}, Case{0, true, false}}) {
-    services = installRecordingServices();
     services.games->signedIn = c.signedIn;
+    const std::size_t before = services.games->scoreReports().size();
     startRun();
     Playing::myScore(c.score);
     Playing::mainState(S::GAME_OVER);
     frame(140);
     ASSERT_EQ(state(), S::GAME_INIT);
     const auto& reports = services.games->scoreReports();
-    ASSERT_EQ(reports.size(), c.reported ? 1u : 0u) << c.score << " " << c.signedIn;
+    ASSERT_EQ(reports.size() - before, c.reported ? 1u : 0u) << c.score << " " << c.signedIn;
     if (c.reported) {
-      EXPECT_EQ(reports[0].score, 3);
-      EXPECT_EQ(reports[0].leaderboard, ServiceIds::leaderboard_quibo);
+      EXPECT_EQ(reports.back().score, 3);
+      EXPECT_EQ(reports.back().leaderboard, ServiceIds::leaderboard_quibo);
     }
   }
 }
@@ -215,9 +216,9 @@ TEST_F(RunTest, ABombFoundByTheRowTestCostsALifeOrEndsTheRunWithAnExplosion) {
     GameObject& bomb = placeItem(p, true, cell);
     // Just in front of the hero: the row (10.68 units per second) carries it past within a frame.
     bomb.setPosition({heroObject().position().x + 0.1f, bomb.position().y});
-    if (health == 0) random().script({1});  // the explosion of size class 1 draws once
+    if (health == 0) platform().random().script({1});  // the explosion of size class 1 draws once
     frame();
-    EXPECT_FALSE(random().hasScriptedDraws());
+    EXPECT_FALSE(platform().random().hasScriptedDraws());
     EXPECT_EQ(Playing::intHealth(), 0);
     EXPECT_FALSE(p.boolBoom);
     int destroyed = 0;
@@ -260,7 +261,7 @@ TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
   tap();
   ASSERT_EQ(state(), S::GAME_UP);
   Letsup& above = piece(0, 1);
-  random().script({10, 3, 0, 0});  // d = 10 a wall, in cell 3, no further item
+  platform().random().script({10, 3, 0, 0});  // d = 10 a wall, in cell 3, no further item
   above.randomFruit();
   hero().contact(*above.wall[3]);
   EXPECT_TRUE(Playing::boolDROP());

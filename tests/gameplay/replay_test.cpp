@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "gameplay/run_fixture.h"
+#include "platform/platform_context.h"
 
 namespace quibo::testing {
 namespace {
@@ -29,15 +30,11 @@ class StateHash {
 
 class ReplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setAppPaths({{}, defaultAssetsDir()});
-    setPreferences(PreferenceStore::inMemory());
-  }
-
   /// Plays a fresh run from `seed` with taps on the given frames, and hashes the final state: the
   /// store, the controller, and where every object of the scene is and whether it is shown.
   std::uint64_t play(std::uint64_t seed, const std::vector<int>& tapFrames, int frames) {
-    // A fresh engine each time, as a fresh process would have.
+    // A fresh platform and engine each time, as a fresh process would have.
+    RecordingPlatform recording = makeRecordingPlatform();
     Engine engine;
     TapFeed taps;
     engine.addSystem(taps);
@@ -47,9 +44,8 @@ class ReplayTest : public ::testing::Test {
     config.height = 192;
     std::string error;
     auto media = Media::create(engine, config, error);
-    registerMainScene(engine);
-    Playing::reinitialiseForTesting();
-    random().seed(seed);
+    registerMainScene(engine, {.serviceHub = false, .run = true, .menus = false});
+    platform().random().seed(seed);
     startRunDirectly(engine, true);
     for (int f = 0; f < frames; ++f) {
       taps.pending = std::find(tapFrames.begin(), tapFrames.end(), f) != tapFrames.end() ? 1 : 0;
@@ -74,7 +70,7 @@ class ReplayTest : public ::testing::Test {
       h.add(c->idxBoom);
       h.add(c->timerBoom);
     }
-    h.add(random().range(0, 1 << 30));  // the generator's position
+    h.add(platform().random().range(0, 1 << 30));  // the generator's position
     media.reset();
     return h.value();
   }

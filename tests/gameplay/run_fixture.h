@@ -7,18 +7,17 @@
 #include <utility>
 #include <string>
 
+#include "app/recording_platform.h"
 #include "gameplay/leaderboard.h"
 #include "gameplay/letsup.h"
 #include "gameplay/main_cam.h"
 #include "gameplay/main_play.h"
-#include "platform/media/sprite_renderer.h"
 #include "gameplay/run_start.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
-#include "platform/io/app_paths.h"
-#include "platform/io/preference_store.h"
 #include "platform/media/media.h"
-#include "platform/services/platform_services.h"
+#include "platform/media/sprite_renderer.h"
+#include "platform/platform_context.h"
 #include "scenes/main_scene.h"
 #include "state/playing.h"
 
@@ -36,16 +35,12 @@ class TapFeed : public EngineSystem {
 };
 
 /// A headless engine with the real media systems (renderer, Box2D contacts, audio counting) and the
-/// real main scene, a fresh game state store and a seeded random generator.
+/// run's part of the main scene, on a fresh recording platform (so a fresh game state store) with a
+/// seeded random generator.
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setAppPaths({{}, defaultAssetsDir()});
-    setPreferences(PreferenceStore::inMemory());
-    Playing::reinitialiseForTesting();
-    random().clearScript();
-    random().seed(20261222);
-    services = installRecordingServices();
+    platform().random().seed(20261222);
     services.games->signedIn = true;
     engine.addSystem(taps);
     MediaConfig config;
@@ -56,7 +51,7 @@ class RunTest : public ::testing::Test {
     std::string error;
     media = Media::create(engine, config, error);
     ASSERT_TRUE(media) << error;
-    registerMainScene(engine);
+    registerMainScene(engine, {.serviceHub = false, .run = true, .menus = false});
   }
   void TearDown() override {
     media.reset();
@@ -107,8 +102,8 @@ class RunTest : public ::testing::Test {
   }
   /// Places a bomb (d = 0) or a fruit (d = 19) in cell `k` through randomFruit with scripted draws.
   GameObject& placeItem(Letsup& p, bool bomb, int k) {
-    if (bomb) random().script({0, k, 0, 0});
-    else random().script({19, k, 0, 0});
+    if (bomb) platform().random().script({0, k, 0, 0});
+    else platform().random().script({19, k, 0, 0});
     p.randomFruit();
     return *p.fruit[k];
   }
@@ -118,10 +113,11 @@ class RunTest : public ::testing::Test {
     return n;
   }
 
+  RecordingPlatform recording = makeRecordingPlatform();
+  RecordingServices& services = recording.services;  // the games service records each score the run reports
   Engine engine;
   TapFeed taps;
   std::unique_ptr<Media> media;
-  RecordingServices services;  // the games service records each score the run reports
 };
 
 }  // namespace quibo::testing

@@ -1,5 +1,6 @@
 #include "gameplay/hub_view.h"
 #include "gameplay/run_fixture.h"
+#include "platform/platform_context.h"
 
 namespace quibo::testing {
 namespace {
@@ -17,9 +18,9 @@ TEST_F(RunTest, MountainsFollowTheLevelWindow) {
   for (const Case& c : {Case{0, {}, -1, -1, -1}, Case{1, {}, 0, 0, 0}, Case{2, {}, 1, 1, 0},
                         Case{3, {4, 1, 2}, 0, 1, 2}}) {
     Playing::levelPLAY(c.window);
-    for (int d : c.draws) random().script({d});
+    for (int d : c.draws) platform().random().script({d});
     startRun();
-    EXPECT_FALSE(random().hasScriptedDraws());
+    EXPECT_FALSE(platform().random().hasScriptedDraws());
     const mainCam& m = cam();
     const auto expect = [&](const GameObject* layer, int index) {
       const Sprite& want = index < 0 ? shown(engine.find("Mountan2Tile1")) : m.spriteMountan[index];
@@ -39,7 +40,7 @@ TEST_F(RunTest, MountainsFollowTheLevelWindow) {
 TEST_F(RunTest, StoredLevelsOutsideTheTablesAreReadWithinThem) {
   for (const auto [difficulty, window] : {std::pair{12, 40}, std::pair{-3, -1}}) {
     Playing::levelPLAY(window);
-    random().script({0, 0, 0});
+    platform().random().script({0, 0, 0});
     Playing::runningLevelPLAY(difficulty);
     startRunDirectly(engine, true);
     frame(30);
@@ -71,7 +72,7 @@ TEST_F(RunTest, CloudsRestUntilTheHeroClimbsAndReturnOnTheRight) {
 TEST_F(RunTest, AWallTouchedStandingPushesBackAndPastTheLeftLimitLosesQuietly) {
   startRun();
   Letsup& p = piece(0, 0);
-  random().script({10, 3, 0, 0});
+  platform().random().script({10, 3, 0, 0});
   p.randomFruit();
   const float x = heroObject().position().x;
   hero().contact(*p.wall[3]);

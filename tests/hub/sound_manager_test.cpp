@@ -6,12 +6,10 @@
 #include <fstream>
 #include <thread>
 
+#include "app/recording_platform.h"
 #include "platform/engine/wall_clock.h"
-#include "platform/io/app_paths.h"
-#include "platform/io/device.h"
 #include "platform/io/preference_store.h"
 #include "platform/media/texture_cache.h"
-#include "platform/services/platform_services.h"
 #include "scenes/hub_content.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
@@ -25,22 +23,24 @@ using std::chrono::hours;
 // 2026-12-17 12:00 UTC; the tests run with TZ=UTC so that this is also the local date.
 const WallClock::TimePoint kDay = WallClock::TimePoint(std::chrono::seconds(1797508800));
 
-/// A main scene with the hub, on recording services, a fresh in-memory store and a fixed clock.
+/// A main scene with the hub, on a recording platform with a fresh store and a fixed clock.
 class Hub : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    services = installRecordingServices();
-    auto recordingDevice = std::make_unique<RecordingDevice>();
-    deviceDouble = recordingDevice.get();
-    setDevice(std::move(recordingDevice));
-    setPreferences(PreferenceStore::inMemory());
-    Playing::reinitialiseForTesting();
-    setAppPaths({dir.path(), dir.path()});
-    WallClock::override([this] { return now; });
+    freshPlatform();
   }
-  void TearDown() override { WallClock::override({}); }
+
+  /// A fresh process's platform: an empty data directory, recording doubles, the fixed clock. The
+  /// engine of the last one goes first.
+  void freshPlatform() {
+    engine.reset();
+    recording = makeRecordingPlatform({.dataDir = dir.path(), .assetsDir = dir.path(), .preferencesInMemory = true});
+    services = recording.services;
+    deviceDouble = recording.device;
+    platform().clock().setSource([this] { return now; });
+  }
 
   /// A fresh process's first main scene: a new engine (the old one and its hub go first).
   SoundManager& load() {
@@ -52,12 +52,13 @@ class Hub : public ::testing::Test {
     return *SoundManager::Instance();
   }
   void seed(const std::string& today, int days, int plays) {
-    preferences().setString("QuiboNow", today);
-    preferences().setInt("QuiboDays", days);
-    preferences().setInt("QuiboPlays", plays);
+    platform().preferences().setString("QuiboNow", today);
+    platform().preferences().setInt("QuiboDays", days);
+    platform().preferences().setInt("QuiboPlays", plays);
   }
 
   testing::TempDir dir;
+  RecordingPlatform recording;
   RecordingServices services;
   RecordingDevice* deviceDouble = nullptr;
   WallClock::TimePoint now = kDay;
@@ -76,12 +77,12 @@ TEST_F(Hub, DayCountersAdvanceOncePerCalendarDayAndStopAt68) {
       {"26-12-16", 67, 2, 68, 3},
   };
   for (const auto& c : cases) {
-    setPreferences(PreferenceStore::inMemory());
+    freshPlatform();
     if (c.stored) seed(c.stored, c.days, c.plays);
     load();
-    EXPECT_EQ(preferences().getString("QuiboNow"), "26-12-17");
-    EXPECT_EQ(preferences().getInt("QuiboDays", -1), c.expectDays) << (c.stored ? c.stored : "first");
-    EXPECT_EQ(preferences().getInt("QuiboPlays", -1), c.expectPlays);
+    EXPECT_EQ(platform().preferences().getString("QuiboNow"), "26-12-17");
+    EXPECT_EQ(platform().preferences().getInt("QuiboDays", -1), c.expectDays) << (c.stored ? c.stored : "first");
+    EXPECT_EQ(platform().preferences().getInt("QuiboPlays", -1), c.expectPlays);
   }
 }
 
@@ -119,8 +120,7 @@ TEST_F(Hub, TheReviewIsOfferedOnDays3And11And26Only) {
       {3, true, 0, 4}, {11, true, 0, 12}, {26, true, 0, 27},
   };
   for (const auto& c : cases) {
-    services = installRecordingServices();
-    setPreferences(PreferenceStore::inMemory());
+    freshPlatform();
     seed("26-12-16", c.daysBefore, 1);
     SoundManager& hub = load();
     ASSERT_EQ(services.review->infoRequests.size(), 1u);
@@ -133,7 +133,7 @@ TEST_F(Hub, TheReviewIsOfferedOnDays3And11And26Only) {
     hub.OnApplicationReview();  // as the run begins
     hub.OnApplicationReview();  // as it ends
     EXPECT_EQ(services.review->launches(), c.launches) << c.daysBefore;
-    EXPECT_EQ(preferences().getInt("QuiboDays", -1), c.daysAfter) << c.daysBefore;
+    EXPECT_EQ(platform().preferences().getInt("QuiboDays", -1), c.daysAfter) << c.daysBefore;
   }
 }
 
@@ -218,12 +218,12 @@ void writePng(const std::filesystem::path& path, int width, int height) {
 }
 
 TEST_F(Hub, TheSkinLibraryHoldsOneSpritePerCountedName) {
-  const auto decodes = textures().decodeCount();
-  const auto failures = textures().failureCount();
+  const auto decodes = platform().textures().decodeCount();
+  const auto failures = platform().textures().failureCount();
   SoundManager& empty = load();
   EXPECT_TRUE(empty.ListBodySprite.empty() && empty.ListBrick1Sprite.empty());
-  EXPECT_EQ(textures().decodeCount(), decodes);  // all counts 0: no file opened
-  EXPECT_EQ(textures().failureCount(), failures);
+  EXPECT_EQ(platform().textures().decodeCount(), decodes);  // all counts 0: no file opened
+  EXPECT_EQ(platform().textures().failureCount(), failures);
 
   writePng(dir / "b1.png", 64, 48);
   std::ofstream(dir / "b3.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not really";

@@ -32,12 +32,12 @@ TEST(Url, SchemeIsReadCaseInsensitivelyAndOnlyWhenWellFormed) {
 }
 
 TEST(Device, OpensOnlyWebAddressesAndReportsThem) {
-  DesktopDevice device(/*launchesPrograms=*/false);
+  DesktopDevice device(/*launchesPrograms=*/false, SystemLanguage::English);
   EXPECT_TRUE(device.openUrl("https://example.org/quibo"));
   EXPECT_FALSE(device.openUrl("file:///etc/passwd"));
   EXPECT_FALSE(device.openUrl("sh -c 'rm -rf ~'"));
   EXPECT_TRUE(device.openUrl("http://example.org/a b"));
-  EXPECT_EQ(device.report().dump(), R"({"openedUrls":["https://example.org/quibo","http://example.org/a b"]})");
+  EXPECT_EQ(device.openedUrls(), (std::vector<std::string>{"https://example.org/quibo", "http://example.org/a b"}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/io/http_client.h"
+#include "platform/io/curl_http_client.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -109,7 +109,7 @@ struct Case {
 class HttpClientTest : public ::testing::Test {
  protected:
   TestServer server;
-  HttpClient client{testLimits()};
+  CurlHttpClient client{testLimits()};
 };
 
 TEST_F(HttpClientTest, ReportsEachServerBehaviour) {
@@ -154,11 +154,11 @@ TEST_F(HttpClientTest, OversizedBodyIsNamedInTheLog) {
   const auto request = client.get(server.url("/big-chunked"));
   pollUntilDone(client, *request);
   EXPECT_TRUE(request->bytes().empty());
-  EXPECT_EQ(client.requestLog()[0]["error"], "body exceeds the size cap");
+  EXPECT_EQ(client.requests().at(0)->errorText(), "body exceeds the size cap");
 }
 
 TEST(HttpClient, RefusesOtherSchemesAtOnce) {
-  HttpClient client;
+  CurlHttpClient client;
   for (const char* url : {"ftp://127.0.0.1/x", "javascript:alert(1)", "/etc/hostname", ""}) {
     SCOPED_TRACE(url);
     const auto request = client.get(url);
@@ -175,7 +175,7 @@ TEST(HttpClient, ClosedPortIsATransportError) {
     httplib::Server probe;
     port = probe.bind_to_any_port("127.0.0.1");
   }
-  HttpClient client(testLimits());
+  CurlHttpClient client(testLimits());
   const auto request = client.get("http://127.0.0.1:" + std::to_string(port) + "/x");
   pollUntilDone(client, *request);
   EXPECT_TRUE(request->isNetworkError());
@@ -184,7 +184,7 @@ TEST(HttpClient, ClosedPortIsATransportError) {
 TEST(HttpClient, FileAddressesReadLikeAWebServer) {
   testing::TempDir dir;
   std::ofstream(dir / "a.png", std::ios::binary) << std::string("\x89PNG\0x", 6);
-  HttpClient client(testLimits());
+  CurlHttpClient client(testLimits());
   const auto found = client.get("file://" + (dir / "a.png").string());
   const auto missing = client.get("file://" + (dir / "b.png").string());
   pollUntilDone(client, *found);
@@ -203,22 +203,22 @@ TEST_F(HttpClientTest, LogListsEveryRequestInOrder) {
   client.get("ftp://x");
   pollUntilDone(client, *ok);
   pollUntilDone(client, *missing);
-  const auto log = client.requestLog();
+  const auto& log = client.requests();
   ASSERT_EQ(log.size(), 4u);
-  EXPECT_EQ(log[0]["url"], server.url("/ok"));
-  EXPECT_EQ(log[0]["status"], 200);
-  EXPECT_EQ(log[0]["outcome"], "ok");
-  EXPECT_EQ(log[1]["outcome"], "httpError");
-  EXPECT_EQ(log[1]["status"], 404);
-  EXPECT_EQ(log[2]["outcome"], "pending");
-  EXPECT_EQ(log[3]["outcome"], "networkError");
+  EXPECT_EQ(log[0]->url(), server.url("/ok"));
+  EXPECT_EQ(log[0]->status(), 200);
+  EXPECT_EQ(outcomeName(log[0]->outcome()), "ok");
+  EXPECT_EQ(outcomeName(log[1]->outcome()), "httpError");
+  EXPECT_EQ(log[1]->status(), 404);
+  EXPECT_EQ(outcomeName(log[2]->outcome()), "pending");
+  EXPECT_EQ(outcomeName(log[3]->outcome()), "networkError");
 }
 
 TEST(HttpClient, DestroyingTheClientEndsRunningRequests) {
   TestServer server;
   std::shared_ptr<const HttpRequest> request;
   {
-    HttpClient client(testLimits());
+    CurlHttpClient client(testLimits());
     request = client.get(server.url("/stall"));
     client.poll();
   }

@@ -1,4 +1,5 @@
 quibo_test(tests_io
+  ${CMAKE_CURRENT_LIST_DIR}/bundled_content_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_client_test.cpp

@@ -1,5 +1,7 @@
 #include "platform/io/device_language.h"
 
+#include "platform/io/device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,8 +57,8 @@ TEST(ParseSystemLanguage, ReadsNamesAndLocaleCodes) {
   }
 }
 
-// The platform is asked once per process, so each case runs in a fresh process of its own
-// ("threadsafe" death tests re-run the test binary for the statement). SDL reads LANG there.
+// The desktop device asks the system once, when it is made; each case runs in a fresh process of
+// its own ("threadsafe" death tests re-run the test binary for the statement). SDL reads LANG there.
 class DeviceLanguageFromPlatform : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -66,9 +68,10 @@ class DeviceLanguageFromPlatform : public ::testing::Test {
         {
           ::unsetenv("LANGUAGE");
           ::setenv("LANG", lang, 1);
-          const bool first = deviceLanguage() == expected;
+          const DesktopDevice device(/*launchesPrograms=*/false, std::nullopt);
+          const bool first = device.language() == expected;
           ::setenv("LANG", "fr_FR.UTF-8", 1);  // a change while running is not seen
-          const bool second = deviceLanguage() == expected;
+          const bool second = device.language() == expected;
           std::exit(first && second ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")

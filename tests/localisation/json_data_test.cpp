@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/recording_platform.h"
 #include "localisation/language_code.h"
 #include "localisation/translation_table.h"
 #include "platform/engine/random.h"
 #include "platform/io/device_language.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 namespace {
@@ -52,11 +54,12 @@ constexpr Column kColumns[] = {
 
 class JsonDataTest : public ::testing::Test {
  protected:
-  static void useDeviceLanguage(SystemLanguage language) {
-    overrideDeviceLanguage(language);
-    JsonData::reselectLanguageForTesting();
+  /// A fresh session on a device in `language`.
+  void useDeviceLanguage(SystemLanguage language) {
+    recording = {};
+    recording = makeRecordingPlatform({.language = language});
   }
-  void TearDown() override { random().clearScript(); }
+  RecordingPlatform recording = makeRecordingPlatform();
 };
 
 TEST_F(JsonDataTest, DeviceLanguageChoosesCodeAndFont) {
@@ -133,7 +136,7 @@ TEST_F(JsonDataTest, EveryHealthTextHoldsPlusOne) {
 
 TEST_F(JsonDataTest, HelloTakesTheDrawModuloTheList) {
   useDeviceLanguage(French);
-  random().script({0, 1, 2, 3, 4, 5, 6, 25});
+  platform().random().script({0, 1, 2, 3, 4, 5, 6, 25});
   std::vector<std::string> texts;
   for (int i = 0; i < 8; ++i) texts.push_back(JsonData::getChipByID("Hello"));
   EXPECT_EQ(texts, (std::vector<std::string>{"Comment allez-vous?", "Bonjour", "Bonne journée!",
@@ -143,7 +146,7 @@ TEST_F(JsonDataTest, HelloTakesTheDrawModuloTheList) {
 
 TEST_F(JsonDataTest, HelloFallsBackToTheEnglishList) {
   useDeviceLanguage(Dutch);
-  random().script({8, 19, 10, 0});
+  platform().random().script({8, 19, 10, 0});
   EXPECT_EQ(JsonData::getChipByID("Hello"), "How are you? ");
   EXPECT_EQ(JsonData::getChipByID("Hello"), "How are you? ");
   EXPECT_EQ(JsonData::getChipByID("Hello"), "Have a nice day!");
@@ -156,7 +159,7 @@ TEST_F(JsonDataTest, HelloDrawsAnewFromTheEngineGenerator) {
   const auto greetings = greetingsFor("FR");
   Random reference;
   reference.seed(2024);
-  random().seed(2024);
+  platform().random().seed(2024);
   for (int i = 0; i < 40; ++i) {
     const auto expected = greetings[static_cast<std::size_t>(reference.range(0, 26) % 6)];
     EXPECT_EQ(JsonData::getChipByID("Hello"), expected) << "lookup " << i;

@@ -6,6 +6,7 @@
 
 #include "media_fixture.h"
 #include "platform/media/audio.h"
+#include "platform/platform_context.h"
 #include "support/temp_dir.h"
 
 namespace quibo {
@@ -64,11 +65,11 @@ TEST(Audio, AClipFileIsDecodedOnceAndABadOneIsSilentButNamed) {
   testing::HeadlessMedia m;
   testing::TempDir dir;
   writeWav(dir / "score.wav", 800);
-  const auto decodes = sounds().decodeCount();
+  const auto decodes = platform().sounds().decodeCount();
   const AudioClip score = AudioClip::fromFile(dir / "score.wav");
   EXPECT_NE(score.chunk(), nullptr);
   EXPECT_EQ(AudioClip::fromFile(dir / "score.wav"), score);
-  EXPECT_EQ(sounds().decodeCount() - decodes, 1);
+  EXPECT_EQ(platform().sounds().decodeCount() - decodes, 1);
   EXPECT_EQ(score.name(), "score");
 
   std::FILE* junk = std::fopen((dir / "broken.wav").string().c_str(), "wb");

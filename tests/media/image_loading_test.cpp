@@ -5,10 +5,12 @@
 #include <fstream>
 #include <vector>
 
+#include "app/recording_platform.h"
 #include "media_fixture.h"
 #include "platform/media/png_header.h"
 #include "platform/media/sprite.h"
 #include "platform/media/texture_cache.h"
+#include "platform/platform_context.h"
 #include "support/temp_dir.h"
 
 namespace quibo {
@@ -63,6 +65,7 @@ TEST(PngHeader, VerdictsFromTheFirstBytes) {
 }
 
 TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
+  const RecordingPlatform recording = makeRecordingPlatform();
   testing::TempDir dir;
   // A real PNG, made by SDL_image from a 3 × 2 image.
   const auto good = testing::solidImage(3, 2, 10, 200, 30);
@@ -75,7 +78,7 @@ TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
   huge.resize(huge.size() + 64, 0);
   write(dir / "huge.png", huge);
 
-  TextureCache& cache = textures();
+  TextureCache& cache = platform().textures();
   const auto failuresBefore = cache.failureCount();
   const auto decodesBefore = cache.decodeCount();
   for (const char* name : {"truncated.png", "text.png", "huge.png", "absent.png"}) {

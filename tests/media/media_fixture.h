@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/recording_platform.h"
 #include "platform/engine/engine.h"
 #include "platform/media/display.h"
 #include "platform/media/image.h"
@@ -27,7 +28,8 @@ class InputFeed : public EngineSystem {
   }
 };
 
-/// A headless engine with the media systems, drawing into an offscreen surface of width × height.
+/// A headless engine with the media systems on a recording platform, drawing into an offscreen surface
+/// of width × height.
 class HeadlessMedia {
  public:
   explicit HeadlessMedia(int width = 200, int height = 200) {
@@ -46,6 +48,7 @@ class HeadlessMedia {
   /// The frame drawn last, as RGBA pixels.
   std::shared_ptr<Image> shot() { return media->display().readPixels(); }
 
+  RecordingPlatform recording = makeRecordingPlatform();
   Engine engine;
   InputFeed feed;
   std::unique_ptr<Media> media;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recording_platform.h"
 #include "localisation/translation_table.h"
 #include "media_fixture.h"
 #include "platform/media/canvas.h"
@@ -11,6 +12,7 @@
 #include "platform/media/image.h"
 #include "platform/media/text_layout.h"
 #include "platform/media/ui_text.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 namespace {
@@ -35,6 +37,7 @@ int topInk(const Image& image, int from, int to) {
 }
 
 TEST(Text, ArabicShapesIntoJoinedGlyphsRightToLeft) {
+  const RecordingPlatform recording = makeRecordingPlatform();
   // "لبن": lam, beh, noon. Joined, the three letters are one unbroken stroke along the baseline;
   // right to left, the tall lam (first in memory) stands at the right end.
   const RenderedText drawn = renderText("لبن", "Arial.ttf", 64, false, LineAlign::Left);
@@ -61,7 +64,8 @@ TEST(Text, ArabicShapesIntoJoinedGlyphsRightToLeft) {
 }
 
 TEST(Text, RunsFollowTheBidiOrderScriptAndFallbackFace) {
-  FontLibrary& library = fonts();
+  const RecordingPlatform recording = makeRecordingPlatform();
+  FontLibrary& library = platform().fonts();
   // An Arabic label followed by a number: the number reads left to right after (left of) the Arabic.
   const LineLayout mixed = layoutLine("نتيجتي: 12", library, "Arial.ttf");
   ASSERT_GE(mixed.runs.size(), 2u);
@@ -103,6 +107,7 @@ TEST(Text, RunsFollowTheBidiOrderScriptAndFallbackFace) {
 }
 
 TEST(Text, EveryTranslatedTextOfTheGameDrawsWithNoMissingGlyph) {
+  const RecordingPlatform recording = makeRecordingPlatform();
   const char* keys[] = {"EASY", "NORMAL", "HARD", "STAR", "COMBATANT", "KNIGHT", "SUPERMAN", "MY SCORE: ", "Score: ",
                         "Select Skin", "TAP TO PLAY", "LIVE", "Health", "View Ads", "Hey guy", "Update new version ?", "Loading..."};
   const char* codes[] = {"EN", "AE", "CA", "CN", "DE", "DK", "ES", "FI", "FR", "ID", "IS",

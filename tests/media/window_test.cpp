@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/recording_platform.h"
 #include "media_fixture.h"
 #include "platform/media/camera.h"
 #include "platform/media/display.h"
@@ -19,6 +20,7 @@ namespace {
 bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 TEST(Window, OpensDrawsCapturesAndPausesWithFocus) {
+  const RecordingPlatform recording = makeRecordingPlatform();
   if (!haveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
   Engine engine;
   MediaConfig config;
@@ -61,6 +63,7 @@ void frameWith(Engine& engine, SDL_Event event) {
 }
 
 TEST(Window, EventsBecomeInputFocusPausesAndClosingQuits) {
+  const RecordingPlatform recording = makeRecordingPlatform();
   if (!haveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
   Engine engine;
   std::string error;

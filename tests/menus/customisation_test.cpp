@@ -49,7 +49,8 @@ void fillLibrary(int count) {
 
 /// The menu with the customisation panel open.
 struct Customising {
-  explicit Customising(const std::function<void(PreferenceStore&)>& seed = {}, int count = 5) : s(seed, addHub) {
+  explicit Customising(const std::function<void(PreferenceStore&)>& seed = {}, int count = 5)
+      : s({.seed = seed, .extraScene = addHub}) {
     fillLibrary(count);
     s.click("Slot0");
     s.click("SkinButton");
@@ -146,15 +147,15 @@ TEST(Customisation, ColourControlTintsTheSelectedPartAndStoresIt) {
 }
 
 TEST(Customisation, PreviewDrawsTheStoredSkinAndSkipsWhatLiesOutside) {
-  MenuSession s(
-      [](PreferenceStore& p) {
-        p.setInt("spriteBodyIndex", 2);
-        p.setInt("spriteEyeRIndex", 40);       // beyond the list
-        p.setInt("spriteMouthColorIndex", 8);  // beyond the palette
-        p.setInt("spriteBodyColorIndex", 5);
-        p.setInt("QuiboBrick7", 3);
-      },
-      addHub);
+  MenuSession s({.seed =
+                     [](PreferenceStore& p) {
+                       p.setInt("spriteBodyIndex", 2);
+                       p.setInt("spriteEyeRIndex", 40);       // beyond the list
+                       p.setInt("spriteMouthColorIndex", 8);  // beyond the palette
+                       p.setInt("spriteBodyColorIndex", 5);
+                       p.setInt("QuiboBrick7", 3);
+                     },
+                 .extraScene = addHub});
   fillLibrary(5);
   UI& ui = s.ui();
   const Sprite eyeBefore = ui.QuiboEye[1]->sprite;

@@ -10,6 +10,7 @@
 namespace quibo {
 namespace {
 
+using testing::MenuOptions;
 using testing::MenuSession;
 
 constexpr std::size_t kVideo = 0;         // the hub creates the rewarded video's ad object first
@@ -18,7 +19,7 @@ constexpr std::size_t kInterstitial = 1;
 /// The main scene with the real service hub over the recording services.
 struct HubSession {
   explicit HubSession(bool online = true)
-      : s(std::make_unique<MenuSession>(std::function<void(PreferenceStore&)>{}, buildServiceHub)),
+      : s(std::make_unique<MenuSession>(MenuOptions{.extraScene = buildServiceHub})),
         services(s->services) {
     s->device->networkReachable = online;
   }

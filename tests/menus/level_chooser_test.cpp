@@ -29,7 +29,7 @@ TEST(LevelChooser, ArrowWalksTheWindowThereAndBackMirroringAtTheEnds) {
 }
 
 TEST(LevelChooser, LastWindowShowsTheStrongestLevels) {
-  MenuSession s([](PreferenceStore& p) { p.setInt("QuiboLevel", 4); });
+  MenuSession s({.seed = [](PreferenceStore& p) { p.setInt("QuiboLevel", 4); }});
   EXPECT_EQ(s.ui().txtoptionHARD[0]->text, "COMBATANT");
   EXPECT_EQ(s.ui().txtoptionHARD[1]->text, "KNIGHT");
   EXPECT_EQ(s.ui().txtoptionHARD[2]->text, "SUPERMAN");
@@ -46,7 +46,7 @@ TEST(LevelChooser, WindowStaysWithinTheLevelsWhateverWasStored) {
     int nextPress;  // the window after one arrow press
   };
   for (const Case c : {Case{4, 4, 3}, Case{9, 4, 3}, Case{-3, 0, 1}, Case{0, 0, 1}, Case{3, 3, 4}}) {
-    MenuSession s([&](PreferenceStore& p) { p.setInt("QuiboLevel", c.stored); });
+    MenuSession s({.seed = [&](PreferenceStore& p) { p.setInt("QuiboLevel", c.stored); }});
     EXPECT_EQ(Playing::levelPLAY(), c.shown) << "stored " << c.stored;
     EXPECT_EQ(s.object("LEVEL").localScale().x, c.shown == 4 ? -1.0f : 1.0f);
     s.click("LEVEL");
@@ -55,7 +55,7 @@ TEST(LevelChooser, WindowStaysWithinTheLevelsWhateverWasStored) {
 }
 
 TEST(LevelChooser, SlotOfAWindowChoosesItsLevel) {
-  MenuSession s([](PreferenceStore& p) { p.setInt("QuiboLevel", 3); });
+  MenuSession s({.seed = [](PreferenceStore& p) { p.setInt("QuiboLevel", 3); }});
   s.click("Slot2");
   EXPECT_EQ(Playing::runningLevelPLAY(), 5);  // KNIGHT
   EXPECT_TRUE(s.shown("GameOverPanel"));

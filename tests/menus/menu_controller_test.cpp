@@ -6,7 +6,6 @@
 namespace quibo {
 namespace {
 
-using testing::InLanguage;
 using testing::MenuSession;
 
 TEST(MenuController, FirstMenuOnAnEmptyStore) {
@@ -61,8 +60,7 @@ TEST(MenuController, EscapeDoesNothingOncePlayIsPressed) {
 
 TEST(MenuController, LanguagesThatNeedItGetTheBuiltInFontAndTheirOwnLivesTexts) {
   {
-    InLanguage japanese(SystemLanguage::Japanese);
-    MenuSession s([](PreferenceStore& p) { p.setInt("QuiboLevel", 4); });
+    MenuSession s({.seed = [](PreferenceStore& p) { p.setInt("QuiboLevel", 4); }, .language = SystemLanguage::Japanese});
     EXPECT_EQ(s.ui().txtoptionHEALTH[2]->text, "体力20");  // its "Health" ends in "+1"
     for (const UiText* label : {s.ui().txtScore, s.ui().txtTAP, s.ui().txtCurrentScore, s.ui().txtoptionHARD[0],
                                 s.ui().txtoptionHARD[2]}) {
@@ -134,7 +132,7 @@ TEST(MenuController, ScoreLabelChangesOncePerPoint) {
 }
 
 TEST(MenuController, SoundSwitchOffAtStartTurnsOnAndIsStored) {
-  MenuSession s([](PreferenceStore& p) { p.setInt("SOUND", 0); });
+  MenuSession s({.seed = [](PreferenceStore& p) { p.setInt("SOUND", 0); }});
   EXPECT_FLOAT_EQ(s.ui().imgSOUND->color.a, 0.268f);
   EXPECT_EQ(s.ui().imgMUSIC->color.a, 1.0f);
   s.click("SoundSwitch");

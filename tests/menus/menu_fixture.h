@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "localisation/json_data.h"
+#include "app/recording_platform.h"
 #include "menus/ui.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
-#include "platform/io/app_paths.h"
 #include "platform/io/device.h"
 #include "platform/io/device_language.h"
 #include "platform/io/preference_store.h"
@@ -18,7 +17,7 @@
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_input.h"
 #include "platform/media/ui_text.h"
-#include "platform/services/platform_services.h"
+#include "platform/platform_context.h"
 #include "scenes/menu_scene.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
@@ -36,7 +35,7 @@ class ClickFeed : public EngineSystem {
   std::vector<Vec2> presses;  // input pixels, origin at the top left
   std::vector<std::string> keys;  // pressed and released within the frame
   void pumpEvents(Engine& engine) override {
-    updatePlatformServices(engine.time().unscaledDeltaTime());
+    platform().update(engine.time().unscaledDeltaTime());
     for (const std::string& name : next) engine.input().scriptedClick(name);
     for (Vec2 at : presses) engine.input().mouseButtonDown(at);
     for (const std::string& key : keys) {
@@ -49,65 +48,55 @@ class ClickFeed : public EngineSystem {
   }
 };
 
-/// The device set to `language` while it lives; English again afterwards.
-struct InLanguage {
-  explicit InLanguage(SystemLanguage language) {
-    overrideDeviceLanguage(language);
-    JsonData::reselectLanguageForTesting();
-  }
-  ~InLanguage() {
-    overrideDeviceLanguage(SystemLanguage::English);
-    JsonData::reselectLanguageForTesting();
-  }
-  InLanguage(const InLanguage&) = delete;
-  InLanguage& operator=(const InLanguage&) = delete;
+struct MenuOptions {
+  /// Fills the store before Playing is initialised from it, as a previous process would have.
+  std::function<void(PreferenceStore&)> seed;
+  /// Objects of the scene built before the menus.
+  SceneBuilder extraScene;
+  /// The headless media layer (renderer, Box2D contacts) runs every frame, drawing at width × height.
+  bool drawn = false;
+  int width = 540;
+  int height = 960;
+  SystemLanguage language = SystemLanguage::English;
+  /// The platform's services; empty: recording doubles.
+  std::function<PlatformServices(const AppPaths&)> services;
 };
 
-/// A main scene with the menu (and what `extraScene` adds), on a real preference file in a fresh
-/// directory, with fresh recording doubles of the platform services and of the device (online).
-/// `seed` fills the store before Playing is initialised from it, as a previous process would have
-/// (and may replace the services: it runs before anything of the scene exists).
-/// With `drawn`, the headless media layer (renderer, Box2D contacts) runs every frame, drawing at
-/// the phone's 540 × 960 or at the size given.
+/// A main scene with the menu (and what `extraScene` adds), on a fresh recording platform: a real
+/// preference file in a fresh directory, recording doubles of the device (online, in the options'
+/// language) and, unless the options give others, of the platform services.
 class MenuSession {
  public:
-  explicit MenuSession(const std::function<void(PreferenceStore&)>& seed = {},
-                       const std::function<void(Engine&)>& extraScene = {}, bool drawn = false, int width = 540,
-                       int height = 960)
-      : services(installRecordingServices()) {
-    auto recordingDevice = std::make_unique<RecordingDevice>();
-    device = recordingDevice.get();
-    setDevice(std::move(recordingDevice));
-    setAppPaths({dir.path(), QUIBO_SOURCE_DIR "/assets"});
-    setPreferences(PreferenceStore::open(dir.path()));
-    if (seed) seed(preferences());
-    preferences().flush();
-    Playing::reinitialiseForTesting();
-    random().clearScript();
+  explicit MenuSession(const MenuOptions& options = {})
+      : recording(makeRecordingPlatform({.dataDir = dir.path(),
+                                         .assetsDir = QUIBO_SOURCE_DIR "/assets",
+                                         .language = options.language,
+                                         .services = options.services})),
+        services(recording.services),
+        device(recording.device) {
+    if (options.seed) options.seed(platform().preferences());
+    platform().preferences().flush();
     engine.addSystem(feed);
-    if (drawn) {
+    if (options.drawn) {
       MediaConfig config;
       config.headless = true;
-      config.assetsDir = appPaths().assetsDir;
-      config.width = width;
-      config.height = height;
+      config.assetsDir = platform().paths().assetsDir;
+      config.width = options.width;
+      config.height = options.height;
       std::string error;
       media = Media::create(engine, config, error);
       EXPECT_TRUE(media) << error;
     } else {
       engine.addSystem(uiInput);
     }
-    engine.registerScene("Main", [extraScene](Engine& e) {
+    engine.registerScene("Main", [extraScene = options.extraScene](Engine& e) {
       if (extraScene) extraScene(e);
       buildMenuContent(e);
     });
     engine.loadSceneNow("Main");
     frame();
   }
-  ~MenuSession() {
-    media.reset();
-    setPreferences(PreferenceStore::inMemory());
-  }
+  ~MenuSession() { media.reset(); }
 
   void frame(int count = 1, float dt = kFrame) {
     for (int i = 0; i < count; ++i) engine.runFrame(dt);
@@ -146,9 +135,10 @@ class MenuSession {
     return PreferenceStore::open(dir.path())->getInt(key, fallback);
   }
 
-  RecordingServices services;
-  RecordingDevice* device = nullptr;
   TempDir dir;
+  RecordingPlatform recording;
+  RecordingServices& services;
+  RecordingDevice* device;
   Engine engine;
   ClickFeed feed;
   UiInputSystem uiInput;

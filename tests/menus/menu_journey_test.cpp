@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
-#include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
 
 namespace quibo {
@@ -14,21 +13,12 @@ using testing::MenuSession;
 
 constexpr std::size_t kVideo = 0;
 
-void mainSceneContent(Engine& engine) {
-  buildServiceHub(engine);
-  buildMainScene(engine);
-}
-
-/// The main scene's colours are set when it is registered; "Main" itself is the session's.
-void setMainSceneColours() {
-  Engine elsewhere;
-  registerMainScene(elsewhere);
-}
+/// Everything of the main scene but the menus, which the session adds.
+SceneBuilder mainSceneContent() { return mainSceneBuilder({.serviceHub = true, .run = true, .menus = false}); }
 
 TEST(MenuJourney, FromTheFirstMenuThroughARunAndAnAdvertisementToTheReplay) {
-  setMainSceneColours();
   // A small surface keeps the software renderer cheap; the run needs the media layer's contacts.
-  MenuSession s({}, mainSceneContent, /*drawn=*/true, 108, 192);
+  MenuSession s({.extraScene = mainSceneContent(), .drawn = true, .width = 108, .height = 192});
   EXPECT_TRUE(s.shown("OptionPanel"));
   s.services.advertising->fire(kVideo, AdEvent::Loaded);  // the hub keeps it through the run
 

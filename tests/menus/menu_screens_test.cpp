@@ -12,7 +12,6 @@
 #include "localisation/json_data.h"
 #include "menu_fixture.h"
 #include "platform/io/device_language.h"
-#include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
 
 namespace quibo {
@@ -37,10 +36,7 @@ constexpr Language kLanguages[] = {
 };
 
 // The menu over the whole main scene, as the game shows it.
-void mainSceneContent(Engine& engine) {
-  buildServiceHub(engine);
-  buildMainScene(engine);
-}
+SceneBuilder mainSceneContent() { return mainSceneBuilder({.serviceHub = true, .run = true, .menus = false}); }
 
 class Photographer {
  public:
@@ -62,15 +58,9 @@ class Photographer {
 };
 
 TEST(MenuScreens, EveryScreenHasAFontForEveryCharacterInEveryLanguage) {
-  {
-    Engine elsewhere;
-    registerMainScene(elsewhere);  // the scene's colours; "Main" itself is the session's
-  }
   for (const Language& language : kLanguages) {
-    overrideDeviceLanguage(language.language);
-    JsonData::reselectLanguageForTesting();
     const bool photographed = language.shotName && std::getenv("QUIBO_MENU_SCREENSHOTS");
-    MenuSession s({}, photographed ? mainSceneContent : std::function<void(Engine&)>{}, /*drawn=*/true);
+    MenuSession s({.extraScene = photographed ? mainSceneContent() : SceneBuilder{}, .drawn = true, .language = language.language});
     Photographer camera(s, language.shotName);
     camera.shoot("first");
     s.click("Slot1");
@@ -90,8 +80,6 @@ TEST(MenuScreens, EveryScreenHasAFontForEveryCharacterInEveryLanguage) {
     camera.shoot("after_run");
     EXPECT_TRUE(s.engine.stats().missingGlyphs().empty()) << systemLanguageName(language.language);
   }
-  overrideDeviceLanguage(SystemLanguage::English);
-  JsonData::reselectLanguageForTesting();
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
-#include "platform/services/desktop_advertising.h"
-#include "platform/services/desktop_games_service.h"
-#include "platform/services/desktop_review.h"
+#include "platform/services/desktop_services.h"
 #include "scenes/hub_content.h"
 
 namespace quibo {
@@ -15,17 +13,14 @@ using testing::MenuSession;
 /// The menu and the hub over the desktop services, quick house ads, nothing launched.
 struct DesktopSession {
   DesktopSession()
-      : s(
-            [](PreferenceStore&) {
-              DesktopServicesSettings settings;
-              settings.dataDir = appPaths().dataDir;
-              settings.ads.loadSeconds = 0.1;
-              settings.ads.rewardedSeconds = 1.0;
-              settings.launchesPrograms = false;
-              installPlatformServices(makeDesktopServices(settings));
-            },
-            buildServiceHub) {}
-  ~DesktopSession() { installRecordingServices(); }
+      : s({.extraScene = buildServiceHub, .services = [](const AppPaths& paths) {
+             DesktopServicesSettings settings;
+             settings.dataDir = paths.dataDir;
+             settings.ads.loadSeconds = 0.1;
+             settings.ads.rewardedSeconds = 1.0;
+             settings.launchesPrograms = false;
+             return makeDesktopServices(settings);
+           }}) {}
 
   void afterARun() {
     s.click("Slot0");
@@ -83,14 +78,14 @@ TEST(ServiceCards, RatingCardTakesStarsAndCompletesTheLaunchWhenClosed) {
   d.s.click("RatingClose");
   d.s.frame();
   EXPECT_FALSE(d.s.shown("RatingCard"));
-  EXPECT_EQ(reviewService().launches(), 1);
+  EXPECT_EQ(platform().review().launches(), 1);
 }
 
 TEST(ServiceCards, LeaderboardShowsTheBestScoresUntilClosed) {
   DesktopSession d;
   d.s.frame(3);  // signed in
-  ASSERT_TRUE(gamesService().isSignedIn());
-  gamesService().reportScore(42, "CgkIqLqR2bAeEAIQAQ");
+  ASSERT_TRUE(platform().games().isSignedIn());
+  platform().games().reportScore(42, "CgkIqLqR2bAeEAIQAQ");
   d.s.frame(2);
   d.s.click("Leaderboard");
   d.s.frame();

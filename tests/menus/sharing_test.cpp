@@ -12,7 +12,6 @@
 namespace quibo {
 namespace {
 
-using testing::InLanguage;
 using testing::MenuSession;
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -26,8 +25,7 @@ TEST(Sharing, ScreenshotIsSharedWithTheInvitationOfTheLanguage) {
   };
   for (const Case& c : {Case{SystemLanguage::Korean, settings::kStoreUrl},
                         Case{SystemLanguage::English, "iOS: ... Android: ..."}}) {
-    InLanguage language(c.language);
-    MenuSession s({}, {}, /*drawn=*/true);
+    MenuSession s({.drawn = true, .language = c.language});
     s.click("Share");
     s.frame(5);
     const auto& shares = s.services.shareSheet->shares();
@@ -43,7 +41,7 @@ TEST(Sharing, ScreenshotIsSharedWithTheInvitationOfTheLanguage) {
 }
 
 TEST(Sharing, TwoQuickSharesOpenTwoSheetsAndAMissingCaptureNone) {
-  MenuSession drawn({}, {}, /*drawn=*/true);
+  MenuSession drawn({.drawn = true});
   drawn.click("Share");
   drawn.click("Share");
   drawn.frame(5);
@@ -89,7 +87,7 @@ TEST(Sharing, CommunityPageOpensOnceAndOnlyAsAWebAddress) {
 }
 
 TEST(Sharing, RatingLaunchesTheInAppReviewOnceThenTheStorePage) {
-  MenuSession s({}, buildServiceHub);
+  MenuSession s({.extraScene = buildServiceHub});
   s.ui().ReviewGame();  // no review information yet: the store's page
   EXPECT_EQ(s.device->openedUrls(), std::vector<std::string>{settings::kStoreUrl});
   ASSERT_EQ(s.services.review->infoRequests.size(), 1u);

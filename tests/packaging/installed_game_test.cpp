@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "boot/content_base.h"
+#include "packaging/run_program.h"
+#include "platform/io/bundled_content.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
-#include "packaging/run_program.h"
 
 namespace quibo::testing {
 namespace {

@@ -183,12 +183,14 @@ TEST(DesktopAdvertising, NoHandlerRunsOnceItsAdIsDestroyed) {
   EXPECT_EQ(lateCalls, 0) << "the owner of a handler may be gone once its ad is destroyed";
 }
 
-TEST(DesktopAdvertising, ConsentAndShownAdsGoToTheReport) {
+TEST(DesktopAdvertising, ConsentIsRecordedAndNoAdIsShownUnasked) {
   DesktopAdvertising service(fast());
   service.recordConsent({"pas", false, 1'700'000'000'000});
-  nlohmann::ordered_json report;
-  service.addToReport(report);
-  EXPECT_EQ(report.dump(), R"({"adsShown":[],"adConsents":[{"type":"pas","consented":false,"decidedAtMs":1700000000000}]})");
+  EXPECT_TRUE(service.adsShown().empty());
+  ASSERT_EQ(service.consents().size(), 1u);
+  EXPECT_EQ(service.consents()[0].type, "pas");
+  EXPECT_FALSE(service.consents()[0].consented);
+  EXPECT_EQ(service.consents()[0].decidedAtMs, 1'700'000'000'000);
 }
 
 }  // namespace

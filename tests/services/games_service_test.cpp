@@ -47,9 +47,10 @@ TEST(DesktopGamesService, ScoresPersistAndTheOverlayShowsTheBestFirst) {
   games.signIn();
   games.update(0);
   games.showLeaderboard(kBoard);
-  ASSERT_TRUE(games.overlay());
-  const auto& entries = games.overlay()->entries;
-  ASSERT_EQ(entries.size(), static_cast<std::size_t>(DesktopGamesService::kOverlayRows));
+  const auto overlay = games.overlay();
+  ASSERT_TRUE(overlay);
+  const auto& entries = overlay->entries;
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(LeaderboardOverlay::kRows));
   EXPECT_EQ(entries[0].score, 42);
   EXPECT_EQ(entries[1].score, 42);
   EXPECT_EQ(entries[1].rank, 2);
@@ -67,9 +68,10 @@ TEST(DesktopGamesService, ReportWhileSignedOutIsRefusedButRecorded) {
   games.update(0);
   EXPECT_EQ(call->errorCode(), kServiceCallRefused);
   EXPECT_TRUE(ServicesDatabase::open(dir.path())->query("SELECT * FROM leaderboard_scores").empty());
-  nlohmann::ordered_json report;
-  games.addToReport(report);
-  EXPECT_EQ(report.dump(), R"({"leaderboardReports":[{"score":12,"leaderboard":"CgkIabcdefghijklmn"}],"signedIn":false})");
+  ASSERT_EQ(games.scoreReports().size(), 1u);
+  EXPECT_EQ(games.scoreReports()[0].score, 12);
+  EXPECT_EQ(games.scoreReports()[0].leaderboard, "CgkIabcdefghijklmn");
+  EXPECT_FALSE(games.isSignedIn());
 }
 
 TEST(ServicesDatabase, AnUnreadableFileIsMovedAsideAndANewOneStarted) {

@@ -41,11 +41,12 @@ TEST_F(DesktopNotificationsTest, EachEnableLeavesExactlyItsThreeReminders) {
   EXPECT_EQ(pending[0].notification.fireTime, kStart + 2h + 24h);
   EXPECT_EQ(pending[2].notification.fireTime, kStart + 2h + 24h * 30);
   EXPECT_EQ(pending[1].channel, "Android_quibo_1");
-  nlohmann::ordered_json report;
-  n.addToReport(report);
-  ASSERT_EQ(report["scheduledReminders"].size(), 3u);
-  EXPECT_EQ(report["scheduledReminders"][0].dump(),
-            R"({"title":"Bonjour","text":"💖","fireTime":1800093600,"channel":"Android_quibo_1"})");
+  const auto& scheduled = n.scheduled();
+  ASSERT_EQ(scheduled.size(), 3u);
+  EXPECT_EQ(scheduled[0].notification.title, "Bonjour");
+  EXPECT_EQ(scheduled[0].notification.text, "💖");
+  EXPECT_EQ(unixSeconds(scheduled[0].notification.fireTime), 1800093600);
+  EXPECT_EQ(scheduled[0].channel, "Android_quibo_1");
 }
 
 TEST_F(DesktopNotificationsTest, DueRemindersAreShownOnceThroughNotifySend) {
@@ -76,9 +77,7 @@ TEST_F(DesktopNotificationsTest, RemindersOutliveTheProcessAndShowAtTheNextStart
   next.update(0.016);
   EXPECT_EQ(launcher.requests().size(), 2u);
   EXPECT_EQ(next.pending().size(), 1u);
-  nlohmann::ordered_json report;
-  next.addToReport(report);
-  EXPECT_TRUE(report["scheduledReminders"].empty()) << "this run scheduled nothing";
+  EXPECT_TRUE(next.scheduled().empty()) << "this run scheduled nothing";
 }
 
 }  // namespace

@@ -37,9 +37,7 @@ TEST(DesktopReview, OneInfoServesOneLaunchOfTheRatingCard) {
   EXPECT_EQ(again->errorCode(), kServiceCallRefused);
   EXPECT_EQ(unknown->errorCode(), kServiceCallRefused);
   EXPECT_FALSE(review.ratingCard());
-  nlohmann::ordered_json report;
-  review.addToReport(report);
-  EXPECT_EQ(report["reviewLaunches"], 3);
+  EXPECT_EQ(review.launches(), 3);
 }
 
 TEST(DesktopShareSheet, OpensAnExistingImageByItsAbsolutePathOnly) {
@@ -52,12 +50,10 @@ TEST(DesktopShareSheet, OpensAnExistingImageByItsAbsolutePathOnly) {
   sheet.share({"text", (dir / "missing.png").string(), "", "", "image/png", true, ""});
   sheet.share({"text", (dir / "Quibo_highscore.png").string(), "", "", "text/plain", true, ""});
   EXPECT_EQ(launcher.requests(), (std::vector<Argv>{{"xdg-open", (dir / "Quibo_highscore.png").string()}}));
-  nlohmann::ordered_json report;
-  sheet.addToReport(report);
-  ASSERT_EQ(report["shares"].size(), 3u);
-  EXPECT_EQ(report["shares"][0]["text"], "Hey guy !");
-  EXPECT_EQ(report["shares"][0]["subject"], "💖");
-  EXPECT_EQ(report["shares"][0]["title"], "Hey");
+  ASSERT_EQ(sheet.shares().size(), 3u);
+  EXPECT_EQ(sheet.shares()[0].body, "Hey guy !");
+  EXPECT_EQ(sheet.shares()[0].subject, "💖");
+  EXPECT_EQ(sheet.shares()[0].chooserTitle, "Hey");
 }
 
 TEST(DesktopSystemSettings, TriesEachNetworkSettingsProgramUntilOneStarts) {

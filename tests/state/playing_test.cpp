@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/recording_platform.h"
 #include "platform/engine/engine.h"
 #include "platform/io/preference_store.h"
 #include "state/playing.h"
@@ -7,16 +8,17 @@
 namespace quibo {
 namespace {
 
-/// A fresh in-memory preference store seeded with `seed`, and the store initialised from it.
-void startWith(const std::vector<std::pair<std::string, int>>& seed) {
-  auto store = PreferenceStore::inMemory();
-  for (const auto& [key, value] : seed) store->setInt(key, value);
-  setPreferences(std::move(store));
-  Playing::reinitialiseForTesting();
+/// A fresh session whose in-memory preference store holds `seed`: the game state store initialises
+/// from it on its first use.
+[[nodiscard]] RecordingPlatform startWith(const std::vector<std::pair<std::string, int>>& seed) {
+  RecordingPlatform session = makeRecordingPlatform();
+  for (const auto& [key, value] : seed) platform().preferences().setInt(key, value);
+  (void)Playing::mainState();  // the first use
+  return session;
 }
 
 TEST(Playing, AnEmptyStoreGivesTheDefaults) {
-  startWith({});
+  const RecordingPlatform session = startWith({});
   EXPECT_EQ(Playing::mainState(), GAME_STATE::GAME_INIT);
   EXPECT_TRUE(Playing::boolStart());
   EXPECT_TRUE(Playing::boolInit());
@@ -46,14 +48,14 @@ TEST(Playing, OnlyAStoredZeroSwitchesSoundOff) {
       {{{"SOUND", -1}, {"MUSIC", 1}}, true, true},
   };
   for (const auto& c : cases) {
-    startWith(c.seed);
+    const RecordingPlatform session = startWith(c.seed);
     EXPECT_EQ(Playing::boolSOUND(), c.sound);
     EXPECT_EQ(Playing::boolMUSIC(), c.music);
   }
 }
 
 TEST(Playing, EachBrickKeyFillsTheListOfItsBrickNumber) {
-  startWith({{"QuiboBrick2", 7}, {"QuiboBrick3", 9}, {"spriteBrickColorIndex9", 4}, {"spriteEyeRColorIndex", 3},
+  const RecordingPlatform session = startWith({{"QuiboBrick2", 7}, {"QuiboBrick3", 9}, {"spriteBrickColorIndex9", 4}, {"spriteEyeRColorIndex", 3},
              {"QuiboLevel", 4}, {"QuiboRunningLevel", 6}, {"bestScore", 12}, {"spriteBodyIndex", -2}});
   EXPECT_EQ(Playing::spriteBrick1Index()[2], 7);
   EXPECT_EQ(Playing::spriteBrick0Index()[3], 9);
@@ -68,29 +70,29 @@ TEST(Playing, EachBrickKeyFillsTheListOfItsBrickNumber) {
 }
 
 TEST(Playing, ScoreSavesOnlyANewBest) {
-  startWith({{"bestScore", 5}});
-  preferences().deleteKey("bestScore");  // any write by Score would bring the key back
+  const RecordingPlatform session = startWith({{"bestScore", 5}});
+  platform().preferences().deleteKey("bestScore");  // any write by Score would bring the key back
   Playing::myScore(4);
   Playing::Score();
   EXPECT_EQ(Playing::myScore(), 5);
   EXPECT_EQ(Playing::bestScore(), 5);
   EXPECT_TRUE(Playing::boolScore());
-  EXPECT_FALSE(preferences().hasKey("bestScore"));
+  EXPECT_FALSE(platform().preferences().hasKey("bestScore"));
   Playing::Score();
   EXPECT_EQ(Playing::myScore(), 6);
   EXPECT_EQ(Playing::bestScore(), 6);
-  EXPECT_EQ(preferences().getInt("bestScore", -1), 6);
+  EXPECT_EQ(platform().preferences().getInt("bestScore", -1), 6);
 }
 
 TEST(Playing, ValuesSurviveSceneReloads) {
-  startWith({});
+  const RecordingPlatform session = startWith({});
   Engine engine;
   engine.registerScene("Main", [](Engine&) {});
   engine.loadSceneNow("Main");
   Playing::myScore(3);
   Playing::mainState(GAME_STATE::GAME_PLAY);
   Playing::spriteBrick0Index()[5] = 2;  // changed in place through the reference
-  preferences().setInt("bestScore", 99);  // would show if the reload re-read the store
+  platform().preferences().setInt("bestScore", 99);  // would show if the reload re-read the store
   engine.loadScene("Main");
   engine.runFrame(0.02f);
   EXPECT_EQ(Playing::myScore(), 3);

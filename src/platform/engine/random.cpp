@@ -28,9 +28,4 @@ void Random::script(std::initializer_list<int> values) {
 
 void Random::clearScript() { scripted_.clear(); }
 
-Random& random() {
-  static Random instance;
-  return instance;
-}
-
 }  // namespace quibo

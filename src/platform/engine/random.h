@@ -6,7 +6,8 @@
 
 namespace quibo {
 
-/// The one engine-wide random generator. Draws are uniform integers in [min, max).
+/// The random generator of the game (the platform context holds the one in use). Draws are uniform
+/// integers in [min, max).
 /// Tests can dictate the next draws with script(): each scripted value is returned as it is
 /// (it is not bounded), which lets a test reach any branch of the caller.
 class Random {
@@ -25,8 +26,5 @@ class Random {
   std::mt19937_64 generator_{0x5eed};
   std::deque<int> scripted_;
 };
-
-/// The process-wide generator shared by the engine and every game class.
-Random& random();
 
 }  // namespace quibo

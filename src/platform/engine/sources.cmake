@@ -1,4 +1,4 @@
-target_sources(quibo_core PRIVATE
+target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/component.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_object.cpp

@@ -4,17 +4,6 @@
 
 namespace quibo {
 
-namespace {
-std::function<WallClock::TimePoint()>& source() {
-  static std::function<WallClock::TimePoint()> s;
-  return s;
-}
-}  // namespace
-
-WallClock::TimePoint WallClock::now() { return source() ? source()() : std::chrono::system_clock::now(); }
-
-void WallClock::override(std::function<TimePoint()> s) { source() = std::move(s); }
-
 std::tm WallClock::local(TimePoint t) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
   std::tm out{};

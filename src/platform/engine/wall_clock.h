@@ -7,15 +7,15 @@
 
 namespace quibo {
 
-/// The calendar time of the device, which the game reads for its day counters and reminders.
-/// Tests set a fixed instant instead of the system clock.
+/// The calendar time of the device, which the game reads for its day counters and reminders (the
+/// platform context holds the one in use). Tests give it a fixed instant instead of the system clock.
 class WallClock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
 
-  static TimePoint now();
+  TimePoint now() const { return source_ ? source_() : std::chrono::system_clock::now(); }
   /// Replaces the system clock (tests); an empty function gives it back.
-  static void override(std::function<TimePoint()> source);
+  void setSource(std::function<TimePoint()> source) { source_ = std::move(source); }
 
   /// `t` as the device's local calendar time.
   static std::tm local(TimePoint t);
@@ -23,6 +23,9 @@ class WallClock {
   static std::string localDate(TimePoint t);
   /// Milliseconds since 1970-01-01 00:00 UTC.
   static long long unixMilliseconds(TimePoint t);
+
+ private:
+  std::function<TimePoint()> source_;
 };
 
 }  // namespace quibo

@@ -7,11 +7,6 @@
 namespace quibo {
 
 namespace {
-AppPaths& slot() {
-  static AppPaths paths;
-  return paths;
-}
-
 std::filesystem::path fromSdl(char* path) {
   if (!path) return {};
   std::filesystem::path result(path);
@@ -19,9 +14,6 @@ std::filesystem::path fromSdl(char* path) {
   return result;
 }
 }  // namespace
-
-const AppPaths& appPaths() { return slot(); }
-void setAppPaths(AppPaths paths) { slot() = std::move(paths); }
 
 std::filesystem::path defaultDataDir() { return fromSdl(SDL_GetPrefPath("Quibo", "Quibo")); }
 

@@ -4,17 +4,14 @@
 
 namespace quibo {
 
-/// Where the game keeps its files. The app sets both at start-up (from the command line or the
-/// platform's defaults); every other part only reads them.
+/// Where the game keeps its files. The platform builder sets both (from the command line or the
+/// platform's defaults); every other part only reads them, through the platform context.
 struct AppPaths {
   /// Persistent data directory: preferences, caches, service records.
   std::filesystem::path dataDir;
   /// Packaged read-only assets.
   std::filesystem::path assetsDir;
 };
-
-const AppPaths& appPaths();
-void setAppPaths(AppPaths paths);
 
 /// The platform's persistent data directory for the game (created if needed), or empty if none.
 std::filesystem::path defaultDataDir();

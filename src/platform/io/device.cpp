@@ -18,11 +18,8 @@ bool Device::openUrl(std::string_view url) {
   return true;
 }
 
-nlohmann::ordered_json Device::report() const {
-  nlohmann::ordered_json report;
-  report["openedUrls"] = openedUrls_;
-  return report;
-}
+DesktopDevice::DesktopDevice(bool launchesPrograms, std::optional<SystemLanguage> language)
+    : launchesPrograms_(launchesPrograms), language_(language ? *language : preferredLocaleLanguage()) {}
 
 bool DesktopDevice::isNetworkReachable() {
   ifaddrs* interfaces = nullptr;
@@ -49,21 +46,6 @@ void DesktopDevice::setScreenSleepAllowed(bool allowed) {
 void DesktopDevice::launchUrl(const std::string& url) {
   // SDL starts the desktop's opener with the address as one argument, never through a shell.
   if (launchesPrograms_) SDL_OpenURL(url.c_str());
-}
-
-namespace {
-
-std::unique_ptr<Device>& installedDevice() {
-  static std::unique_ptr<Device> instance = std::make_unique<RecordingDevice>();
-  return instance;
-}
-
-}  // namespace
-
-Device& device() { return *installedDevice(); }
-
-void setDevice(std::unique_ptr<Device> device) {
-  if (device) installedDevice() = std::move(device);
 }
 
 }  // namespace quibo

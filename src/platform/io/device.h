@@ -1,11 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/io/device_language.h"
 
 namespace quibo {
 
@@ -18,6 +19,9 @@ class Device {
  public:
   virtual ~Device() = default;
 
+  /// The device language, as the system tells it when the device is made: a change of the system's
+  /// language while the game runs takes effect at the next start.
+  virtual SystemLanguage language() const = 0;
   /// Whether any network connection is available.
   virtual bool isNetworkReachable() = 0;
   /// Whether the screen may sleep after the system's time-out; false keeps it on.
@@ -29,9 +33,6 @@ class Device {
   /// The addresses handed on, in order.
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
-  /// For the report's `services` object: `openedUrls`.
-  nlohmann::ordered_json report() const;
-
  protected:
   /// Opens an address that has passed the scheme check.
   virtual void launchUrl(const std::string& url) = 0;
@@ -40,11 +41,13 @@ class Device {
   std::vector<std::string> openedUrls_;
 };
 
-/// The desktop: reachability from the network interfaces, screen sleep and addresses through SDL.
-/// With `launchesPrograms` false (headless runs) addresses are recorded but not opened.
+/// The desktop: the language of the preferred locales unless one is given, reachability from the
+/// network interfaces, screen sleep and addresses through SDL. With `launchesPrograms` false
+/// (headless runs) addresses are recorded but not opened.
 class DesktopDevice : public Device {
  public:
-  explicit DesktopDevice(bool launchesPrograms) : launchesPrograms_(launchesPrograms) {}
+  DesktopDevice(bool launchesPrograms, std::optional<SystemLanguage> language);
+  SystemLanguage language() const override { return language_; }
   /// True when a non-loopback interface is up and has an IPv4 or IPv6 address.
   bool isNetworkReachable() override;
   void setScreenSleepAllowed(bool allowed) override;
@@ -54,24 +57,24 @@ class DesktopDevice : public Device {
 
  private:
   bool launchesPrograms_;
+  SystemLanguage language_;
 };
 
-/// The double for tests: reachability is whatever the test sets; screen sleep calls are recorded.
+/// The double for tests: the language and reachability are whatever the test sets; screen sleep
+/// calls are recorded.
 class RecordingDevice : public Device {
  public:
+  SystemLanguage deviceLanguage = SystemLanguage::English;
   bool networkReachable = true;
   /// Every setScreenSleepAllowed() value, in order.
   std::vector<bool> screenSleepCalls;
 
+  SystemLanguage language() const override { return deviceLanguage; }
   bool isNetworkReachable() override { return networkReachable; }
   void setScreenSleepAllowed(bool allowed) override { screenSleepCalls.push_back(allowed); }
 
  protected:
   void launchUrl(const std::string&) override {}
 };
-
-/// The process-wide device. Until setDevice() is called it is a RecordingDevice.
-Device& device();
-void setDevice(std::unique_ptr<Device> device);
 
 }  // namespace quibo

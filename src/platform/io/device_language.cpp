@@ -152,24 +152,6 @@ std::optional<SystemLanguage> languageByCode(std::string_view code) {
   return chineseVariant(subtags);
 }
 
-SystemLanguage platformLanguage() {
-  SDL_Locale* locales = SDL_GetPreferredLocales();
-  if (!locales) return Unknown;
-  SystemLanguage result = Unknown;
-  if (locales[0].language) {
-    std::string code = locales[0].language;
-    if (locales[0].country) code += std::string("_") + locales[0].country;
-    result = languageByCode(code).value_or(Unknown);
-  }
-  SDL_free(locales);
-  return result;
-}
-
-std::optional<SystemLanguage>& overridden() {
-  static std::optional<SystemLanguage> language;
-  return language;
-}
-
 }  // namespace
 
 std::string_view systemLanguageName(SystemLanguage language) {
@@ -182,12 +164,17 @@ std::optional<SystemLanguage> parseSystemLanguage(std::string_view nameOrCode) {
   return languageByCode(nameOrCode);
 }
 
-SystemLanguage deviceLanguage() {
-  if (overridden()) return *overridden();
-  static const SystemLanguage fromPlatform = platformLanguage();
-  return fromPlatform;
+SystemLanguage preferredLocaleLanguage() {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return Unknown;
+  SystemLanguage result = Unknown;
+  if (locales[0].language) {
+    std::string code = locales[0].language;
+    if (locales[0].country) code += std::string("_") + locales[0].country;
+    result = languageByCode(code).value_or(Unknown);
+  }
+  SDL_free(locales);
+  return result;
 }
-
-void overrideDeviceLanguage(SystemLanguage language) { overridden() = language; }
 
 }  // namespace quibo

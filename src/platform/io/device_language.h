@@ -66,14 +66,8 @@ std::string_view systemLanguageName(SystemLanguage language);
 /// Returns nothing for a text that is neither a known name nor a well-formed code of a known language.
 std::optional<SystemLanguage> parseSystemLanguage(std::string_view nameOrCode);
 
-/// The device language: the override if one was set, otherwise the platform's first preferred locale
-/// (SDL_GetPreferredLocales; SDL needs no initialisation for it), read once per process so that a
-/// change of the device language while the game runs takes effect at the next start. `Unknown` when the
-/// platform reports no locale or one of no known language.
-SystemLanguage deviceLanguage();
-
-/// Replaces the device language from now on (the `--language` option; tests). The platform is then not
-/// asked at all.
-void overrideDeviceLanguage(SystemLanguage language);
+/// The language of the system's first preferred locale (SDL_GetPreferredLocales; SDL needs no
+/// initialisation for it); `Unknown` when the system reports no locale or one of no known language.
+SystemLanguage preferredLocaleLanguage();
 
 }  // namespace quibo

@@ -3,12 +3,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace quibo {
 
@@ -27,10 +25,13 @@ struct HttpLimits {
 };
 
 /// One GET. The client fills it in; the game polls it on the main thread. Once `isDone()` is true
-/// nothing changes any more.
+/// nothing changes any more. Clients hand requests out as `shared_ptr<const HttpRequest>`: only the
+/// client that runs a request calls its non-const members.
 class HttpRequest {
  public:
   enum class Outcome { Pending, Ok, HttpError, NetworkError };
+
+  HttpRequest(std::string url, std::size_t maxBodyBytes) : url_(std::move(url)), maxBodyBytes_(maxBodyBytes) {}
 
   const std::string& url() const { return url_; }
   bool isDone() const { return outcome_ != Outcome::Pending; }
@@ -50,53 +51,55 @@ class HttpRequest {
   /// What went wrong, for the report; empty unless the outcome is an error.
   const std::string& errorText() const { return error_; }
 
+  // For the client that runs the request.
+  /// Appends received bytes; false (and nothing appended) when they would pass the size cap.
+  bool receive(const std::uint8_t* data, std::size_t size);
+  bool passedSizeCap() const { return overCap_; }
+  /// A response: Ok, or HttpError for a status of 400 or above.
+  void finishWithStatus(long status);
+  /// No response: the body is dropped.
+  void failWithoutResponse(std::string error);
+
  private:
-  friend class HttpClient;
-  friend struct HttpTransfer;
   std::string url_;
+  std::size_t maxBodyBytes_ = 0;
   Outcome outcome_ = Outcome::Pending;
   long status_ = 0;
   std::vector<std::uint8_t> body_;
   std::string error_;
-  std::size_t maxBodyBytes_ = 0;
   bool overCap_ = false;
 };
 
-/// HTTP(S) and file GETs on libcurl's multi interface. No thread of its own: transfers advance only
+/// The name of an outcome as the report gives it: "ok", "httpError", "networkError" or "pending".
+std::string_view outcomeName(HttpRequest::Outcome outcome);
+
+/// GETs of `http`, `https` (and, where the platform reads files, `file`) addresses that advance only
 /// in poll(), which the frame loop calls once per frame, so every completion is seen on the main
-/// thread. TLS peers and host names are verified. Not thread-safe: use from one thread.
+/// thread. Every implementation keeps its HttpLimits, verifies TLS peers and host names, and follows
+/// redirects only to http and https. Not thread-safe: use from one thread.
 class HttpClient {
  public:
-  explicit HttpClient(HttpLimits limits = {});
-  /// Aborts the transfers still running; their requests end as transport errors.
-  ~HttpClient();
-  HttpClient(const HttpClient&) = delete;
-  HttpClient& operator=(const HttpClient&) = delete;
+  virtual ~HttpClient() = default;
 
-  /// Starts a GET of `url` (`http`, `https` or `file`). Any other address, or one that cannot be
-  /// started, gives a request that is already done with a transport error.
-  std::shared_ptr<const HttpRequest> get(std::string url);
+  /// Starts a GET of `url`. An address of a refused scheme, or one that cannot be started, gives a
+  /// request that is already done with a transport error.
+  virtual std::shared_ptr<const HttpRequest> get(std::string url) = 0;
   /// Advances every transfer without blocking and completes the finished ones.
-  void poll();
+  virtual void poll() = 0;
   /// Blocks at most `timeout` until a transfer has something to do; for code outside the frame loop
   /// (and tests) that waits on a request: `while (!r->isDone()) { client.wait(...); client.poll(); }`.
-  void wait(std::chrono::milliseconds timeout);
-  std::size_t activeCount() const { return active_.size(); }
+  virtual void wait(std::chrono::milliseconds timeout) = 0;
+  virtual std::size_t activeCount() const = 0;
 
-  /// Every request made, in order: `url`, `status`, `outcome` ("ok", "httpError", "networkError" or
-  /// "pending") and, for an error, `error`.
-  nlohmann::ordered_json requestLog() const;
+  /// Every request made, in order (for the report).
+  const std::vector<std::shared_ptr<const HttpRequest>>& requests() const { return log_; }
+
+ protected:
+  /// A new request, entered in the log.
+  std::shared_ptr<HttpRequest> newRequest(std::string url, std::size_t maxBodyBytes);
 
  private:
-  void finish(void* easy, int result);
-
-  HttpLimits limits_;
-  void* multi_ = nullptr;  // CURLM*, kept out of this header so game code never sees curl
-  std::map<void*, std::shared_ptr<HttpRequest>> active_;
   std::vector<std::shared_ptr<const HttpRequest>> log_;
 };
-
-/// The process-wide client the game downloads with; the frame loop polls it.
-HttpClient& httpClient();
 
 }  // namespace quibo

@@ -1,35 +1,80 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 namespace quibo {
 
-/// A parsed JSON value. Objects keep their members in document order.
-using Json = nlohmann::ordered_json;
+namespace json_detail {
+struct Node;
+struct Tree;
+}  // namespace json_detail
 
-/// Parses a whole document; nothing when the text is not valid JSON (trailing text included).
-/// Never throws.
-std::optional<Json> parseJson(std::string_view text);
+struct JsonMember;
 
-/// The member `key` of `value`, or null when `value` is not an object or has no such member.
-/// Accepts null, so lookups chain: member(member(doc, "Android"), "Version").
-const Json* member(const Json* value, std::string_view key);
-inline const Json* member(const Json& value, std::string_view key) { return member(&value, key); }
+/// A value in a parsed JSON document, or no value at all (what a lookup that finds nothing gives);
+/// valid while its document lives. Lookups chain: `doc.root().member("Android").member("Version")`.
+class JsonValue {
+ public:
+  /// No value.
+  JsonValue() = default;
 
-/// The value as text: a string as it is, a number or a boolean as its JSON spelling ("31", "1.5",
-/// "true"); empty for null, an object, an array or no value at all.
-std::string textOf(const Json* value);
-inline std::string textOf(const Json& value) { return textOf(&value); }
+  /// Whether there is a value here (a JSON null is one).
+  explicit operator bool() const { return node_ != nullptr; }
+  bool isObject() const;
+  bool isArray() const;
+  bool isString() const;
+  bool isNumber() const;
 
-/// The value as a whole number: an integer, a number with no fractional part, or a string of
-/// decimal digits with an optional sign (surrounding spaces allowed). Nothing for anything else,
-/// or when the number does not fit in 64 bits.
-std::optional<std::int64_t> integerOf(const Json* value);
-inline std::optional<std::int64_t> integerOf(const Json& value) { return integerOf(&value); }
+  /// The member `key` of an object; no value when this is not an object or has no such member. A key
+  /// given twice in the text names its last value, in the place of its first.
+  JsonValue member(std::string_view key) const;
+  /// The members of an object in document order; empty for anything else.
+  std::vector<JsonMember> members() const;
+  /// The number of members of an object or elements of an array; 0 for anything else.
+  std::size_t size() const;
+
+  /// The value as text: a string as it is, a number or a boolean as its JSON spelling ("31", "1.5",
+  /// "true"); empty for null, an object, an array or no value.
+  std::string text() const;
+  /// The value as a whole number: an integer, a number with no fractional part, or a string of
+  /// decimal digits with an optional sign (surrounding spaces allowed). Nothing for anything else,
+  /// or when the number does not fit in 64 bits.
+  std::optional<std::int64_t> integer() const;
+
+ private:
+  friend class JsonDocument;
+  JsonValue(const json_detail::Tree* tree, const json_detail::Node* node) : tree_(tree), node_(node) {}
+  const json_detail::Tree* tree_ = nullptr;
+  const json_detail::Node* node_ = nullptr;
+};
+
+struct JsonMember {
+  std::string_view key;
+  JsonValue value;
+};
+
+/// A whole parsed JSON document. Objects keep their members in document order. Parsing takes time in
+/// proportion to the text and a member lookup constant time, however many members an object has, and
+/// nesting is limited only by memory (nothing recurses).
+class JsonDocument {
+ public:
+  /// Parses a whole text; nothing when it is not valid JSON (trailing text included). Never throws.
+  static std::optional<JsonDocument> parse(std::string_view text);
+  /// The document's top-level value.
+  JsonValue root() const;
+
+  ~JsonDocument();
+  JsonDocument(JsonDocument&&) noexcept;
+  JsonDocument& operator=(JsonDocument&&) noexcept;
+
+ private:
+  explicit JsonDocument(std::unique_ptr<json_detail::Tree> tree);
+  std::unique_ptr<json_detail::Tree> tree_;
+};
 
 }  // namespace quibo

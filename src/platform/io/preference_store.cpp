@@ -152,17 +152,4 @@ bool PreferenceStore::flush() {
   return false;
 }
 
-namespace {
-std::unique_ptr<PreferenceStore>& slot() {
-  static std::unique_ptr<PreferenceStore> store = PreferenceStore::inMemory();
-  return store;
-}
-}  // namespace
-
-PreferenceStore& preferences() { return *slot(); }
-
-void setPreferences(std::unique_ptr<PreferenceStore> store) {
-  if (store) slot() = std::move(store);
-}
-
 }  // namespace quibo

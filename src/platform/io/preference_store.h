@@ -56,8 +56,4 @@ class PreferenceStore {
   std::filesystem::path movedAside_;
 };
 
-/// The process-wide store used by the game. Until setPreferences() is called it is an in-memory store.
-PreferenceStore& preferences();
-void setPreferences(std::unique_ptr<PreferenceStore> store);
-
 }  // namespace quibo

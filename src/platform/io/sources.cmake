@@ -1,6 +1,9 @@
-target_sources(quibo_core PRIVATE
+target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_paths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bundled_content.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/curl_http_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/device_language.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json.cpp

@@ -28,4 +28,9 @@ bool isWebUrl(std::string_view url) {
 
 bool isFetchableUrl(std::string_view url) { return isWebUrl(url) || urlScheme(url) == "file"; }
 
+std::string withTrailingSlash(std::string url) {
+  if (url.empty() || url.back() != '/') url += '/';
+  return url;
+}
+
 }  // namespace quibo

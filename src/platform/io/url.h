@@ -17,4 +17,7 @@ bool isWebUrl(std::string_view url);
 /// repository may be a local folder).
 bool isFetchableUrl(std::string_view url);
 
+/// `url` ending in "/", so that joining a file name onto it never replaces its last segment.
+std::string withTrailingSlash(std::string url);
+
 }  // namespace quibo

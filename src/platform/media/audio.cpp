@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/media/sdl_runtime.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -75,11 +76,6 @@ std::vector<std::uint8_t> wavFromSamples(std::span<const float> samples, int sam
 }
 }  // namespace
 
-SoundLibrary& sounds() {
-  static SoundLibrary library;
-  return library;
-}
-
 AudioClip SoundLibrary::load(const std::filesystem::path& path) {
   const auto it = clips_.find(path.string());
   if (it != clips_.end()) return it->second;
@@ -92,7 +88,7 @@ AudioClip SoundLibrary::load(const std::filesystem::path& path) {
   return clip;
 }
 
-AudioClip AudioClip::fromFile(const std::filesystem::path& path) { return sounds().load(path); }
+AudioClip AudioClip::fromFile(const std::filesystem::path& path) { return platform().sounds().load(path); }
 
 AudioClip AudioClip::fromSamples(std::string name, std::span<const float> samples, int sampleRate) {
   AudioClip clip;

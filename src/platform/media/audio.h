@@ -14,13 +14,13 @@ struct Mix_Chunk;
 
 namespace quibo {
 
-/// A sound, decoded once per process and shared by every source that plays it. Its name (a file's
+/// A sound, decoded once per session and shared by every source that plays it. Its name (a file's
 /// stem, or the name given) is what the engine's stats count under `sounds`. Without an audio device
 /// a clip still has its name, and playing it is still counted; it is only silent.
 class AudioClip {
  public:
   AudioClip() = default;
-  /// A WAV or Ogg file, through the process-wide cache. A file that cannot be read gives a silent clip
+  /// A WAV or Ogg file, through the platform's sound library. A file that cannot be read gives a silent clip
   /// of that name.
   static AudioClip fromFile(const std::filesystem::path& path);
   /// Mono samples in [-1, 1] at `sampleRate` Hz, made in code.
@@ -40,7 +40,7 @@ class AudioClip {
   std::shared_ptr<Data> data_;
 };
 
-/// The process-wide cache of clips read from files, keyed by path.
+/// The cache of clips read from files, keyed by path (one per platform context).
 class SoundLibrary {
  public:
   static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
@@ -51,7 +51,6 @@ class SoundLibrary {
   std::map<std::string, AudioClip> clips_;
   std::int64_t decodes_ = 0;
 };
-SoundLibrary& sounds();
 
 /// Plays clips for its object. play() plays `clip` (looped when `loop` is set) in place of what this
 /// source's play() started before; playOneShot() plays a clip once beside whatever plays; stop() stops

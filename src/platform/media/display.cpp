@@ -8,6 +8,7 @@
 #include "platform/media/screen.h"
 #include "platform/media/sdl_runtime.h"
 #include "platform/media/texture_cache.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -66,8 +67,8 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     display->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const int maxSide = std::min(info.max_texture_width, info.max_texture_height);
-    if (maxSide > 0 && static_cast<std::uint32_t>(maxSide) < textures().maxSide())
-      textures().setMaxSide(static_cast<std::uint32_t>(maxSide));
+    if (maxSide > 0 && static_cast<std::uint32_t>(maxSide) < platform().textures().maxSide())
+      platform().textures().setMaxSide(static_cast<std::uint32_t>(maxSide));
   }
   display->generation_ = ++lastGeneration;
   Image::setLiveRendererGeneration(display->generation_);

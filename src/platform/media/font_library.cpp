@@ -48,11 +48,6 @@ std::vector<FontFace> sortedFaces(const std::string& pattern) {
 
 bool FontFace::covers(char32_t c) const { return charset && FcCharSetHasChar(charset, static_cast<FcChar32>(c)); }
 
-FontLibrary& fonts() {
-  static FontLibrary library;
-  return library;
-}
-
 FontLibrary::~FontLibrary() {
   // At exit: SDL_ttf is never shut down, so its fonts can still be closed here.
   for (auto& [key, font] : open_)

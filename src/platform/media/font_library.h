@@ -20,12 +20,12 @@ struct FontFace {
   bool covers(char32_t c) const;
 };
 
-/// The fonts of the process, found through fontconfig. A font resource name resolves to a chain of
+/// The fonts of the session, found through fontconfig. A font resource name resolves to a chain of
 /// faces: the best match for the name first, then the fallbacks that fontconfig sorts after it (only
 /// those that add characters), so that every script of the translated texts finds a face. The
 /// built-in names "Arial.ttf", "LegacyRuntime.ttf" and "" resolve to the system's sans font, which with
 /// the Noto fonts covers Latin, Cyrillic, Vietnamese, Arabic, Hebrew, Thai and CJK. Opened fonts are
-/// kept for the process.
+/// kept as long as the library.
 class FontLibrary {
  public:
   FontLibrary() = default;
@@ -47,8 +47,5 @@ class FontLibrary {
   std::map<std::string, std::vector<FontFace>, std::less<>> chains_;
   std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> open_;
 };
-
-/// The one library of the process.
-FontLibrary& fonts();
 
 }  // namespace quibo

@@ -10,6 +10,7 @@
 #include "platform/media/display.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/texture_cache.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -41,7 +42,7 @@ void RenderSystem::render(Engine& engine) {
   if (camera) drawWorld(engine, *camera);
   else spritesDrawn_ = 0;
   painter_.paint(engine, renderer, display_.generation(), display_.isSoftware());
-  engine.stats().raiseTo("imagePlaceholders", textures().failureCount());
+  engine.stats().raiseTo("imagePlaceholders", platform().textures().failureCount());
   writeCaptures(engine.time().frameCount());
   display_.present();
 }

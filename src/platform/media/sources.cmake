@@ -1,8 +1,4 @@
-# Text shaping needs the bidi algorithm (fribidi) and HarfBuzz's Unicode data beside SDL2_ttf.
-pkg_check_modules(QUIBO_TEXT REQUIRED IMPORTED_TARGET fribidi harfbuzz)
-target_link_libraries(quibo_core PRIVATE PkgConfig::QUIBO_TEXT)
-
-target_sources(quibo_core PRIVATE
+target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/audio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/camera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp

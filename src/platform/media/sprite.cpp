@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/media/texture_cache.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -20,7 +21,7 @@ Sprite::Sprite(std::shared_ptr<Image> image, Vec2 pivot, float pixelsPerUnit)
     : Sprite(image, PixelRect{0, 0, image ? image->width() : 0, image ? image->height() : 0}, pivot, pixelsPerUnit) {}
 
 Sprite Sprite::fromFile(const std::filesystem::path& path, Vec2 pivot, float pixelsPerUnit) {
-  return Sprite(textures().load(path), pivot, pixelsPerUnit);
+  return Sprite(platform().textures().load(path), pivot, pixelsPerUnit);
 }
 
 const std::string& Sprite::name() const {

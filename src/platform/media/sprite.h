@@ -31,7 +31,7 @@ class Sprite {
   Sprite(std::shared_ptr<Image> image, PixelRect region, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = kPixelsPerUnit);
   /// The whole image.
   explicit Sprite(std::shared_ptr<Image> image, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = kPixelsPerUnit);
-  /// The whole image of a PNG file, through the process-wide cache (decoded once); a placeholder
+  /// The whole image of a PNG file, through the platform's texture cache (decoded once); a placeholder
   /// picture when the file cannot be used (TextureCache tells the rules).
   static Sprite fromFile(const std::filesystem::path& path, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = kPixelsPerUnit);
 

@@ -9,6 +9,7 @@
 
 #include "platform/media/font_library.h"
 #include "platform/media/image.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -233,7 +234,7 @@ LineLayout layoutLine(std::string_view utf8Line, FontLibrary& library, std::stri
 
 RenderedText renderText(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold, LineAlign align) {
   RenderedText result;
-  FontLibrary& library = fonts();
+  FontLibrary& library = platform().fonts();
   const std::vector<FontFace>& chain = library.chain(fontName);
   if (chain.empty()) return result;
 

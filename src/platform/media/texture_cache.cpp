@@ -33,11 +33,6 @@ std::vector<std::uint8_t> readCheckedPng(const std::filesystem::path& path, std:
 }
 }  // namespace
 
-TextureCache& textures() {
-  static TextureCache cache;
-  return cache;
-}
-
 bool TextureCache::contains(const std::filesystem::path& path) const { return images_.contains(path.string()); }
 
 std::shared_ptr<Image> TextureCache::load(const std::filesystem::path& path) {

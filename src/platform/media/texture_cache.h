@@ -10,8 +10,8 @@
 
 namespace quibo {
 
-/// The process-wide store of decoded images, keyed by path: every scene load that asks for the same
-/// file gets the same Image, so a file is decoded at most once per process.
+/// The platform's store of decoded images, keyed by path: every scene load that asks for the same
+/// file gets the same Image, so a file is decoded at most once per session.
 ///
 /// Loading is safe against hostile files: the PNG signature and the header's width and height are
 /// checked against maxSide() before anything is decoded, and the file's size against a cap. A file that
@@ -35,7 +35,7 @@ class TextureCache {
   std::uint32_t maxSide() const { return maxSide_; }
   void setMaxSide(std::uint32_t side) { maxSide_ = side; }
 
-  /// Files decoded successfully, and files that became placeholders, since the process started.
+  /// Files decoded successfully, and files that became placeholders, since the cache was made.
   std::int64_t decodeCount() const { return decodes_; }
   std::int64_t failureCount() const { return failures_; }
 
@@ -53,8 +53,5 @@ class TextureCache {
   std::int64_t decodes_ = 0;
   std::int64_t failures_ = 0;
 };
-
-/// The one cache of the process.
-TextureCache& textures();
 
 }  // namespace quibo

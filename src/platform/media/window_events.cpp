@@ -8,6 +8,7 @@
 #include "platform/io/preference_store.h"
 #include "platform/media/audio.h"
 #include "platform/media/display.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -47,7 +48,7 @@ void WindowEvents::pumpEvents(Engine& engine) {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         setPaused(true);
-        preferences().flush();  // the system may end a backgrounded app without another word
+        platform().preferences().flush();  // the system may end a backgrounded app without another word
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         setPaused(false);

@@ -33,15 +33,4 @@ std::vector<AdvertisingService::Consent> AdvertisingService::consents() const {
   return consents_;
 }
 
-void AdvertisingService::addToReport(nlohmann::ordered_json& services) const {
-  std::lock_guard lock(mutex_);
-  auto shown = nlohmann::ordered_json::array();
-  for (AdType type : adsShown_) shown.push_back(type == AdType::RewardedVideo ? "rewardedVideo" : "interstitial");
-  auto consents = nlohmann::ordered_json::array();
-  for (const auto& c : consents_)
-    consents.push_back({{"type", c.type}, {"consented", c.consented}, {"decidedAtMs", c.decidedAtMs}});
-  services["adsShown"] = std::move(shown);
-  services["adConsents"] = std::move(consents);
-}
-
 }  // namespace quibo

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ class Ad {
   virtual void show() = 0;
 };
 
+/// An ad on screen that the game draws over itself, for a service whose ads are shown in the game's
+/// own canvas (house ads).
+struct AdCard {
+  AdType type = AdType::Automatic;
+  /// Rewarded video: seconds until the video's end. Interstitial: seconds until it closes by itself.
+  double secondsLeft = 0.0;
+};
+
 /// An advertising network. Used from the main thread, except what the Ad contract allows.
 class AdvertisingService : public PlatformService {
  public:
@@ -62,9 +71,12 @@ class AdvertisingService : public PlatformService {
   /// A fresh ad object, one per call.
   virtual std::unique_ptr<Ad> createAd() = 0;
 
-  /// Adds `adsShown` (the type of each ad put on screen, "rewardedVideo" or "interstitial") and
-  /// `adConsents`.
-  void addToReport(nlohmann::ordered_json& services) const override;
+  /// The card the game must draw while an ad is on screen; nothing when no ad is shown or when the
+  /// network draws its ads itself. Main thread.
+  virtual std::optional<AdCard> card() const { return std::nullopt; }
+  /// The player closed the card.
+  virtual void closeCard() {}
+
   std::vector<AdType> adsShown() const;
   std::vector<Consent> consents() const;
 

@@ -13,13 +13,6 @@ namespace quibo {
 enum class AdsMode { House, Off, Fail };
 std::optional<AdsMode> parseAdsMode(std::string_view name);
 
-/// The house ad on screen, for the scene layer to draw over the game.
-struct AdCard {
-  AdType type = AdType::Automatic;
-  /// Rewarded video: seconds until the video's end. Interstitial: seconds until it closes by itself.
-  double secondsLeft = 0.0;
-};
-
 /// House ads, behaving as a real network does: a load completes some time after it was asked for,
 /// and every event is delivered on the service's own worker thread. Time is what update() is given,
 /// and update() returns once the worker has delivered every event due by then, so a headless run
@@ -46,10 +39,9 @@ class DesktopAdvertising : public AdvertisingService {
   /// worker has delivered every event due.
   void update(double realSeconds) override;
 
-  /// The card on screen, if any. Main thread.
-  std::optional<AdCard> card() const;
-  /// The player closed the card: a rewarded video closed before its end earns nothing.
-  void closeCard();
+  std::optional<AdCard> card() const override;
+  /// A rewarded video closed before its end earns nothing.
+  void closeCard() override;
 
   /// State shared with the ad objects and the worker thread; defined in the implementation.
   struct Shared;

@@ -38,10 +38,10 @@ std::shared_ptr<const ServiceCall> DesktopGamesService::submitScore(std::int64_t
 
 void DesktopGamesService::showLeaderboard(const std::string& leaderboard) {
   if (!signedIn_) return;
-  Overlay overlay{leaderboard, {}};
+  LeaderboardOverlay overlay{leaderboard, {}};
   const auto rows = database_->query(
       "SELECT player, score FROM leaderboard_scores WHERE leaderboard = ? ORDER BY score DESC, rowid ASC LIMIT ?",
-      {leaderboard, std::int64_t{kOverlayRows}});
+      {leaderboard, std::int64_t{LeaderboardOverlay::kRows}});
   for (const auto& row : rows)
     overlay.entries.push_back({static_cast<int>(overlay.entries.size()) + 1, textAt(row, 0), integerAt(row, 1)});
   overlay_ = std::move(overlay);

@@ -14,19 +14,6 @@ namespace quibo {
 /// the best scores that the scene layer draws and closes. Calls complete in the next update().
 class DesktopGamesService : public GamesService {
  public:
-  /// Rows shown by the overlay.
-  static constexpr int kOverlayRows = 10;
-
-  struct Entry {
-    int rank = 0;
-    std::string player;
-    std::int64_t score = 0;
-  };
-  struct Overlay {
-    std::string leaderboard;
-    std::vector<Entry> entries;  // best first
-  };
-
   DesktopGamesService(std::shared_ptr<ServicesDatabase> database, std::string playerName);
 
   bool isSignedIn() const override { return signedIn_; }
@@ -36,8 +23,8 @@ class DesktopGamesService : public GamesService {
   void showLeaderboard(const std::string& leaderboard) override;
   void update(double realSeconds) override;
 
-  const std::optional<Overlay>& overlay() const { return overlay_; }
-  void closeOverlay() { overlay_.reset(); }
+  std::optional<LeaderboardOverlay> overlay() const override { return overlay_; }
+  void closeOverlay() override { overlay_.reset(); }
 
  protected:
   std::shared_ptr<const ServiceCall> submitScore(std::int64_t score, const std::string& leaderboard) override;
@@ -55,7 +42,7 @@ class DesktopGamesService : public GamesService {
   bool activated_ = false;
   bool signedIn_ = false;
   std::vector<PendingCall> pending_;
-  std::optional<Overlay> overlay_;
+  std::optional<LeaderboardOverlay> overlay_;
 };
 
 }  // namespace quibo

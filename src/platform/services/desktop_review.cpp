@@ -31,7 +31,7 @@ void DesktopReview::update(double) {
 }
 
 void DesktopReview::chooseStars(int stars) {
-  if (card_ && stars >= 1 && stars <= kMaxStars) card_->stars = stars;
+  if (card_ && stars >= 1 && stars <= RatingCard::kMaxStars) card_->stars = stars;
 }
 
 void DesktopReview::closeRatingCard() {

@@ -13,19 +13,13 @@ namespace quibo {
 /// rated or not; as with a store, the game never learns the rating.
 class DesktopReview : public ReviewService {
  public:
-  static constexpr int kMaxStars = 5;
-  struct RatingCard {
-    int stars = 0;  // 0: none chosen yet
-  };
-
   std::shared_ptr<const ValueCall<ReviewInfo>> requestReviewInfo() override;
   void update(double realSeconds) override;
 
-  const std::optional<RatingCard>& ratingCard() const { return card_; }
-  /// Chooses 1 to kMaxStars stars on the open card (other values are ignored).
-  void chooseStars(int stars);
-  /// Closes the card and completes its launch.
-  void closeRatingCard();
+  std::optional<RatingCard> ratingCard() const override { return card_; }
+  void chooseStars(int stars) override;
+  /// Completes the card's launch too.
+  void closeRatingCard() override;
 
  protected:
   std::shared_ptr<const ServiceCall> launch(const ReviewInfo& info) override;

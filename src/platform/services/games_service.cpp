@@ -7,11 +7,4 @@ std::shared_ptr<const ServiceCall> GamesService::reportScore(std::int64_t score,
   return submitScore(score, leaderboard);
 }
 
-void GamesService::addToReport(nlohmann::ordered_json& services) const {
-  auto reports = nlohmann::ordered_json::array();
-  for (const auto& r : scoreReports_) reports.push_back({{"score", r.score}, {"leaderboard", r.leaderboard}});
-  services["leaderboardReports"] = std::move(reports);
-  services["signedIn"] = isSignedIn();
-}
-
 }  // namespace quibo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,20 @@
 #include "platform/services/service_call.h"
 
 namespace quibo {
+
+/// The leaderboard screen that the game draws over itself, for a games service whose screens are shown
+/// in the game's own canvas.
+struct LeaderboardOverlay {
+  /// Rows shown at most.
+  static constexpr int kRows = 10;
+  struct Entry {
+    int rank = 0;
+    std::string player;
+    std::int64_t score = 0;
+  };
+  std::string leaderboard;
+  std::vector<Entry> entries;  // best first
+};
 
 /// The games service: the local player's sign-in and the game's leaderboard. Main thread only.
 class GamesService : public PlatformService {
@@ -32,8 +47,11 @@ class GamesService : public PlatformService {
   std::shared_ptr<const ServiceCall> reportScore(std::int64_t score, const std::string& leaderboard);
   const std::vector<ScoreReport>& scoreReports() const { return scoreReports_; }
 
-  /// Adds `leaderboardReports` (each reported `score` with its `leaderboard`) and `signedIn`.
-  void addToReport(nlohmann::ordered_json& services) const override;
+  /// The leaderboard screen the game must draw; nothing when none is open or when the service shows
+  /// its own.
+  virtual std::optional<LeaderboardOverlay> overlay() const { return std::nullopt; }
+  virtual void closeOverlay() {}
+
 
  protected:
   virtual std::shared_ptr<const ServiceCall> submitScore(std::int64_t score, const std::string& leaderboard) = 0;

@@ -16,14 +16,4 @@ void NotificationService::schedule(const Notification& notification, const std::
   add(notification, channel);
 }
 
-void NotificationService::addToReport(nlohmann::ordered_json& services) const {
-  auto reminders = nlohmann::ordered_json::array();
-  for (const auto& s : scheduled_)
-    reminders.push_back({{"title", s.notification.title},
-                         {"text", s.notification.text},
-                         {"fireTime", unixSeconds(s.notification.fireTime)},
-                         {"channel", s.channel}});
-  services["scheduledReminders"] = std::move(reminders);
-}
-
 }  // namespace quibo

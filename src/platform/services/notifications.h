@@ -44,8 +44,6 @@ class NotificationService : public PlatformService {
 
   /// What this run scheduled and has not cancelled since, in order.
   const std::vector<Scheduled>& scheduled() const { return scheduled_; }
-  /// Adds `scheduledReminders`: `title`, `text`, `fireTime` (seconds since 1970-01-01 UTC), `channel`.
-  void addToReport(nlohmann::ordered_json& services) const override;
 
  protected:
   virtual void removeAll() = 0;

@@ -63,4 +63,22 @@ std::shared_ptr<const ServiceCall> RecordingReview::launch(const ReviewInfo& inf
   return launchCalls.back().call;
 }
 
+std::pair<PlatformServices, RecordingServices> makeRecordingServices() {
+  auto advertising = std::make_unique<RecordingAdvertising>();
+  auto games = std::make_unique<RecordingGamesService>();
+  auto notifications = std::make_unique<RecordingNotifications>();
+  auto review = std::make_unique<RecordingReview>();
+  auto share = std::make_unique<RecordingShareSheet>();
+  auto settings = std::make_unique<RecordingSystemSettings>();
+  RecordingServices typed{advertising.get(), games.get(), notifications.get(), review.get(), share.get(), settings.get()};
+  PlatformServices services;
+  services.advertising = std::move(advertising);
+  services.games = std::move(games);
+  services.notifications = std::move(notifications);
+  services.review = std::move(review);
+  services.shareSheet = std::move(share);
+  services.systemSettings = std::move(settings);
+  return {std::move(services), typed};
+}
+
 }  // namespace quibo

@@ -7,6 +7,7 @@
 #include "platform/services/advertising.h"
 #include "platform/services/games_service.h"
 #include "platform/services/notifications.h"
+#include "platform/services/platform_services.h"
 #include "platform/services/review.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/system_settings.h"
@@ -92,5 +93,18 @@ class RecordingSystemSettings : public SystemSettings {
  protected:
   void launchWifiSettings() override {}
 };
+
+/// Typed access to a set of recording doubles.
+struct RecordingServices {
+  RecordingAdvertising* advertising = nullptr;
+  RecordingGamesService* games = nullptr;
+  RecordingNotifications* notifications = nullptr;
+  RecordingReview* review = nullptr;
+  RecordingShareSheet* shareSheet = nullptr;
+  RecordingSystemSettings* systemSettings = nullptr;
+};
+
+/// A fresh set of recording doubles, and typed pointers to them (valid while the set lives).
+std::pair<PlatformServices, RecordingServices> makeRecordingServices();
 
 }  // namespace quibo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/services/platform_service.h"
 #include "platform/services/service_call.h"
@@ -11,6 +12,13 @@ namespace quibo {
 /// What the store hands out for one launch of the review flow.
 struct ReviewInfo {
   std::uint64_t id = 0;
+};
+
+/// The rating card that the game draws over itself, for a review service that asks in the game's own
+/// canvas.
+struct RatingCard {
+  static constexpr int kMaxStars = 5;
+  int stars = 0;  // 0: none chosen yet
 };
 
 /// The store's in-app review. Main thread only.
@@ -23,8 +31,14 @@ class ReviewService : public PlatformService {
   std::shared_ptr<const ServiceCall> launchReviewFlow(const ReviewInfo& info);
   int launches() const { return launches_; }
 
-  /// Adds `reviewLaunches`: the number of launches the game asked for.
-  void addToReport(nlohmann::ordered_json& services) const override { services["reviewLaunches"] = launches_; }
+  /// The card the game must draw while a launched review flow asks in the game's canvas; nothing
+  /// when none is open or when the store shows its own.
+  virtual std::optional<RatingCard> ratingCard() const { return std::nullopt; }
+  /// Chooses 1 to RatingCard::kMaxStars stars on the open card (other values are ignored).
+  virtual void chooseStars(int /*stars*/) {}
+  /// Closes the card.
+  virtual void closeRatingCard() {}
+
 
  protected:
   virtual std::shared_ptr<const ServiceCall> launch(const ReviewInfo& info) = 0;

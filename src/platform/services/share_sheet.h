@@ -24,8 +24,6 @@ class ShareSheet : public PlatformService {
   void share(const ShareRequest& request);
   const std::vector<ShareRequest>& shares() const { return shares_; }
 
-  /// Adds `shares`: each share's `text`, `subject`, `file`, `mimeType` and `title`.
-  void addToReport(nlohmann::ordered_json& services) const override;
 
  protected:
   virtual void present(const ShareRequest& request) = 0;

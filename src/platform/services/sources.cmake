@@ -1,9 +1,10 @@
-target_sources(quibo_core PRIVATE
+target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/advertising.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_advertising.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_games_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_notifications.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_review.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_share_sheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_system_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/games_service.cpp

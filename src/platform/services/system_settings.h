@@ -13,8 +13,6 @@ class SystemSettings : public PlatformService {
   }
   int wifiRequests() const { return wifiRequests_; }
 
-  /// Adds `wifiSettingsOpened`: how often the game asked for the Wi-Fi settings.
-  void addToReport(nlohmann::ordered_json& services) const override { services["wifiSettingsOpened"] = wifiRequests_; }
 
  protected:
   virtual void launchWifiSettings() = 0;

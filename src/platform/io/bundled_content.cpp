@@ -1,37 +1,17 @@
-#include "boot/content_base.h"
+#include "platform/io/bundled_content.h"
 
-#include <optional>
 #include <system_error>
 
-#include "platform/io/app_paths.h"
-#include "state/build_settings.h"
+#include "platform/io/url.h"
 
 namespace quibo {
 
 namespace {
-std::optional<std::string>& slot() {
-  static std::optional<std::string> base;
-  return base;
-}
-
-std::string withTrailingSlash(std::string url) {
-  if (url.empty() || url.back() != '/') url += '/';
-  return url;
-}
-
 bool isUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
 }
 }  // namespace
-
-std::string contentBase() {
-  if (slot()) return *slot();
-  const std::string built = settings::kContentBaseUrl;
-  return built.empty() ? defaultContentBase(appPaths().assetsDir) : withTrailingSlash(built);
-}
-
-void setContentBase(std::string url) { slot() = withTrailingSlash(std::move(url)); }
 
 std::string fileUrlForDirectory(const std::filesystem::path& directory) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "boot/content_base.h"
-#include "boot/version_check.h"
-#include "platform/io/http_client.h"
+#include "app/recording_platform.h"
+#include "platform/io/bundled_content.h"
+#include "platform/io/curl_http_client.h"
 #include "support/temp_dir.h"
 
 namespace quibo::testing {
@@ -14,17 +14,18 @@ namespace {
 TEST(ContentBase, FileAddressesKeepEveryPathByteAndEndInASlash) {
   EXPECT_EQ(fileUrlForDirectory("/srv/quibo/content"), "file:///srv/quibo/content/");
   EXPECT_EQ(fileUrlForDirectory("/a b/c#d/%e/"), "file:///a%20b/c%23d/%25e/");
-  setContentBase("https://cdn.example/quibo");
-  EXPECT_EQ(contentBase(), "https://cdn.example/quibo/");
-  setContentBase("https://cdn.example/quibo/");
-  EXPECT_EQ(contentBase(), "https://cdn.example/quibo/");
+  for (const char* given : {"https://cdn.example/quibo", "https://cdn.example/quibo/"}) {
+    const RecordingPlatform recording = makeRecordingPlatform({.contentBase = given});
+    EXPECT_EQ(recording.context->contentBase(), "https://cdn.example/quibo/");
+  }
 }
 
 HttpRequest::Outcome fetch(const std::string& url) {
-  const auto request = httpClient().get(url);
+  CurlHttpClient client;
+  const auto request = client.get(url);
   while (!request->isDone()) {
-    httpClient().wait(std::chrono::milliseconds(20));
-    httpClient().poll();
+    client.wait(std::chrono::milliseconds(20));
+    client.poll();
   }
   return request->outcome();
 }
@@ -38,7 +39,7 @@ TEST(ContentBase, TheBundledFolderBesideTheAssetsServesThroughTheHttpClient) {
 
   const std::string base = defaultContentBase(install / "assets/");
   EXPECT_EQ(base, fileUrlForDirectory(install / "content"));
-  EXPECT_EQ(fetch(base + kUpdateManifest), HttpRequest::Outcome::Ok);
+  EXPECT_EQ(fetch(base + "Update.json"), HttpRequest::Outcome::Ok);
   EXPECT_EQ(fetch(base + "missing.png"), HttpRequest::Outcome::HttpError);
 }
 
@@ -46,7 +47,7 @@ TEST(ContentBase, WithoutAFolderBesideTheAssetsTheSourceTreesContentServes) {
   TempDir root;
   const std::string base = defaultContentBase(root / "assets");
   EXPECT_EQ(base, fileUrlForDirectory(std::filesystem::path(QUIBO_SOURCE_DIR).lexically_normal() / "content"));
-  EXPECT_EQ(fetch(base + kUpdateManifest), HttpRequest::Outcome::Ok);
+  EXPECT_EQ(fetch(base + "Update.json"), HttpRequest::Outcome::Ok);
 }
 
 }  // namespace

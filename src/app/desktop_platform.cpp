@@ -1,0 +1,33 @@
+#include "app/desktop_platform.h"
+
+#include "platform/io/bundled_content.h"
+#include "platform/io/curl_http_client.h"
+#include "platform/io/device.h"
+#include "platform/io/preference_store.h"
+#include "platform/services/desktop_services.h"
+#include "state/build_settings.h"
+
+namespace quibo {
+
+std::unique_ptr<PlatformContext> makeDesktopPlatform(const DesktopPlatformSettings& settings) {
+  PlatformContext::Parts parts;
+  if (settings.persistent) parts.paths.dataDir = settings.dataDir.empty() ? defaultDataDir() : settings.dataDir;
+  parts.paths.assetsDir = settings.assetsDir.empty() ? defaultAssetsDir() : settings.assetsDir;
+  if (!settings.contentBase.empty())
+    parts.contentBase = settings.contentBase;
+  else if (const std::string built = settings::kContentBaseUrl; !built.empty())
+    parts.contentBase = built;
+  else
+    parts.contentBase = defaultContentBase(parts.paths.assetsDir);
+  parts.preferences = parts.paths.dataDir.empty() ? PreferenceStore::inMemory() : PreferenceStore::open(parts.paths.dataDir);
+  parts.http = std::make_unique<CurlHttpClient>();
+  parts.device = std::make_unique<DesktopDevice>(!settings.headless, settings.language);
+  DesktopServicesSettings services;
+  services.dataDir = parts.paths.dataDir;
+  services.ads.mode = settings.ads;
+  services.launchesPrograms = !settings.headless;
+  parts.services = makeDesktopServices(services);
+  return std::make_unique<PlatformContext>(std::move(parts));
+}
+
+}  // namespace quibo

@@ -1,0 +1,110 @@
+#include "platform/io/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/io/url.h"
+
+namespace quibo {
+
+namespace {
+
+CURLM* multiOf(void* multi) { return static_cast<CURLM*>(multi); }
+
+size_t receive(char* data, size_t size, size_t count, void* user) {
+  const size_t n = size * count;
+  // Refusing the bytes makes curl end the transfer with CURLE_WRITE_ERROR.
+  return static_cast<HttpRequest*>(user)->receive(reinterpret_cast<const std::uint8_t*>(data), n) ? n : 0;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {
+  static std::once_flag initialised;  // curl's own process-wide start, which it asks for once
+  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  for (auto& [easy, request] : active_) {
+    curl_multi_remove_handle(multiOf(multi_), easy);
+    curl_easy_cleanup(easy);
+    request->failWithoutResponse("aborted");
+  }
+  if (multi_) curl_multi_cleanup(multiOf(multi_));
+}
+
+std::shared_ptr<const HttpRequest> CurlHttpClient::get(std::string url) {
+  std::shared_ptr<HttpRequest> request = newRequest(std::move(url), limits_.maxBodyBytes);
+  const std::string& address = request->url();
+  const bool isFile = urlScheme(address) == "file";
+  CURL* easy = isFetchableUrl(address) && multi_ ? curl_easy_init() : nullptr;
+  if (!easy) {
+    request->failWithoutResponse(isFetchableUrl(address) ? "cannot start the transfer" : "address refused");
+    return request;
+  }
+  curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits_.lowSpeedTime.count())));
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quibo/" QUIBO_VERSION_NAME);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    request->failWithoutResponse("cannot start the transfer");
+    return request;
+  }
+  active_.emplace(easy, request);
+  return request;
+}
+
+void CurlHttpClient::poll() {
+  if (active_.empty()) return;
+  int running = 0;
+  curl_multi_perform(multiOf(multi_), &running);
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+    if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+  }
+}
+
+void CurlHttpClient::wait(std::chrono::milliseconds timeout) {
+  if (active_.empty()) return;
+  curl_multi_poll(multiOf(multi_), nullptr, 0, static_cast<int>(timeout.count()), nullptr);
+}
+
+void CurlHttpClient::finish(void* easy, int result) {
+  const auto it = active_.find(easy);
+  if (it == active_.end()) return;
+  HttpRequest& request = *it->second;
+  const auto code = static_cast<CURLcode>(result);
+  const bool isFile = urlScheme(request.url()) == "file";
+  long status = 0;
+  curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &status);
+
+  if (code == CURLE_OK) {
+    request.finishWithStatus(isFile ? 200 : status);
+  } else if (isFile && code == CURLE_FILE_COULDNT_READ_FILE) {
+    request.finishWithStatus(404);  // nothing was read
+  } else {
+    request.failWithoutResponse(request.passedSizeCap() || code == CURLE_FILESIZE_EXCEEDED ? "body exceeds the size cap"
+                                                                                          : curl_easy_strerror(code));
+  }
+
+  curl_multi_remove_handle(multiOf(multi_), easy);
+  curl_easy_cleanup(static_cast<CURL*>(easy));
+  active_.erase(it);
+}
+
+}  // namespace quibo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/io/http_client.h"
+
+namespace quibo {
+
+/// HTTP(S) and file GETs on libcurl's multi interface, with no thread of its own. A `file:` address
+/// is read only as the first address of a request, never through a redirect.
+class CurlHttpClient : public HttpClient {
+ public:
+  explicit CurlHttpClient(HttpLimits limits = {});
+  /// Aborts the transfers still running; their requests end as transport errors.
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  std::shared_ptr<const HttpRequest> get(std::string url) override;
+  void poll() override;
+  void wait(std::chrono::milliseconds timeout) override;
+  std::size_t activeCount() const override { return active_.size(); }
+
+ private:
+  void finish(void* easy, int result);
+
+  HttpLimits limits_;
+  void* multi_ = nullptr;  // CURLM*, kept out of this header so that no other file sees curl
+  std::map<void*, std::shared_ptr<HttpRequest>> active_;
+};
+
+}  // namespace quibo

@@ -1,0 +1,67 @@
+#include "platform/platform_context.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/io/device.h"
+#include "platform/io/http_client.h"
+#include "platform/io/preference_store.h"
+#include "platform/io/url.h"
+#include "platform/media/audio.h"
+#include "platform/media/font_library.h"
+#include "platform/media/texture_cache.h"
+
+namespace quibo {
+
+namespace {
+// The living contexts, the current one last: kept by the contexts themselves, which the session owns.
+std::vector<PlatformContext*> living;
+std::uint64_t contextsMade = 0;
+
+template <typename T>
+std::unique_ptr<T> required(std::unique_ptr<T> part, const char* name) {
+  if (!part) {
+    std::fprintf(stderr, "quibo: a platform context was made without its %s\n", name);
+    std::abort();
+  }
+  return part;
+}
+}  // namespace
+
+PlatformContext::PlatformContext(Parts parts)
+    : serial_(++contextsMade),
+      paths_(std::move(parts.paths)),
+      contentBase_(withTrailingSlash(std::move(parts.contentBase))),
+      preferences_(required(std::move(parts.preferences), "preference store")),
+      http_(required(std::move(parts.http), "HTTP client")),
+      device_(required(std::move(parts.device), "device")),
+      services_(std::move(parts.services)),
+      textures_(std::make_unique<TextureCache>()),
+      fonts_(std::make_unique<FontLibrary>()),
+      sounds_(std::make_unique<SoundLibrary>()) {
+  if (!services_.isComplete()) {
+    std::fprintf(stderr, "quibo: a platform context was made with a service missing\n");
+    std::abort();
+  }
+  living.push_back(this);
+}
+
+PlatformContext::~PlatformContext() { std::erase(living, this); }
+
+void PlatformContext::update(double realSeconds) {
+  http_->poll();
+  services_.update(realSeconds);
+}
+
+PlatformContext& platform() {
+  if (living.empty()) {
+    std::fprintf(stderr, "quibo: the platform was used with no platform context alive\n");
+    std::abort();
+  }
+  return *living.back();
+}
+
+bool hasPlatform() { return !living.empty(); }
+
+}  // namespace quibo

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine/random.h"
+#include "platform/engine/wall_clock.h"
+#include "platform/io/app_paths.h"
+#include "platform/services/platform_services.h"
+
+namespace quibo {
+
+class Device;
+class FontLibrary;
+class HttpClient;
+class PreferenceStore;
+class SoundLibrary;
+class TextureCache;
+
+/// Every process-wide piece of the platform the game runs on: its paths and content repository, the
+/// calendar clock, the random generator, the preference store, HTTP, the device, the services and the
+/// resource caches (decoded pictures, fonts, sound clips). A platform builder in src/app/ makes the
+/// parts for its platform (desktop, headless, browser, recording doubles for tests); the context owns
+/// them for the session. Members are built in the order they are declared, each from those before it,
+/// and torn down in reverse: the caches go first, the preference store last.
+///
+/// While a context lives it is the current one, reached through platform(). The one made last among
+/// those alive is current: a context made while another lives is current until it goes, and then the
+/// other one is current again. Use from the main thread.
+class PlatformContext {
+ public:
+  /// What a platform supplies.
+  struct Parts {
+    AppPaths paths;
+    /// Base address of the content repository; a trailing "/" is added when missing.
+    std::string contentBase;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<Device> device;
+    PlatformServices services;
+  };
+
+  /// Takes the parts (every one must be present, and the services complete) and becomes current.
+  explicit PlatformContext(Parts parts);
+  ~PlatformContext();
+  PlatformContext(const PlatformContext&) = delete;
+  PlatformContext& operator=(const PlatformContext&) = delete;
+
+  const AppPaths& paths() const { return paths_; }
+  /// Always ends in "/": sprite images and the update manifest are fetched as base + name.
+  const std::string& contentBase() const { return contentBase_; }
+  WallClock& clock() { return clock_; }
+  Random& random() { return random_; }
+  PreferenceStore& preferences() { return *preferences_; }
+  HttpClient& http() { return *http_; }
+  Device& device() { return *device_; }
+
+  AdvertisingService& advertising() { return *services_.advertising; }
+  GamesService& games() { return *services_.games; }
+  NotificationService& notifications() { return *services_.notifications; }
+  ReviewService& review() { return *services_.review; }
+  ShareSheet& shareSheet() { return *services_.shareSheet; }
+  SystemSettings& systemSettings() { return *services_.systemSettings; }
+
+  TextureCache& textures() { return *textures_; }
+  FontLibrary& fonts() { return *fonts_; }
+  SoundLibrary& sounds() { return *sounds_; }
+
+  /// Advances the downloads and the services by the real seconds of a frame; the frame loop calls it
+  /// once per frame in the event step, so every completion is seen on the main thread.
+  void update(double realSeconds);
+
+  /// Different for every context the process makes: state kept for one session (the game state store,
+  /// the chosen language) tells by it that a new session has begun.
+  std::uint64_t serial() const { return serial_; }
+
+ private:
+  const std::uint64_t serial_;
+  AppPaths paths_;
+  std::string contentBase_;
+  WallClock clock_;
+  Random random_;
+  std::unique_ptr<PreferenceStore> preferences_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<Device> device_;
+  PlatformServices services_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<SoundLibrary> sounds_;
+};
+
+/// The current context. There must be one: calling this with none alive is a programming error, and
+/// ends the process with a message.
+PlatformContext& platform();
+bool hasPlatform();
+
+}  // namespace quibo

@@ -1,0 +1,30 @@
+#include "platform/services/desktop_services.h"
+
+#include "platform/services/desktop_games_service.h"
+#include "platform/services/desktop_notifications.h"
+#include "platform/services/desktop_review.h"
+#include "platform/services/desktop_share_sheet.h"
+#include "platform/services/desktop_system_settings.h"
+#include "platform/services/services_database.h"
+
+namespace quibo {
+
+namespace {
+/// The name the desktop's local player profile plays under.
+constexpr const char* kLocalPlayer = "Local player";
+}  // namespace
+
+PlatformServices makeDesktopServices(const DesktopServicesSettings& settings) {
+  PlatformServices services;
+  services.launcher = std::make_shared<ProgramLauncher>(settings.launchesPrograms);
+  auto database = settings.dataDir.empty() ? ServicesDatabase::inMemory() : ServicesDatabase::open(settings.dataDir);
+  services.advertising = std::make_unique<DesktopAdvertising>(settings.ads);
+  services.games = std::make_unique<DesktopGamesService>(database, kLocalPlayer);
+  services.notifications = std::make_unique<DesktopNotifications>(database, *services.launcher);
+  services.review = std::make_unique<DesktopReview>();
+  services.shareSheet = std::make_unique<DesktopShareSheet>(*services.launcher);
+  services.systemSettings = std::make_unique<DesktopSystemSettings>(*services.launcher);
+  return services;
+}
+
+}  // namespace quibo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/services/desktop_advertising.h"
+#include "platform/services/platform_services.h"
+
+namespace quibo {
+
+struct DesktopServicesSettings {
+  /// Where services.db lives; empty: the records are kept in memory only.
+  std::filesystem::path dataDir;
+  DesktopAdvertising::Settings ads;
+  /// False for headless runs: notifications, the image viewer and settings programs are recorded
+  /// but never started.
+  bool launchesPrograms = true;
+};
+
+/// The desktop implementation of every service, with its records in `dataDir`/services.db.
+PlatformServices makeDesktopServices(const DesktopServicesSettings& settings);
+
+}  // namespace quibo
