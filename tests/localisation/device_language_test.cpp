@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <optional>
 #include <string_view>
 
@@ -84,6 +86,34 @@ TEST_F(DeviceLanguageFromPlatform, ReadsTheFirstLocaleOnce) {
 }
 
 TEST_F(DeviceLanguageFromPlatform, NoLocaleIsUnknown) { expectInFreshProcess("C", Unknown); }
+
+TEST(EnvironmentLanguage, TheFirstSetVariableDecidesInTheOrderOfTheCLibrary) {
+  using Environment = std::map<std::string, std::string>;
+  const struct {
+    Environment environment;
+    std::optional<SystemLanguage> language;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{{"LANG", "de_DE.UTF-8"}}, German},
+      {{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, French},
+      {{{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, Japanese},
+      {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}, {"LANGUAGE", "sv:en"}}, Swedish},
+      {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", ":pt_BR:en"}}, Portuguese},  // the first entry that is there
+      {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", ""}, {"LC_ALL", ""}}, German},  // empty is not set
+      {{{"LANG", "C.UTF-8"}}, Unknown},
+      {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "POSIX"}}, Unknown},
+      {{{"LANG", "xx_YY"}}, Unknown},
+  };
+  for (const auto& c : cases) {
+    const auto language = environmentLanguage([&](const char* name) -> const char* {
+      const auto it = c.environment.find(name);
+      return it == c.environment.end() ? nullptr : it->second.c_str();
+    });
+    std::string described;
+    for (const auto& [name, value] : c.environment) described += name + "=" + value + " ";
+    EXPECT_EQ(language, c.language) << described;
+  }
+}
 
 }  // namespace
 }  // namespace quibo

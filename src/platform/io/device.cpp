@@ -1,6 +1,7 @@
 #include "platform/io/device.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -19,7 +20,8 @@ bool Device::openUrl(std::string_view url) {
 }
 
 DesktopDevice::DesktopDevice(bool launchesPrograms, std::optional<SystemLanguage> language)
-    : launchesPrograms_(launchesPrograms), language_(language ? *language : preferredLocaleLanguage()) {}
+    : launchesPrograms_(launchesPrograms),
+      language_(language ? *language : environmentLanguage(std::getenv).value_or(preferredLocaleLanguage())) {}
 
 bool DesktopDevice::isNetworkReachable() {
   ifaddrs* interfaces = nullptr;

@@ -41,8 +41,9 @@ class Device {
   std::vector<std::string> openedUrls_;
 };
 
-/// The desktop: the language of the preferred locales unless one is given, reachability from the
-/// network interfaces, screen sleep and addresses through SDL. With `launchesPrograms` false
+/// The desktop: the language given, else the one the environment sets for messages (LANGUAGE, LC_ALL,
+/// LC_MESSAGES, LANG), else the system's preferred locale; reachability from the network interfaces,
+/// screen sleep and addresses through SDL. With `launchesPrograms` false
 /// (headless runs) addresses are recorded but not opened.
 class DesktopDevice : public Device {
  public:

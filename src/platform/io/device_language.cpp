@@ -164,6 +164,25 @@ std::optional<SystemLanguage> parseSystemLanguage(std::string_view nameOrCode) {
   return languageByCode(nameOrCode);
 }
 
+std::optional<SystemLanguage> environmentLanguage(const std::function<const char*(const char*)>& variable) {
+  std::string_view value;
+  if (const char* list = variable("LANGUAGE")) {
+    std::string_view entries(list);
+    while (value.empty() && !entries.empty()) {
+      const std::size_t colon = entries.find(':');
+      value = entries.substr(0, colon);
+      entries = colon == std::string_view::npos ? std::string_view() : entries.substr(colon + 1);
+    }
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (!value.empty()) break;
+    if (const char* v = variable(name)) value = v;
+  }
+  if (value.empty()) return std::nullopt;
+  if (value == "C" || value == "POSIX" || value.starts_with("C.")) return Unknown;
+  return languageByCode(value).value_or(Unknown);
+}
+
 SystemLanguage preferredLocaleLanguage() {
   SDL_Locale* locales = SDL_GetPreferredLocales();
   if (!locales) return Unknown;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -69,5 +70,11 @@ std::optional<SystemLanguage> parseSystemLanguage(std::string_view nameOrCode);
 /// The language of the system's first preferred locale (SDL_GetPreferredLocales; SDL needs no
 /// initialisation for it); `Unknown` when the system reports no locale or one of no known language.
 SystemLanguage preferredLocaleLanguage();
+
+/// The language that a POSIX environment sets for messages, in the order the C library reads it:
+/// the first entry of `LANGUAGE`, then `LC_ALL`, `LC_MESSAGES` and `LANG`; the first variable that is
+/// set and not empty decides ("C" and "POSIX" name no language: `Unknown`). Nothing when none is set.
+/// `variable` reads one variable (getenv, or a test's table).
+std::optional<SystemLanguage> environmentLanguage(const std::function<const char*(const char*)>& variable);
 
 }  // namespace quibo
