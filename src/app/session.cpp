@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "app/desktop_platform.h"
@@ -45,7 +46,14 @@ void Session::buildPlatform() {
   settings.ads = commandLine_.ads;
   settings.headless = commandLine_.headless;
   platform_ = makeDesktopPlatform(settings);
-  if (commandLine_.seed) platform_->random().seed(*commandLine_.seed);
+  // Every session plays its own game unless a seed is given; the report names the seed used, so any
+  // session can be played again with --seed. A drawn seed has 53 bits, which every JSON reader (a
+  // browser's too) reads back exactly.
+  std::random_device entropy;
+  const std::uint64_t drawn = (std::uint64_t{entropy()} << 32 | std::uint64_t{entropy()}) & ((std::uint64_t{1} << 53) - 1);
+  const std::uint64_t seed = commandLine_.seed.value_or(drawn);
+  platform_->random().seed(seed);
+  report_.addSection("seed", [seed] { return nlohmann::ordered_json(seed); });
   // The store must reach the disk before the process can end.
   engine_.onQuit([this] { platform_->preferences().flush(); });
   engine_.addSystem(pump_);

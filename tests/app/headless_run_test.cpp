@@ -58,6 +58,28 @@ TEST(HeadlessRun, ReportsTheValuesOfASeededStore) {
   EXPECT_EQ(playing["spriteBrick1Index"][7], 4);
 }
 
+TEST(HeadlessRun, PlainStartsPlayDifferentGamesAndASeedFromTheReportPlaysOneAgain) {
+  TempDir dir;
+  // Rows refilled by chance are on the screen by frame 400 of a run.
+  const auto play = [&](const std::string& name, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--headless", "--start-run", "--frames", "400", "--data-dir", (dir / name).string(),
+                                     "--report", (dir / (name + ".json")).string(), "--screenshot",
+                                     "400:" + (dir / (name + ".png")).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto run = runGame(args);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return std::make_pair(readJson(dir / (name + ".json"))["seed"], testing::fileBytes(dir / (name + ".png")));
+  };
+  const auto first = play("first", {});
+  const auto second = play("second", {});
+  ASSERT_TRUE(first.first.is_number_unsigned());
+  EXPECT_NE(first.first, second.first);
+  EXPECT_NE(first.second, second.second);
+  const auto again = play("again", {"--seed", std::to_string(first.first.get<std::uint64_t>())});
+  EXPECT_EQ(again.first, first.first);
+  EXPECT_EQ(again.second, first.second);
+}
+
 TEST(HeadlessRun, BadOptionsAndScriptsExitWithTwoAndSayWhy) {
   TempDir dir;
   std::ofstream(dir / "bad.txt") << "1 tap\n2 wiggle\n";
