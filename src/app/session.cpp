@@ -19,6 +19,7 @@
 #include "scenes/game_scenes.h"
 #include "services/sound_manager.h"
 #include "platform/io/preference_store.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -34,7 +35,7 @@ nlohmann::ordered_json hubReport() {
   if (!hub) return out;
   out["intDays"] = hub->dayCounter();
   out["intPlays"] = hub->daysPlayed();
-  out["QuiboNow"] = preferences().getString("QuiboNow", "-");
+  out["QuiboNow"] = preferences().getString(prefkeys::kNow, "-");
   out["rewardedVideoReady"] = hub->isRewardedVideoReady();
   out["interstitialLoaded"] = hub->isInterstitialLoaded();
   out["isAndroidUserReview"] = hub->isAndroidUserReview;

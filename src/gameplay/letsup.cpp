@@ -6,6 +6,7 @@
 #include "platform/engine/random.h"
 #include "platform/media/sprite_renderer.h"
 #include "state/playing.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -136,7 +137,7 @@ void Letsup::placeFruit(int k) {
   showSprite(*fruit[k], fruitSprite[rng.range(0, 16) % 7]);
   fruit[k]->setActive(true);
   fruit[k]->setLocalRotation(static_cast<float>(rng.range(0, 16)));
-  fruit[k]->setTag("fruit");
+  fruit[k]->setTag(tags::kFruit);
 }
 
 void Letsup::placeBomb(int k) {
@@ -146,7 +147,7 @@ void Letsup::placeBomb(int k) {
   showSprite(*fruit[k], boomSprite[rng.range(0, 16) % 5]);
   fruit[k]->setActive(true);
   fruit[k]->setLocalRotation(static_cast<float>(rng.range(0, 9)));
-  fruit[k]->setTag("boom");
+  fruit[k]->setTag(tags::kBomb);
 }
 
 int Letsup::CheckOnRow(float inpos) {

@@ -7,6 +7,7 @@
 #include "platform/media/physics.h"
 #include "platform/media/sprite_renderer.h"
 #include "state/playing.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -83,18 +84,18 @@ void mainPlay::contact(GameObject& other) {
   Letsup* piece = cell && cell->parent() ? cell->parent()->getComponent<Letsup>() : nullptr;
   const Vec2 at = other.position();
 
-  if (other.compareTag("fruit")) {
+  if (other.compareTag(tags::kFruit)) {
     Playing::Score();
     if (piece) piece->setOFF(2);
     other.setActive(false);
     if (Playing::boolSOUND())
       if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(scoreAudioClip);
-  } else if (other.compareTag("brick1")) {
+  } else if (other.compareTag(tags::kBrick)) {
     if (state != GAME_STATE::GAME_UP) return;
     if (piece) piece->setBrickOFF(at);
     other.setActive(false);
     if (mainCamScript) mainCamScript->dropBrick(1, at);
-  } else if (other.compareTag("boom")) {
+  } else if (other.compareTag(tags::kBomb)) {
     intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
     if (piece) piece->setBoomPos(at.x, width / 1.68f, intDropBoomXX);
     other.setActive(false);
@@ -108,7 +109,7 @@ void mainPlay::contact(GameObject& other) {
       Playing::mainState(GAME_STATE::GAME_OVER);
       gameObject().setActive(false);
     }
-  } else if (other.compareTag("wall")) {
+  } else if (other.compareTag(tags::kWall)) {
     if (state == GAME_STATE::GAME_PLAY) {
       Playing::mainState(GAME_STATE::GAME_BACK);
     } else {
@@ -117,9 +118,9 @@ void mainPlay::contact(GameObject& other) {
     if (piece) piece->setOFF(1);
     other.setActive(false);
     if (mainCamScript) mainCamScript->dropBrick(1, at);
-  } else if (other.compareTag("nothing")) {
+  } else if (other.compareTag(tags::kHole)) {
     if (state == GAME_STATE::GAME_PLAY) Playing::mainState(GAME_STATE::GAME_DOWN);
-  } else if (other.compareTag("water")) {
+  } else if (other.compareTag(tags::kWater)) {
     Playing::mainState(GAME_STATE::GAME_OVER);
     gameObject().setActive(false);
   }

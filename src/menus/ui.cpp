@@ -14,6 +14,7 @@
 #include "platform/media/ui_text.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -99,7 +100,7 @@ void UI::keepLevelWindowInRange() {
   // ever moves the window past the seven levels.
   if (Playing::levelPLAY() < 0 || Playing::levelPLAY() > kLastWindow) {
     Playing::levelPLAY(Playing::levelPLAY() < 0 ? 0 : kLastWindow);
-    preferences().setInt("QuiboLevel", Playing::levelPLAY());
+    preferences().setInt(prefkeys::kLevel, Playing::levelPLAY());
   }
   if (Playing::levelPLAY() >= kLastWindow) {
     boolLevel = false;
@@ -206,7 +207,7 @@ void UI::SoundMusic(bool boolSound) {
     Playing::boolMUSIC(now);
   }
   colorTMP.a = now ? 1.0f : kSwitchOffAlpha;
-  preferences().setInt(boolSound ? "SOUND" : "MUSIC", now ? 1 : 0);
+  preferences().setInt(boolSound ? prefkeys::kSound : prefkeys::kMusic, now ? 1 : 0);
   preferences().flush();
   (boolSound ? imgSOUND : imgMUSIC)->color = colorTMP;
 }

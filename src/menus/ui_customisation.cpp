@@ -10,6 +10,7 @@
 #include "platform/media/ui_image.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -145,7 +146,7 @@ void UI::SettingNextColor() {
   } else {
     Playing::spriteBodyColorIndex(NextColor(Playing::spriteBodyColorIndex()));
     QuiboBody->color = transColor;
-    preferences().setInt("spriteBodyColorIndex", Playing::spriteBodyColorIndex());
+    preferences().setInt(prefkeys::kBodyColor, Playing::spriteBodyColorIndex());
     preferences().flush();
   }
 }

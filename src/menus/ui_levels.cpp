@@ -10,6 +10,7 @@
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -51,7 +52,7 @@ void UI::SelectLEVEL() {
       LEVEL->setLocalScale({1.0f, 1.0f});
     }
   }
-  preferences().setInt("QuiboLevel", Playing::levelPLAY());
+  preferences().setInt(prefkeys::kLevel, Playing::levelPLAY());
   preferences().flush();
   fillLevelSlots();
 }
@@ -74,7 +75,7 @@ void UI::chooseLevel(int level) {
   LIVE->setActive(false);
   Playing::runningLevelPLAY(level);
   // Not flushed here: disabled() flushes it with the end of the scene.
-  preferences().setInt("QuiboRunningLevel", level);
+  preferences().setInt(prefkeys::kRunningLevel, level);
 }
 
 }  // namespace quibo

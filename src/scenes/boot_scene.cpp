@@ -12,6 +12,7 @@
 #include "platform/media/ui_button.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -96,7 +97,7 @@ void hero(Engine& engine, GameObject& canvas) {
 
 void buildBootScene(Engine& engine) {
   GameObject& cameraObject = engine.createObject("Main Camera");
-  cameraObject.setTag("MainCamera");
+  cameraObject.setTag(tags::kMainCamera);
   cameraObject.addComponent<Camera>().backgroundColor = kLevelColour;
 
   GameObject& canvasObject = engine.createObject("BootCanvas");
