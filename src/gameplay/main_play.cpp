@@ -27,8 +27,6 @@ void dressTint(GameObject* part, int index) {
   if (auto* renderer = part->getComponent<SpriteRenderer>()) renderer->color = palette[static_cast<std::size_t>(index)];
 }
 
-bool usesSecondBrickList(int brick) { return brick == 2 || brick == 4 || brick == 7 || brick == 9; }
-
 }  // namespace
 
 void mainPlay::started() {
@@ -48,7 +46,7 @@ void mainPlay::LoadSKIN() {
   if (Playing::intWallSelect() != 0) {
     for (int i = 0; i < 10; ++i) {
       const auto at = static_cast<std::size_t>(i);
-      if (usesSecondBrickList(i)) {
+      if (isHalfBrick(i)) {
         dressSprite(QuiboBrick[at], SkinList::Brick1, Playing::spriteBrick1Index()[at], Playing::spriteBrick1Count());
       } else {
         dressSprite(QuiboBrick[at], SkinList::Brick0, Playing::spriteBrick0Index()[at], Playing::spriteBrick0Count());

@@ -25,7 +25,7 @@ SkinPart SkinPart::selected(int wallSelect) {
 SkinPart SkinPart::brick(int brickNumber) { return SkinPart(Kind::Brick, brickNumber); }
 
 bool SkinPart::usesSecondBrickKind() const {
-  return kind_ == Kind::Brick && (brick_ == 2 || brick_ == 4 || brick_ == 7 || brick_ == 9);
+  return kind_ == Kind::Brick && isHalfBrick(brick_);
 }
 
 int SkinPart::spriteIndex() const {

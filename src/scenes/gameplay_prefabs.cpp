@@ -10,6 +10,7 @@
 #include "platform/media/physics.h"
 #include "platform/media/sprite_renderer.h"
 #include "scenes/gameplay_art.h"
+#include "state/playing.h"
 #include "platform/media/tween.h"
 #include "state/tags.h"
 
@@ -109,9 +110,8 @@ GameObject& buildHero(Engine& engine) {
                                                   {0.27f, 0.09f}, {-0.18f, -0.09f}, {0.18f, -0.09f}, {-0.27f, -0.27f},
                                                   {0.0f, -0.27f}, {0.27f, -0.27f}}};
   for (int i = 0; i < 10; ++i) {
-    const bool half = i == 2 || i == 4 || i == 7 || i == 9;
     GameObject& b = picturedChild(engine, "Brick" + std::to_string(i), &look, kBrickAt[static_cast<std::size_t>(i)],
-                                  half ? art.brickHalf : art.brickFull, order::kHero + 1);
+                                  isHalfBrick(i) ? art.brickHalf : art.brickFull, order::kHero + 1);
     b.setActive(false);
     play.QuiboBrick[static_cast<std::size_t>(i)] = &b;
   }

@@ -22,8 +22,6 @@ struct Values {
 constexpr int kFewNames = 33;    // bodies, eyes, mouths
 constexpr int kManyNames = 133;  // each kind of brick
 
-bool isSecondBrickList(int brick) { return brick == 2 || brick == 4 || brick == 7 || brick == 9; }
-
 Values initialValues() {
   Values v;  // the defaults
   v.facebook = settings::kCommunityPageUrl;
@@ -43,7 +41,7 @@ Values initialValues() {
   for (int i = 0; i < 10; ++i) {
     v.spriteBrickColorIndex[i] = prefs.getInt(prefkeys::brickColor(i), 0);
     // One key per brick: the brick's number decides which of the two lists it indexes.
-    (isSecondBrickList(i) ? v.spriteBrick1Index : v.spriteBrick0Index)[i] = prefs.getInt(prefkeys::brickSprite(i), 0);
+    (isHalfBrick(i) ? v.spriteBrick1Index : v.spriteBrick0Index)[i] = prefs.getInt(prefkeys::brickSprite(i), 0);
   }
   v.spriteBodyName.assign(kFewNames, std::string());
   v.spriteEyeName.assign(kFewNames, std::string());
