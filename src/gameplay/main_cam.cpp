@@ -398,24 +398,24 @@ void mainCam::rowTest(float dt) {
     Letsup& piece = *letsup[side][intGroundIndex];
     intTMP = piece.CheckOnRow(hero.x);
     switch (intTMP) {
-      case Letsup::kHole:
+      case RowResult::Hole:
         fallFromRowTest(dt);
         return;
-      case Letsup::kWall:
-        dropBrick(1, hero);
-        piece.setOFF(1);
+      case RowResult::Wall:
+        dropBrick(Debris::WallBrick, hero);
+        piece.setOFF(Disarm::Wall);
         break;
-      case Letsup::kFruit:
+      case RowResult::Fruit:
         playEffect(scoreAudioClip);
         Playing::Score();
-        piece.setOFF(2);
+        piece.setOFF(Disarm::Fruit);
         break;
-      case Letsup::kBomb:
-        dropBrick(6, hero);
+      case RowResult::Bomb:
+        dropBrick(Debris::Explosion, hero);
         dropBOOM(Playing::intHealth());
         if (Playing::intHealth() > 0) {
           Playing::intHealth(Playing::intHealth() - 1);
-          piece.setOFF(0);
+          piece.setOFF(Disarm::Bomb);
           break;
         }
         bombEnding(piece);
@@ -448,10 +448,10 @@ void mainCam::bombEnding(Letsup& piece) {
   mainPlay->setActive(false);
   intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
   const int n = piece.setBoomPos(hero.x, floatMainPlayHeight / 1.68f, intDropBoomXX);
-  dropBrick(1, hero);
+  dropBrick(Debris::WallBrick, hero);
   if (n >= 2) {
     screenPos1.x += floatMainPlayHeight * 0.25f;
-    dropBrick(1, {screenPos1.x, hero.y});
+    dropBrick(Debris::WallBrick, {screenPos1.x, hero.y});
   }
 }
 

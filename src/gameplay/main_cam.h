@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gameplay/letsup.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -15,9 +16,11 @@
 
 namespace quibo {
 
-class Letsup;
 class mainPlay;
 class HeroAnimation;
+
+/// The debris that mainCam::dropBrick shows; the values are its type codes.
+enum class Debris : int { WallBrick = 1, Explosion = 6 };
 
 /// The game controller on the main scene's camera. At start it builds the ring of four rows (two row
 /// pieces each), the pool of 25 explosion pieces and the speed tables, places the hero and starts the
@@ -95,7 +98,7 @@ class mainCam : public Component {
   int intGroundIndex = 0;
   int bottomGroundIndex = 0;
   int topGroundIndex = 3;
-  int intTMP = 0;
+  RowResult intTMP = RowResult::Nothing;
   bool boolCheckBOOM = false;
   bool boolGameDown = false;
   bool boolBack = false;
@@ -110,9 +113,8 @@ class mainCam : public Component {
   void started() override;
   void frameTick() override;
 
-  /// Debris: type 1 a falling wall brick, 6 an explosion (sound, pool piece, slow motion); other
-  /// types do nothing.
-  void dropBrick(int type, Vec2 pos);
+  /// Debris at `pos`: a falling wall brick, or an explosion (sound, pool piece, slow motion).
+  void dropBrick(Debris type, Vec2 pos);
   /// Hides life marker `index`; an index outside the 25 markers hides nothing, so that a run with
   /// more spare lives than markers keeps every marker until its lives fall within them.
   void dropBOOM(int index);

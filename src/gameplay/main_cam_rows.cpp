@@ -127,9 +127,9 @@ void mainCam::RunCloudy() {
   }
 }
 
-void mainCam::dropBrick(int type, Vec2 pos) {
+void mainCam::dropBrick(Debris type, Vec2 pos) {
   Engine& e = engine();
-  if (type == 6) {
+  if (type == Debris::Explosion) {
     playEffect(boomAudioClip);
     if (idxBoom <= kPool - 1) {
       if (GameObject* piece = dropBoom[idxBoom].get()) {
@@ -142,7 +142,7 @@ void mainCam::dropBrick(int type, Vec2 pos) {
     }
     idxBoom += 1;
     Playing::boolBOOM(true);
-  } else if (type == 1) {
+  } else if (type == Debris::WallBrick) {
     if (Playing::timeBrickDown() >= 0.268f) {
       playEffect(wallAudioClip);
       Playing::timeBrickDown(0.0f);

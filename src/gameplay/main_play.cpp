@@ -84,7 +84,7 @@ void mainPlay::contact(GameObject& other) {
 
   if (other.compareTag(tags::kFruit)) {
     Playing::Score();
-    if (piece) piece->setOFF(2);
+    if (piece) piece->setOFF(Disarm::Fruit);
     other.setActive(false);
     if (Playing::boolSOUND())
       if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(scoreAudioClip);
@@ -92,13 +92,13 @@ void mainPlay::contact(GameObject& other) {
     if (state != GAME_STATE::GAME_UP) return;
     if (piece) piece->setBrickOFF(at);
     other.setActive(false);
-    if (mainCamScript) mainCamScript->dropBrick(1, at);
+    if (mainCamScript) mainCamScript->dropBrick(Debris::WallBrick, at);
   } else if (other.compareTag(tags::kBomb)) {
     intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
     if (piece) piece->setBoomPos(at.x, width / 1.68f, intDropBoomXX);
     other.setActive(false);
     if (mainCamScript) {
-      mainCamScript->dropBrick(6, at);
+      mainCamScript->dropBrick(Debris::Explosion, at);
       mainCamScript->dropBOOM(Playing::intHealth());
     }
     if (Playing::intHealth() > 0) {
@@ -113,9 +113,9 @@ void mainPlay::contact(GameObject& other) {
     } else {
       Playing::boolDROP(true);
     }
-    if (piece) piece->setOFF(1);
+    if (piece) piece->setOFF(Disarm::Wall);
     other.setActive(false);
-    if (mainCamScript) mainCamScript->dropBrick(1, at);
+    if (mainCamScript) mainCamScript->dropBrick(Debris::WallBrick, at);
   } else if (other.compareTag(tags::kHole)) {
     if (state == GAME_STATE::GAME_PLAY) Playing::mainState(GAME_STATE::GAME_DOWN);
   } else if (other.compareTag(tags::kWater)) {

@@ -144,7 +144,7 @@ TEST_F(RunTest, EachBombHidesTheMarkerOfTheLivesLeftAndTheLastEndsTheRun) {
 TEST_F(RunTest, SlowMotionAfterABombAtHeightNineReturnsToExactlyOneOnThe56thTick) {
   startRun(5);
   cam().runningLevel = 9;
-  cam().dropBrick(6, {0.0f, 0.0f});
+  cam().dropBrick(Debris::Explosion, {0.0f, 0.0f});
   frame();  // this tick starts the slow motion
   EXPECT_FLOAT_EQ(cam().timerBoom, 0.068f);
   int ticks = 0;
@@ -158,7 +158,7 @@ TEST_F(RunTest, SlowMotionAfterABombAtHeightNineReturnsToExactlyOneOnThe56thTick
   EXPECT_EQ(engine.time().timeScale(), 1.0f);
 
   cam().runningLevel = 2;
-  cam().dropBrick(6, {0.0f, 0.0f});
+  cam().dropBrick(Debris::Explosion, {0.0f, 0.0f});
   for (int i = 0; i < 4; ++i) {
     frame();
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
@@ -285,7 +285,7 @@ TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
 
 TEST_F(RunTest, The26thExplosionShowsNoPieceButStillSoundsAndSlowsTime) {
   startRun(30);
-  for (int i = 0; i < 26; ++i) cam().dropBrick(6, {0.0f, 0.0f});
+  for (int i = 0; i < 26; ++i) cam().dropBrick(Debris::Explosion, {0.0f, 0.0f});
   int inFlight = 0;
   for (int i = 0; i < mainCam::kPool; ++i) inFlight += cam().dropBoom[i]->activeSelf() ? 1 : 0;
   EXPECT_EQ(inFlight, 25);

@@ -63,7 +63,7 @@ TEST_F(RunTest, AFoundBombIsHiddenButStaysArmedUntilDisarmed) {
   Letsup& p = piece(0, 0);
   GameObject& bomb = placeItem(p, true, 4);
   p.arrayPosFruit = bomb.position().x + 0.1f;
-  EXPECT_EQ(p.CheckOnRow(bomb.position().x), Letsup::kBomb);
+  EXPECT_EQ(p.CheckOnRow(bomb.position().x), RowResult::Bomb);
   EXPECT_FALSE(bomb.activeSelf());
   EXPECT_TRUE(p.boolBoom);
   random().script({1});
@@ -104,7 +104,7 @@ TEST_F(RunTest, KnockedOutBricksBecomeHolesOnSetBrickOnButTheRowTestSkipsTheLast
   EXPECT_TRUE(p.arrayDown[20] && p.down[20]->activeSelf());
   const float x = p.down[20]->position().x;
   p.arrayPosDown[20] = x + 0.05f;
-  EXPECT_EQ(p.CheckOnRow(x), Letsup::kNothing);
+  EXPECT_EQ(p.CheckOnRow(x), RowResult::Nothing);
 }
 
 TEST_F(RunTest, JumpingHeroKnocksOutTheBrickItHitsOnlyWhileRising) {
@@ -176,9 +176,9 @@ TEST_F(RunTest, ContactsByTag) {
 TEST_F(RunTest, TwoWallBricksWithin0_268sPlayTheCrashOnce) {
   startRun();
   frame(20);  // timeBrickDown rises to 0.3
-  cam().dropBrick(1, {0.0f, 0.0f});
+  cam().dropBrick(Debris::WallBrick, {0.0f, 0.0f});
   frame(5);
-  cam().dropBrick(1, {0.0f, 0.0f});
+  cam().dropBrick(Debris::WallBrick, {0.0f, 0.0f});
   frame();
   EXPECT_EQ(engine.stats().sounds().at("wall"), 1);
 }
