@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gameplay/letsup.h"
+#include "gameplay/speed_tables.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -76,7 +77,7 @@ class mainCam : public Component {
   float initLETSUPwidth = 0.0f;
   float intiLETSUPheight = 0.0f;
   float initBackX = 0.0f;
-  float mainSpeed = 3.68f;
+  float mainSpeed = tables::kMainSpeed;
   float mainSpeedX = 0.0f;
   float tmpTimer = 0.0f;
   float runSpeed = 0.0f;
@@ -143,21 +144,30 @@ class mainCam : public Component {
   Ending wallStop(float dt);
   void finishEnding(Ending ending, float dt);
   void rowTest(float dt);
-  void fallFromRowTest(float dt);
   void bombEnding(Letsup& piece);
   void cameraStep(float dt);
   void skyStep();
+
+  /// A tap: the jump to the row above, with its first step.
+  void startJump(float dt);
+  /// The start of a fall to the row below (not into the water), with its first step; the caller
+  /// moves the ring.
+  void startFall(float dt);
+  /// The start of a push-back by a wall, with its first step; true when that step carried the hero
+  /// past the left limit.
+  bool pushBack(float dt);
+  /// Turns the bricks knocked out of the hero's row into holes (setBrickON on both of its pieces).
+  void reopenRow();
+  /// One row up (`step` 1) or down (-1): the height, the hero's copy of it and the ring slot.
+  void changeRow(int step);
   void finishCameraMove();
   void ringStepUp();
   void ringStepDown();
   void stopCamera();
   void setAnimateSpeed(float speed);
   void playEffect(const AudioClip& clip);
-  void refillByTableA(Letsup& piece, int height);
-  void refillByTableB(Letsup& piece, int height);
-  void itemsWithChance(Letsup& piece, int chance);
-  float debrisSpeed() const;
-  float tableEntry(const std::array<float, 10>& table, int index) const;
+  /// Scroll speed of a row at `height`, or of the debris (`herosRow` for the hero's row and the debris).
+  float scrollSpeed(int height, bool herosRow) const;
 };
 
 /// The number of a ring slot after `slot`, and before it.
