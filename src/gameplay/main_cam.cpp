@@ -10,6 +10,7 @@
 #include "gameplay/letsup.h"
 #include "gameplay/main_play.h"
 #include "gameplay/move_by.h"
+#include "gameplay/run_rules.h"
 #include "gameplay/run_stats.h"
 #include "gameplay/speed_tables.h"
 #include "platform/engine/random.h"
@@ -43,11 +44,6 @@ float spriteWidth(const GameObject* object) {
 }  // namespace
 
 AudioSource* mainCam::audio() const { return gameObject().getComponent<AudioSource>(); }
-
-void mainCam::playEffect(const AudioClip& clip) {
-  if (!Playing::boolSOUND()) return;
-  if (AudioSource* source = audio()) source->playOneShot(clip);
-}
 
 void mainCam::setAnimateSpeed(float speed) {
   if (animatePlay) animatePlay->speed = speed;
@@ -267,7 +263,7 @@ mainCam::Ending mainCam::stepOver() {
       upWater->setPosition({screenPos1.x, upWater->position().y});
     }
   } else if (!boolBack) {
-    playEffect(boomAudioClip);
+    playEffect(audio(), boomAudioClip);
   }
   Playing::mainState(GAME_STATE::GAME_RESTART);
   tmpTimer = 0.0f;
@@ -301,7 +297,7 @@ mainCam::Ending mainCam::stepDown(float dt) {
       currentMainPlayPos = {at.x, at.y - initMainHeight};
       Playing::mainState(GAME_STATE::GAME_WATER);
       boolWater = true;
-      playEffect(waterAudioClip);
+      playEffect(audio(), waterAudioClip);
       return Ending::A;
     }
     startFall(dt);
@@ -408,15 +404,10 @@ void mainCam::rowTest(float dt) {
         piece.setOFF(Disarm::Wall);
         break;
       case RowResult::Fruit:
-        playEffect(scoreAudioClip);
-        Playing::Score();
-        piece.setOFF(Disarm::Fruit);
+        takeFruit(&piece, audio(), scoreAudioClip);
         break;
       case RowResult::Bomb:
-        dropBrick(Debris::Explosion, hero);
-        dropBOOM(Playing::intHealth());
-        if (Playing::intHealth() > 0) {
-          Playing::intHealth(Playing::intHealth() - 1);
+        if (meetBomb(this, *mainPlay, hero)) {
           piece.setOFF(Disarm::Bomb);
           break;
         }
@@ -429,13 +420,11 @@ void mainCam::rowTest(float dt) {
 
 void mainCam::bombEnding(Letsup& piece) {
   const Vec2 hero = mainPlay->position();
-  Playing::mainState(GAME_STATE::GAME_OVER);
-  mainPlay->setActive(false);
-  intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
-  const int n = piece.setBoomPos(hero.x, floatMainPlayHeight / 1.68f, intDropBoomXX);
+  intDropBoomXX = explosionClass(runningLevel);
+  const int n = piece.setBoomPos(hero.x, explosionReach(floatMainPlayHeight), intDropBoomXX);
   dropBrick(Debris::WallBrick, hero);
   if (n >= 2) {
-    screenPos1.x += floatMainPlayHeight * 0.25f;
+    screenPos1.x += floatMainPlayHeight * kSecondBrickHeroSizes;
     dropBrick(Debris::WallBrick, {screenPos1.x, hero.y});
   }
 }

@@ -144,6 +144,8 @@ class mainCam : public Component {
   Ending wallStop(float dt);
   void finishEnding(Ending ending, float dt);
   void rowTest(float dt);
+  /// A bomb in the row test ended the run: its explosion destroys bricks of `piece` by its size
+  /// class and drops one wall brick, or two when it destroyed two or more.
   void bombEnding(Letsup& piece);
   void cameraStep(float dt);
   void skyStep();
@@ -165,7 +167,6 @@ class mainCam : public Component {
   void ringStepDown();
   void stopCamera();
   void setAnimateSpeed(float speed);
-  void playEffect(const AudioClip& clip);
   /// Scroll speed of a row at `height`, or of the debris (`herosRow` for the hero's row and the debris).
   float scrollSpeed(int height, bool herosRow) const;
 };

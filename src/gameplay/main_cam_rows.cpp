@@ -7,6 +7,7 @@
 #include "gameplay/letsup.h"
 #include "gameplay/main_cam.h"
 #include "gameplay/move_by.h"
+#include "gameplay/run_rules.h"
 #include "gameplay/speed_tables.h"
 #include "platform/engine/random.h"
 #include "state/playing.h"
@@ -138,7 +139,7 @@ void mainCam::RunCloudy() {
 void mainCam::dropBrick(Debris type, Vec2 pos) {
   Engine& e = engine();
   if (type == Debris::Explosion) {
-    playEffect(boomAudioClip);
+    playEffect(audio(), boomAudioClip);
     if (idxBoom <= kPool - 1) {
       if (GameObject* piece = dropBoom[idxBoom].get()) {
         piece->setParent(world);
@@ -152,7 +153,7 @@ void mainCam::dropBrick(Debris type, Vec2 pos) {
     Playing::boolBOOM(true);
   } else if (type == Debris::WallBrick) {
     if (Playing::timeBrickDown() >= tables::kCrashSoundGap) {
-      playEffect(wallAudioClip);
+      playEffect(audio(), wallAudioClip);
       Playing::timeBrickDown(0.0f);
     }
     GameObject& falling = e.instantiate(wallDropLETSUP, pos, 0.0f, world);

@@ -3,6 +3,7 @@
 #include "gameplay/hub_view.h"
 #include "gameplay/letsup.h"
 #include "gameplay/main_cam.h"
+#include "gameplay/run_rules.h"
 #include "platform/engine/engine.h"
 #include "platform/media/physics.h"
 #include "platform/media/sprite_renderer.h"
@@ -83,30 +84,18 @@ void mainPlay::contact(GameObject& other) {
   const Vec2 at = other.position();
 
   if (other.compareTag(tags::kFruit)) {
-    Playing::Score();
-    if (piece) piece->setOFF(Disarm::Fruit);
+    takeFruit(piece, gameObject().getComponent<AudioSource>(), scoreAudioClip);
     other.setActive(false);
-    if (Playing::boolSOUND())
-      if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(scoreAudioClip);
   } else if (other.compareTag(tags::kBrick)) {
     if (state != GAME_STATE::GAME_UP) return;
     if (piece) piece->setBrickOFF(at);
     other.setActive(false);
     if (mainCamScript) mainCamScript->dropBrick(Debris::WallBrick, at);
   } else if (other.compareTag(tags::kBomb)) {
-    intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
-    if (piece) piece->setBoomPos(at.x, width / 1.68f, intDropBoomXX);
+    intDropBoomXX = explosionClass(runningLevel);
+    if (piece) piece->setBoomPos(at.x, explosionReach(width), intDropBoomXX);
     other.setActive(false);
-    if (mainCamScript) {
-      mainCamScript->dropBrick(Debris::Explosion, at);
-      mainCamScript->dropBOOM(Playing::intHealth());
-    }
-    if (Playing::intHealth() > 0) {
-      Playing::intHealth(Playing::intHealth() - 1);
-    } else {
-      Playing::mainState(GAME_STATE::GAME_OVER);
-      gameObject().setActive(false);
-    }
+    meetBomb(mainCamScript, gameObject(), at);
   } else if (other.compareTag(tags::kWall)) {
     if (state == GAME_STATE::GAME_PLAY) {
       Playing::mainState(GAME_STATE::GAME_BACK);
@@ -119,8 +108,7 @@ void mainPlay::contact(GameObject& other) {
   } else if (other.compareTag(tags::kHole)) {
     if (state == GAME_STATE::GAME_PLAY) Playing::mainState(GAME_STATE::GAME_DOWN);
   } else if (other.compareTag(tags::kWater)) {
-    Playing::mainState(GAME_STATE::GAME_OVER);
-    gameObject().setActive(false);
+    loseRun(gameObject());
   }
 }
 
