@@ -19,6 +19,9 @@ namespace quibo {
 
 class mainPlay;
 class HeroAnimation;
+namespace testing {
+struct MainCamProbe;
+}
 
 /// The debris that mainCam::dropBrick shows; the values are its type codes.
 enum class Debris : int { WallBrick = 1, Explosion = 6 };
@@ -36,10 +39,7 @@ class mainCam : public Component {
   static constexpr int kMarkers = 25;
   static constexpr int kPool = 25;
 
-  // Built at start.
-  std::array<std::array<GameObject*, kSlots>, kSides> LETSUP{};
-  std::array<std::array<Letsup*, kSlots>, kSides> letsup{};
-  // Scene references.
+  // Scene references, set by the main scene.
   std::array<GameObject*, kMarkers> BOOM{};
   GameObject* mainPlay = nullptr;
   GameObject* Cloud1 = nullptr;
@@ -59,55 +59,8 @@ class mainCam : public Component {
   AudioClip boomAudioClip;
   AudioClip wallAudioClip;
   std::array<Sprite, 4> spriteMountan{};
-
-  class mainPlay* mainplay = nullptr;
-  std::array<WeakRef<GameObject>, kPool> dropBoom{};
-  std::array<bool, kPool> boolBoom{};
-  float timerBoom = 1.0f;
-  std::array<float, 10> TimeScaleBOOM{};
-  std::array<float, 10> floatAnimatePlay{};
-  std::array<float, 10> speedLevel{};
-  std::array<float, 10> floatAnimateLevel{};
-  GAME_STATE thisState = GAME_STATE::GAME_PLAY;
-  std::array<int, kSlots> intRunningIndex{};
-  float initMainWidth = 0.0f;
-  float initMainHeight = 0.0f;
-  float floatMainPlayHeight = 0.0f;
-  float initMainPlayHeight = 0.0f;
-  float initLETSUPwidth = 0.0f;
-  float intiLETSUPheight = 0.0f;
-  float initBackX = 0.0f;
-  float mainSpeed = tables::kMainSpeed;
-  float mainSpeedX = 0.0f;
-  float tmpTimer = 0.0f;
-  float runSpeed = 0.0f;
-  float multiSpeed = 1.0f;
+  /// The camera for screen conversions; when the scene sets none, the scene's main camera.
   Camera* cam = nullptr;
-  Vec2 screenPos1{};
-  Vec2 screenPos{};
-  Vec2 currentLetsupPos{};
-  Vec2 currentMainPlayPos{};
-  Vec2 screenOffPos{};
-  Vec2 Cloudy1_OffPos{};
-  Vec2 Cloudy2_OffPos{};
-  Vec2 currentMainPlayPos3{};
-  Vec2 currentMainCamera{};
-  Vec2 currentSkyPos{};
-  int intDropBoomXX = 0;
-  int idxBoom = 0;
-  int runningLevel = 0;
-  int intGroundIndex = 0;
-  int bottomGroundIndex = 0;
-  int topGroundIndex = 3;
-  RowResult intTMP = RowResult::Nothing;
-  bool boolCheckBOOM = false;
-  bool boolGameDown = false;
-  bool boolBack = false;
-  bool boolWater = false;
-  bool boolInit = true;
-  bool boolCloudy1 = false;
-  bool boolCloudy2 = false;
-  std::int64_t valueReport = 0;
   Prefab wallDropLETSUP;
   Prefab boomLETSUP;
 
@@ -123,15 +76,55 @@ class mainCam : public Component {
   void runBackGround(int intGround);
   /// Carries the explosion pieces with the hero's row and moves the clouds.
   void RunCloudy();
-  void Moving_UP_STOP();
-  void Moving_DOWN_STOP();
 
   /// The controller's audio source (music and effects).
   AudioSource* audio() const;
   /// Scroll speed of the row in ring slot `slot`, in units per second (lowered while the run is lost).
   float rowSpeed(int slot) const;
 
+  // The state of the run, read by the bot, the benchmarks and tests (the field in brackets).
+  /// The row piece at [side, slot] of the ring, its object (LETSUP) and its component (letsup); null
+  /// until the controller has started.
+  GameObject* rowObject(int side, int slot) const { return LETSUP[side][slot]; }
+  Letsup* rowPiece(int side, int slot) const { return letsup[side][slot]; }
+  /// Height of the row the hero stands on or is heading to (runningLevel), and its ring slot
+  /// (intGroundIndex).
+  int heroHeight() const { return runningLevel; }
+  int heroSlot() const { return intGroundIndex; }
+  /// Height of the row in each ring slot (intRunningIndex); the slots of the lowest and the highest
+  /// row (bottomGroundIndex, topGroundIndex).
+  const std::array<int, kSlots>& slotHeights() const { return intRunningIndex; }
+  int bottomSlot() const { return bottomGroundIndex; }
+  int topSlot() const { return topGroundIndex; }
+  /// The camera's move: GAME_UP, GAME_DOWN or GAME_PLAY when still (thisState).
+  GAME_STATE cameraMove() const { return thisState; }
+  /// The hero's size (floatMainPlayHeight); a standing hero's height above its row (initMainPlayHeight).
+  float heroSize() const { return floatMainPlayHeight; }
+  float standingHeight() const { return initMainPlayHeight; }
+  /// Width of a row piece (initLETSUPwidth) and height of a row (intiLETSUPheight).
+  float pieceWidth() const { return initLETSUPwidth; }
+  float rowHeight() const { return intiLETSUPheight; }
+  /// Where the hero is heading (currentMainPlayPos), and where the current push-back ends (initBackX).
+  Vec2 heroTarget() const { return currentMainPlayPos; }
+  float pushBackEnd() const { return initBackX; }
+  /// Lower-left limit past which the hero has left the screen (screenOffPos); the left limit of
+  /// Cloud1 (Cloudy1_OffPos).
+  Vec2 screenLimit() const { return screenOffPos; }
+  Vec2 cloud1Limit() const { return Cloudy1_OffPos; }
+  /// Slow motion in progress (boolCheckBOOM) and its time scale (timerBoom).
+  bool slowMotion() const { return boolCheckBOOM; }
+  float slowMotionScale() const { return timerBoom; }
+  /// Difficulty factor of the hero's animation speed (multiSpeed).
+  float animationFactor() const { return multiSpeed; }
+  /// Explosions of this run so far (idxBoom); pool piece `i` (dropBoom, null once destroyed) and
+  /// whether it is carried with the rows (boolBoom).
+  int explosionCount() const { return idxBoom; }
+  GameObject* explosionPiece(int i) const { return dropBoom[i].get(); }
+  bool explosionMoving(int i) const { return boolBoom[i]; }
+
  private:
+  friend struct testing::MainCamProbe;  // tests put the run at a height without climbing there
+
   enum class Ending { A, B, C, Reloaded };
 
   Ending stepPlay(float dt);
@@ -162,6 +155,10 @@ class mainCam : public Component {
   void reopenRow();
   /// One row up (`step` 1) or down (-1): the height, the hero's copy of it and the ring slot.
   void changeRow(int step);
+  /// The end of a camera move, on arrival or when a new move starts first: the camera placed on the
+  /// hero's row and the animation sped up for its height; a rise also moves the ring up.
+  void Moving_UP_STOP();
+  void Moving_DOWN_STOP();
   void finishCameraMove();
   void ringStepUp();
   void ringStepDown();
@@ -169,6 +166,57 @@ class mainCam : public Component {
   void setAnimateSpeed(float speed);
   /// Scroll speed of a row at `height`, or of the debris (`herosRow` for the hero's row and the debris).
   float scrollSpeed(int height, bool herosRow) const;
+
+  // The state of one scene load.
+  std::array<std::array<GameObject*, kSlots>, kSides> LETSUP{};
+  std::array<std::array<Letsup*, kSlots>, kSides> letsup{};
+  class mainPlay* mainplay = nullptr;
+  std::array<WeakRef<GameObject>, kPool> dropBoom{};
+  std::array<bool, kPool> boolBoom{};
+  float timerBoom = 1.0f;
+  std::array<float, 10> TimeScaleBOOM{};
+  std::array<float, 10> floatAnimatePlay{};
+  std::array<float, 10> speedLevel{};
+  std::array<float, 10> floatAnimateLevel{};
+  GAME_STATE thisState = GAME_STATE::GAME_PLAY;
+  std::array<int, kSlots> intRunningIndex{};
+  float initMainWidth = 0.0f;
+  float initMainHeight = 0.0f;
+  float floatMainPlayHeight = 0.0f;
+  float initMainPlayHeight = 0.0f;
+  float initLETSUPwidth = 0.0f;
+  float intiLETSUPheight = 0.0f;
+  float initBackX = 0.0f;
+  float mainSpeed = tables::kMainSpeed;
+  float mainSpeedX = 0.0f;
+  float tmpTimer = 0.0f;
+  float runSpeed = 0.0f;
+  float multiSpeed = 1.0f;
+  Vec2 screenPos1{};
+  Vec2 screenPos{};
+  Vec2 currentLetsupPos{};
+  Vec2 currentMainPlayPos{};
+  Vec2 screenOffPos{};
+  Vec2 Cloudy1_OffPos{};
+  Vec2 Cloudy2_OffPos{};
+  Vec2 currentMainPlayPos3{};
+  Vec2 currentMainCamera{};
+  Vec2 currentSkyPos{};
+  int intDropBoomXX = 0;
+  int idxBoom = 0;
+  int runningLevel = 0;
+  int intGroundIndex = 0;
+  int bottomGroundIndex = 0;
+  int topGroundIndex = 3;
+  RowResult intTMP = RowResult::Nothing;
+  bool boolCheckBOOM = false;
+  bool boolGameDown = false;
+  bool boolBack = false;
+  bool boolWater = false;
+  bool boolInit = true;
+  bool boolCloudy1 = false;
+  bool boolCloudy2 = false;
+  std::int64_t valueReport = 0;
 };
 
 /// The number of a ring slot after `slot`, and before it.

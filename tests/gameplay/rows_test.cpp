@@ -201,9 +201,9 @@ TEST_F(RunTest, RefillTablesMakeTheirHolesAndItems) {
   startRun();
   for (const Case& c : cases) {
     const int g = 2;
-    GameObject& L = *cam().LETSUP[0][g];
-    GameObject& R = *cam().LETSUP[1][g];
-    const float w = cam().initLETSUPwidth;
+    GameObject& L = *cam().rowObject(0, g);
+    GameObject& R = *cam().rowObject(1, g);
+    const float w = cam().pieceWidth();
     // The right-hand piece has just passed x = 0: the left-hand one (the other) jumps and refills.
     if (c.tableA) {
       L.setPosition({-0.01f, L.position().y});
@@ -219,8 +219,8 @@ TEST_F(RunTest, RefillTablesMakeTheirHolesAndItems) {
     EXPECT_FALSE(random().hasScriptedDraws()) << c.draws[0];
     EXPECT_EQ(holeCells(refilled), c.holes) << (c.tableA ? "A " : "B ") << c.draws[0];
     EXPECT_EQ(refilled.idxKind == 15, c.items) << (c.tableA ? "A " : "B ") << c.draws[0];
-    EXPECT_FLOAT_EQ(cam().LETSUP[c.tableA ? 1 : 0][g]->position().x,
-                    cam().LETSUP[c.tableA ? 0 : 1][g]->position().x + w);
+    EXPECT_FLOAT_EQ(cam().rowObject(c.tableA ? 1 : 0, g)->position().x,
+                    cam().rowObject(c.tableA ? 0 : 1, g)->position().x + w);
   }
 }
 
@@ -238,8 +238,8 @@ TEST_F(RunTest, RowSpeedsByHeightAndWhileTheRunIsLost) {
                        Case{0, 5, S::GAME_RESTART, 5, 1.268f}, Case{0, 0, S::GAME_RESTART, 0, 1.68f}}) {
     Playing::levelPLAY(c.window);
     Playing::mainState(c.st);
-    cam().intRunningIndex[1] = c.height;
-    cam().runningLevel = c.heroHeight;
+    setSlotHeight(1, c.height);
+    setHeroHeight(c.heroHeight);
     EXPECT_FLOAT_EQ(cam().rowSpeed(1), c.speed) << c.window << " " << c.height;
   }
   Playing::mainState(S::GAME_PLAY);
