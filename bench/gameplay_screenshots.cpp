@@ -47,12 +47,12 @@ int main(int argc, char** argv) {
   for (int frame = 0; frame < 60 * 600 && wanted <= 6; ++frame) {
     engine.runFrame(1.0f / 60.0f);
     const mainCam* cam = engine.findComponent<mainCam>();
-    const bool standing = cam && cam->runningLevel == wanted && Playing::mainState() == GAME_STATE::GAME_PLAY;
+    const bool standing = cam && cam->heroHeight() == wanted && Playing::mainState() == GAME_STATE::GAME_PLAY;
     if (standing == playing) {
       if (playing) engine.removeSystem(bot); else engine.addSystem(bot);
       playing = !playing;
     }
-    settled = standing && cam->thisState == GAME_STATE::GAME_PLAY ? settled + 1 : 0;
+    settled = standing && cam->cameraMove() == GAME_STATE::GAME_PLAY ? settled + 1 : 0;
     if (settled == 20) {
       const auto path = out / ("run_height_" + std::to_string(wanted) + ".png");
       media->requestScreenshot(path);

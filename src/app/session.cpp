@@ -13,6 +13,7 @@
 #include "menus/ui.h"
 #include "platform/io/preference_store.h"
 #include "scenes/game_scenes.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 

@@ -7,6 +7,7 @@
 #include "platform/media/sprite_renderer.h"
 #include "platform/platform_context.h"
 #include "state/playing.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -137,7 +138,7 @@ void Letsup::placeFruit(int k) {
   showSprite(*fruit[k], fruitSprite[rng.range(0, 16) % 7]);
   fruit[k]->setActive(true);
   fruit[k]->setLocalRotation(static_cast<float>(rng.range(0, 16)));
-  fruit[k]->setTag("fruit");
+  fruit[k]->setTag(tags::kFruit);
 }
 
 void Letsup::placeBomb(int k) {
@@ -147,33 +148,33 @@ void Letsup::placeBomb(int k) {
   showSprite(*fruit[k], boomSprite[rng.range(0, 16) % 5]);
   fruit[k]->setActive(true);
   fruit[k]->setLocalRotation(static_cast<float>(rng.range(0, 9)));
-  fruit[k]->setTag("boom");
+  fruit[k]->setTag(tags::kBomb);
 }
 
-int Letsup::CheckOnRow(float inpos) {
+RowResult Letsup::CheckOnRow(float inpos) {
   const auto sweptItem = [&] { return xOf(fruit[fruitIndex]) <= inpos && inpos <= arrayPosFruit; };
   if (boolBoom && sweptItem()) {
     fruit[fruitIndex]->setActive(false);
-    return kBomb;  // stays armed: the caller disarms it
+    return RowResult::Bomb;  // stays armed: the caller disarms it
   }
   if (boolDown) {
     for (int i = 0; i < kBricks; ++i) {
       if (!arrayDown[i] || i == intBrick) continue;
-      if (xOf(down[i]) <= inpos && inpos <= arrayPosDown[i]) return kHole;
+      if (xOf(down[i]) <= inpos && inpos <= arrayPosDown[i]) return RowResult::Hole;
     }
   }
   if (boolWall && xOf(wall[wallIndex]) <= inpos && inpos <= arrayPosWall) {
     boolWall = false;
     wall[wallIndex]->setActive(false);
     Playing::mainState(GAME_STATE::GAME_BACK);
-    return kWall;
+    return RowResult::Wall;
   }
   if (boolFruit && sweptItem()) {
     boolFruit = false;
     fruit[fruitIndex]->setActive(false);
-    return kFruit;
+    return RowResult::Fruit;
   }
-  return kNothing;
+  return RowResult::Nothing;
 }
 
 int Letsup::setBoomPos(float inpos, float width, int dropBoomXX) {
@@ -236,10 +237,10 @@ void Letsup::setBrickON(bool clear) {
   }
 }
 
-void Letsup::setOFF(int option) {
-  if (option == 1) {
+void Letsup::setOFF(Disarm option) {
+  if (option == Disarm::Wall) {
     boolWall = false;
-  } else if (option == 0) {
+  } else if (option == Disarm::Bomb) {
     boolBoom = false;
   } else {
     boolFruit = false;

@@ -9,6 +9,12 @@
 
 namespace quibo {
 
+/// What CheckOnRow found under an x; the values are the row piece's result codes.
+enum class RowResult : int { Nothing = -1, Hole = 1, Wall = 6, Fruit = 8, Bomb = 99 };
+
+/// What setOFF disarms; the values are the codes its callers pass.
+enum class Disarm : int { Bomb = 0, Wall = 1, Fruit = 2 };
+
 /// One row piece: a strip of 13 cells, each with three floor bricks, three hole markers, a wall and an
 /// item slot (fruit or bomb). The piece is the parent of the parent of every brick, marker, wall and
 /// slot, which the hero's contact handler relies on to find the piece of what it touched.
@@ -19,13 +25,6 @@ namespace quibo {
 /// about the run: it reports result codes.
 class Letsup : public Component {
  public:
-  /// Result codes of CheckOnRow.
-  static constexpr int kBomb = 99;
-  static constexpr int kHole = 1;
-  static constexpr int kWall = 6;
-  static constexpr int kFruit = 8;
-  static constexpr int kNothing = -1;
-
   static constexpr int kCells = 13;
   static constexpr int kBricks = 39;
 
@@ -52,8 +51,9 @@ class Letsup : public Component {
   /// Furnishes the piece at random with a bomb, a wall (perhaps with a bomb or fruit after it), a fruit
   /// or nothing, never putting an item into the cell of the last hole made.
   void randomFruit();
-  /// What passed under x = `inpos` since the last frame tick: kBomb, kHole, kWall, kFruit or kNothing.
-  int CheckOnRow(float inpos);
+  /// What passed under x = `inpos` since the last frame tick; the first found of a bomb, a hole, a
+  /// wall and a fruit, or Nothing.
+  RowResult CheckOnRow(float inpos);
   /// Destroys bricks of an explosion at x = `inpos` reaching `width`, by size class 0 to 2; returns
   /// how many went (0 when no bomb was armed).
   int setBoomPos(float inpos, float width, int dropBoomXX);
@@ -61,8 +61,8 @@ class Letsup : public Component {
   void setBrickOFF(Vec2 pos);
   /// Turns knocked-out positions into holes (with `clear` false, all but the last one knocked out).
   void setBrickON(bool clear);
-  /// Disarms: 1 the wall, 0 the bomb, any other value the fruit.
-  void setOFF(int option);
+  /// Disarms the wall, the bomb or the fruit.
+  void setOFF(Disarm option);
 
   // State, public so the controller and tests can read it.
   int idxKind = 0;

@@ -8,6 +8,8 @@
 #include "gameplay/leaderboard.h"
 #include "gameplay/letsup.h"
 #include "gameplay/main_play.h"
+#include "gameplay/move_by.h"
+#include "gameplay/run_rules.h"
 #include "gameplay/run_stats.h"
 #include "gameplay/speed_tables.h"
 #include "platform/engine/random.h"
@@ -21,9 +23,12 @@ namespace quibo {
 
 namespace {
 
-void moveBy(GameObject& object, Vec2 by) { object.setPosition(object.position() + by); }
-
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+/// Whether a move towards `target` has arrived: within `tolerance` of it, or at or past its y.
+bool reached(Vec2 at, Vec2 target, float tolerance, bool rising) {
+  return distance(at, target) < tolerance || (rising ? at.y >= target.y : at.y <= target.y);
+}
 
 /// A scenery layer is an object with a picture, perhaps tiled by children with pictures of their own.
 void showLayer(GameObject* layer, const Sprite& sprite) {
@@ -40,16 +45,6 @@ float spriteWidth(const GameObject* object) {
 }  // namespace
 
 AudioSource* mainCam::audio() const { return gameObject().getComponent<AudioSource>(); }
-
-float mainCam::tableEntry(const std::array<float, 10>& table, int index) const {
-  // Stored levels pass through unbounded: an index outside the table reads its nearest entry.
-  return table[static_cast<std::size_t>(std::clamp(index, 0, 9))];
-}
-
-void mainCam::playEffect(const AudioClip& clip) {
-  if (!Playing::boolSOUND()) return;
-  if (AudioSource* source = audio()) source->playOneShot(clip);
-}
 
 void mainCam::setAnimateSpeed(float speed) {
   if (animatePlay) animatePlay->speed = speed;
@@ -81,7 +76,7 @@ void mainCam::started() {
   speedLevel = tables::kSpeedLevel;
   floatAnimateLevel = tables::kFloatAnimateLevel;
 
-  multiSpeed = tableEntry(floatAnimateLevel, Playing::runningLevelPLAY());
+  multiSpeed = tables::entry(floatAnimateLevel, Playing::runningLevelPLAY());
   setAnimateSpeed(floatAnimatePlay[0] * multiSpeed);
 
   switch (Playing::levelPLAY()) {
@@ -113,7 +108,7 @@ void mainCam::started() {
   currentLetsupPos = {0.0f, 0.0f};
   const auto* picture = LETSUP[0][0]->getComponent<SpriteRenderer>();
   const Vec2 pieceSize = picture ? picture->worldSize() : Vec2{};
-  initLETSUPwidth = pieceSize.x - 0.001f;
+  initLETSUPwidth = pieceSize.x - tables::kPieceOverlap;
   intiLETSUPheight = pieceSize.y;
   const float H = intiLETSUPheight;
   intGroundIndex = 0;
@@ -173,16 +168,16 @@ void mainCam::frameTick() {
   if (Playing::mainState() == GAME_STATE::GAME_INIT) return;
   const float dt = engine().time().deltaTime();
 
-  if (runningLevel <= 3) {
-    if (Mountan1) moveBy(*Mountan1, {-dt * mainSpeed / 18.0f, 0.0f});
-    if (Mountan3) moveBy(*Mountan3, {-dt * mainSpeed / 33.0f, 0.0f});
+  if (runningLevel <= tables::kMountainHeight) {
+    if (Mountan1) moveBy(*Mountan1, {-dt * mainSpeed / tables::kNearMountainDivisor, 0.0f});
+    if (Mountan3) moveBy(*Mountan3, {-dt * mainSpeed / tables::kMiddleMountainDivisor, 0.0f});
   }
-  if (Playing::timeBrickDown() < 0.3f) Playing::timeBrickDown(Playing::timeBrickDown() + dt);
+  if (Playing::timeBrickDown() < tables::kBrickTimerCap) Playing::timeBrickDown(Playing::timeBrickDown() + dt);
 
   if (Playing::boolBOOM()) {
     Playing::boolBOOM(false);
     boolCheckBOOM = true;
-    timerBoom = TimeScaleBOOM[static_cast<std::size_t>(std::min(runningLevel, 9))];
+    timerBoom = tables::entry(TimeScaleBOOM, runningLevel);
     engine().time().setTimeScale(timerBoom);
   } else if (boolCheckBOOM) {
     timerBoom += tables::kSlowMotionStep;  // per frame tick, not per second
@@ -222,31 +217,9 @@ mainCam::Ending mainCam::stepPlay(float dt) {
     hero.setActive(true);
     boolInit = false;
   }
-  if (engine().input().tapped()) {
-    boolBack = false;
-    finishCameraMove();
-    Playing::mainState(GAME_STATE::GAME_UP);
-    thisState = GAME_STATE::GAME_UP;
-    runningLevel += 1;
-    mainplay->runningLevel = runningLevel;
-    engine().stats().raiseTo(stats::kMaxRunningLevel, runningLevel);
-    intGroundIndex = nextSlot(intGroundIndex);
-    letsup[0][intGroundIndex]->setBrickON(true);
-    letsup[1][intGroundIndex]->setBrickON(true);
-    currentLetsupPos = LETSUP[0][intGroundIndex]->position();
-    const Vec2 at = hero.position();
-    currentMainPlayPos = {at.x, currentLetsupPos.y + initMainPlayHeight};
-    mainSpeedX = 0.0f;
-    if (at.x < 0.0f) {
-      // The jump drifts right by up to one hero size, never past x = 0, arriving with the rise.
-      const float target = std::min(at.x + floatMainPlayHeight, 0.0f);
-      currentMainPlayPos.x = target;
-      mainSpeedX = mainSpeed * (target - at.x) / (currentMainPlayPos.y - at.y);
-    }
-    moveBy(hero, {dt * mainSpeedX * 12.0f, dt * mainSpeed * 12.0f});
-  }
+  if (engine().input().tapped()) startJump(dt);
   if (boolBack) {
-    moveBy(hero, {-dt * mainSpeed * 3.0f, 0.0f});
+    moveBy(hero, {-dt * mainSpeed * tables::kPushBackFactor, 0.0f});
     const Vec2 at = hero.position();
     if (at.x < screenOffPos.x) {
       Playing::mainState(GAME_STATE::GAME_OVER);
@@ -260,6 +233,28 @@ mainCam::Ending mainCam::stepPlay(float dt) {
   return Ending::A;
 }
 
+void mainCam::startJump(float dt) {
+  GameObject& hero = *mainPlay;
+  boolBack = false;
+  finishCameraMove();
+  Playing::mainState(GAME_STATE::GAME_UP);
+  thisState = GAME_STATE::GAME_UP;
+  changeRow(1);
+  engine().stats().raiseTo(stats::kMaxRunningLevel, runningLevel);
+  reopenRow();
+  currentLetsupPos = LETSUP[0][intGroundIndex]->position();
+  const Vec2 at = hero.position();
+  currentMainPlayPos = {at.x, currentLetsupPos.y + initMainPlayHeight};
+  mainSpeedX = 0.0f;
+  if (at.x < 0.0f) {
+    // The jump drifts right by up to one hero size, never past x = 0, arriving with the rise.
+    const float target = std::min(at.x + floatMainPlayHeight, 0.0f);
+    currentMainPlayPos.x = target;
+    mainSpeedX = mainSpeed * (target - at.x) / (currentMainPlayPos.y - at.y);
+  }
+  moveBy(hero, {dt * mainSpeedX * tables::kFirstStepFactor, dt * mainSpeed * tables::kFirstStepFactor});
+}
+
 mainCam::Ending mainCam::stepOver() {
   screenPos1 = mainPlay->position();
   if (animateHide) animateHide->setActive(true);
@@ -269,7 +264,7 @@ mainCam::Ending mainCam::stepOver() {
       upWater->setPosition({screenPos1.x, upWater->position().y});
     }
   } else if (!boolBack) {
-    playEffect(boomAudioClip);
+    playEffect(audio(), boomAudioClip);
   }
   Playing::mainState(GAME_STATE::GAME_RESTART);
   tmpTimer = 0.0f;
@@ -283,9 +278,8 @@ mainCam::Ending mainCam::stepUp(float dt) {
     return wallStop(dt);
   }
   GameObject& hero = *mainPlay;
-  moveBy(hero, {dt * mainSpeedX * 4.0f, dt * mainSpeed * 4.0f});
-  const Vec2 at = hero.position();
-  if (distance(at, currentMainPlayPos) < 0.01f || at.y >= currentMainPlayPos.y) {
+  moveBy(hero, {dt * mainSpeedX * tables::kRiseFactor, dt * mainSpeed * tables::kRiseFactor});
+  if (reached(hero.position(), currentMainPlayPos, tables::kRiseArrival, true)) {
     hero.setPosition(currentMainPlayPos);
     Playing::mainState(GAME_STATE::GAME_PLAY);
     return Ending::B;
@@ -297,27 +291,18 @@ mainCam::Ending mainCam::stepDown(float dt) {
   boolBack = false;
   GameObject& hero = *mainPlay;
   if (!boolGameDown) {
-    finishCameraMove();
     if (runningLevel == 0) {
+      finishCameraMove();
       mainplay->setContactDetection(false);
       const Vec2 at = hero.position();
       currentMainPlayPos = {at.x, at.y - initMainHeight};
       Playing::mainState(GAME_STATE::GAME_WATER);
       boolWater = true;
-      playEffect(waterAudioClip);
+      playEffect(audio(), waterAudioClip);
       return Ending::A;
     }
-    thisState = GAME_STATE::GAME_DOWN;
-    boolGameDown = true;
-    runningLevel -= 1;
-    mainplay->runningLevel = runningLevel;
-    intGroundIndex = previousSlot(intGroundIndex);
-    letsup[0][intGroundIndex]->setBrickON(true);
-    letsup[1][intGroundIndex]->setBrickON(true);
-    currentLetsupPos = {0.0f, LETSUP[0][intGroundIndex]->position().y};
-    currentMainPlayPos = {hero.position().x, currentLetsupPos.y + initMainPlayHeight};
-    mainplay->setContactDetection(false);
-    moveBy(hero, {0.0f, -dt * mainSpeed * 12.0f});
+    startFall(dt);
+    reopenRow();
     if (runningLevel == 0) return Ending::A;
     ringStepDown();
   }
@@ -325,9 +310,8 @@ mainCam::Ending mainCam::stepDown(float dt) {
     Moving_DOWN_STOP();
     return wallStop(dt);
   }
-  moveBy(hero, {0.0f, -dt * mainSpeed * 6.0f});
-  const Vec2 at = hero.position();
-  if (distance(at, currentMainPlayPos) < 0.001f || at.y <= currentMainPlayPos.y) {
+  moveBy(hero, {0.0f, -dt * mainSpeed * tables::kDescentFactor});
+  if (reached(hero.position(), currentMainPlayPos, tables::kArrival, false)) {
     hero.setPosition(currentMainPlayPos);
     mainplay->setContactDetection(true);
     Playing::mainState(GAME_STATE::GAME_PLAY);
@@ -337,19 +321,36 @@ mainCam::Ending mainCam::stepDown(float dt) {
   return Ending::A;
 }
 
-mainCam::Ending mainCam::stepBack(float dt) {
+void mainCam::startFall(float dt) {
   GameObject& hero = *mainPlay;
-  letsup[0][intGroundIndex]->setBrickON(true);
-  letsup[1][intGroundIndex]->setBrickON(true);
-  boolBack = true;
-  initBackX = hero.position().x - 2.0f * floatMainPlayHeight;
-  moveBy(hero, {-dt * mainSpeed * 8.0f, 0.0f});
-  Playing::mainState(hero.position().x < screenOffPos.x ? GAME_STATE::GAME_OVER : GAME_STATE::GAME_PLAY);
+  finishCameraMove();
+  Playing::mainState(GAME_STATE::GAME_DOWN);
+  boolBack = false;
+  thisState = GAME_STATE::GAME_DOWN;
+  boolGameDown = true;
+  changeRow(-1);
+  currentLetsupPos = {0.0f, LETSUP[0][intGroundIndex]->position().y};
+  currentMainPlayPos = {hero.position().x, currentLetsupPos.y + initMainPlayHeight};
+  mainplay->setContactDetection(false);
+  moveBy(hero, {0.0f, -dt * mainSpeed * tables::kFirstStepFactor});
+}
+
+mainCam::Ending mainCam::stepBack(float dt) {
+  reopenRow();
+  Playing::mainState(pushBack(dt) ? GAME_STATE::GAME_OVER : GAME_STATE::GAME_PLAY);
   return Ending::B;
 }
 
+bool mainCam::pushBack(float dt) {
+  GameObject& hero = *mainPlay;
+  boolBack = true;
+  initBackX = hero.position().x - tables::kPushBackHeroSizes * floatMainPlayHeight;
+  moveBy(hero, {-dt * mainSpeed * tables::kPushBackStartFactor, 0.0f});
+  return hero.position().x < screenOffPos.x;
+}
+
 mainCam::Ending mainCam::stepWater(float dt) {
-  moveBy(*mainPlay, {0.0f, -dt * mainSpeed * 8.0f});
+  moveBy(*mainPlay, {0.0f, -dt * mainSpeed * tables::kSinkFactor});
   if (mainPlay->position().y < screenOffPos.y) {
     Playing::mainState(GAME_STATE::GAME_OVER);
     return Ending::B;
@@ -375,16 +376,12 @@ mainCam::Ending mainCam::stepRestart(float dt) {
 
 mainCam::Ending mainCam::wallStop(float dt) {
   GameObject& hero = *mainPlay;
-  letsup[0][intGroundIndex]->setBrickON(true);
-  letsup[1][intGroundIndex]->setBrickON(true);
+  reopenRow();
   Playing::boolDROP(false);
   Playing::mainState(GAME_STATE::GAME_PLAY);
   currentMainPlayPos.x = hero.position().x;
   hero.setPosition({hero.position().x, currentMainPlayPos.y});
-  boolBack = true;
-  initBackX = hero.position().x - 2.0f * floatMainPlayHeight;
-  moveBy(hero, {-dt * mainSpeed * 8.0f, 0.0f});
-  if (hero.position().x < screenOffPos.x) {
+  if (pushBack(dt)) {
     Playing::mainState(GAME_STATE::GAME_OVER);
     return Ending::B;
   }
@@ -392,31 +389,27 @@ mainCam::Ending mainCam::wallStop(float dt) {
 }
 
 void mainCam::rowTest(float dt) {
-  if (runningLevel <= 2 || Playing::mainState() != GAME_STATE::GAME_PLAY) return;
+  if (runningLevel < tables::kRowTestHeight || Playing::mainState() != GAME_STATE::GAME_PLAY) return;
   const Vec2 hero = mainPlay->position();
   screenPos1 = hero;
   for (int side = 0; side < kSides; ++side) {
     Letsup& piece = *letsup[side][intGroundIndex];
     intTMP = piece.CheckOnRow(hero.x);
     switch (intTMP) {
-      case Letsup::kHole:
-        fallFromRowTest(dt);
+      case RowResult::Hole:
+        startFall(dt);
+        ringStepDown();
         return;
-      case Letsup::kWall:
-        dropBrick(1, hero);
-        piece.setOFF(1);
+      case RowResult::Wall:
+        dropBrick(Debris::WallBrick, hero);
+        piece.setOFF(Disarm::Wall);
         break;
-      case Letsup::kFruit:
-        playEffect(scoreAudioClip);
-        Playing::Score();
-        piece.setOFF(2);
+      case RowResult::Fruit:
+        takeFruit(&piece, audio(), scoreAudioClip);
         break;
-      case Letsup::kBomb:
-        dropBrick(6, hero);
-        dropBOOM(Playing::intHealth());
-        if (Playing::intHealth() > 0) {
-          Playing::intHealth(Playing::intHealth() - 1);
-          piece.setOFF(0);
+      case RowResult::Bomb:
+        if (meetBomb(this, *mainPlay, hero)) {
+          piece.setOFF(Disarm::Bomb);
           break;
         }
         bombEnding(piece);
@@ -426,52 +419,43 @@ void mainCam::rowTest(float dt) {
   }
 }
 
-void mainCam::fallFromRowTest(float dt) {
-  GameObject& hero = *mainPlay;
-  finishCameraMove();
-  Playing::mainState(GAME_STATE::GAME_DOWN);
-  boolBack = false;
-  thisState = GAME_STATE::GAME_DOWN;
-  boolGameDown = true;
-  runningLevel -= 1;
-  mainplay->runningLevel = runningLevel;
-  intGroundIndex = previousSlot(intGroundIndex);
-  currentLetsupPos = {0.0f, LETSUP[0][intGroundIndex]->position().y};
-  currentMainPlayPos = {hero.position().x, currentLetsupPos.y + initMainPlayHeight};
-  mainplay->setContactDetection(false);
-  moveBy(hero, {0.0f, -dt * mainSpeed * 12.0f});
-  ringStepDown();
-}
-
 void mainCam::bombEnding(Letsup& piece) {
   const Vec2 hero = mainPlay->position();
-  Playing::mainState(GAME_STATE::GAME_OVER);
-  mainPlay->setActive(false);
-  intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
-  const int n = piece.setBoomPos(hero.x, floatMainPlayHeight / 1.68f, intDropBoomXX);
-  dropBrick(1, hero);
+  intDropBoomXX = explosionClass(runningLevel);
+  const int n = piece.setBoomPos(hero.x, explosionReach(floatMainPlayHeight), intDropBoomXX);
+  dropBrick(Debris::WallBrick, hero);
   if (n >= 2) {
-    screenPos1.x += floatMainPlayHeight * 0.25f;
-    dropBrick(1, {screenPos1.x, hero.y});
+    screenPos1.x += floatMainPlayHeight * kSecondBrickHeroSizes;
+    dropBrick(Debris::WallBrick, {screenPos1.x, hero.y});
   }
 }
 
 void mainCam::cameraStep(float dt) {
+  if (thisState != GAME_STATE::GAME_UP && thisState != GAME_STATE::GAME_DOWN) return;
+  const bool rising = thisState == GAME_STATE::GAME_UP;
   GameObject& camera = gameObject();
-  if (thisState == GAME_STATE::GAME_UP) {
-    moveBy(camera, {0.0f, dt * mainSpeed * 2.0f});
-    const Vec2 at = camera.position();
-    if (distance(at, currentLetsupPos) < 0.001f || at.y >= currentLetsupPos.y) Moving_UP_STOP();
-  } else if (thisState == GAME_STATE::GAME_DOWN) {
-    moveBy(camera, {0.0f, -dt * mainSpeed * 2.0f});
-    const Vec2 at = camera.position();
-    if (distance(at, currentLetsupPos) < 0.001f || at.y <= currentLetsupPos.y) Moving_DOWN_STOP();
+  moveBy(camera, {0.0f, (rising ? dt : -dt) * mainSpeed * tables::kCameraFactor});
+  if (!reached(camera.position(), currentLetsupPos, tables::kArrival, rising)) return;
+  if (rising) {
+    Moving_UP_STOP();
+  } else {
+    Moving_DOWN_STOP();
   }
 }
 
 void mainCam::skyStep() {
   if (Sky) Sky->setPosition({currentSkyPos.x, gameObject().position().y});
   RunCloudy();
+}
+
+void mainCam::reopenRow() {
+  for (int side = 0; side < kSides; ++side) letsup[side][intGroundIndex]->setBrickON(true);
+}
+
+void mainCam::changeRow(int step) {
+  runningLevel += step;
+  mainplay->runningLevel = runningLevel;
+  intGroundIndex = step > 0 ? nextSlot(intGroundIndex) : previousSlot(intGroundIndex);
 }
 
 void mainCam::finishCameraMove() {
@@ -485,12 +469,12 @@ void mainCam::finishCameraMove() {
 void mainCam::stopCamera() {
   gameObject().setPosition({currentMainCamera.x, currentLetsupPos.y});
   thisState = GAME_STATE::GAME_PLAY;
-  setAnimateSpeed(floatAnimatePlay[static_cast<std::size_t>(std::min(runningLevel, 9))] * multiSpeed);
+  setAnimateSpeed(tables::entry(floatAnimatePlay, runningLevel) * multiSpeed);
 }
 
 void mainCam::Moving_UP_STOP() {
   stopCamera();
-  if (runningLevel != 1) ringStepUp();
+  if (runningLevel != tables::kNoRingStepHeight) ringStepUp();
 }
 
 void mainCam::Moving_DOWN_STOP() { stopCamera(); }

@@ -1,9 +1,13 @@
 // The conveyor: scrolling and leapfrogging of the row pieces with their refill tables, and the
 // debris and clouds that move with the rows.
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "gameplay/letsup.h"
 #include "gameplay/main_cam.h"
+#include "gameplay/move_by.h"
+#include "gameplay/run_rules.h"
 #include "gameplay/speed_tables.h"
 #include "platform/engine/random.h"
 #include "platform/platform_context.h"
@@ -12,59 +16,64 @@
 namespace quibo {
 
 namespace {
+
 bool runIsLost() { return Playing::mainState() == GAME_STATE::GAME_RESTART; }
-void moveBy(GameObject& object, Vec2 by) { object.setPosition(object.position() + by); }
+
+/// One layout of a refill table: the draw `draw` cuts a hole in cell `hole`, and then either a
+/// second hole in cell `second` + (a draw from [0, 16) mod `spread`), or, with a `chance`, items:
+/// randomFruit when a draw from [1, 16) is at least `chance`. Draws that no layout names furnish the
+/// piece with items.
+struct Layout {
+  int draw;
+  int hole;
+  int chance = 0;
+  int second = 0;
+  int spread = 0;
+};
+
+/// Table A, for piece 1, draws from [1, 16); table B, for piece 0, from [1, 18).
+constexpr int kTableADraws = 16;
+constexpr std::array<Layout, 7> kTableA{{{.draw = 1, .hole = 3},
+                                         {.draw = 3, .hole = 4, .chance = 12},
+                                         {.draw = 5, .hole = 9},
+                                         {.draw = 7, .hole = 10, .chance = 12},
+                                         {.draw = 9, .hole = 1},
+                                         {.draw = 11, .hole = 6, .chance = 12},
+                                         {.draw = 13, .hole = 3, .second = 5, .spread = 5}}};
+constexpr int kTableBDraws = 18;
+constexpr std::array<Layout, 7> kTableB{{{.draw = 1, .hole = 7, .chance = 12},
+                                         {.draw = 3, .hole = 5},
+                                         {.draw = 5, .hole = 11},
+                                         {.draw = 9, .hole = 9, .chance = 7},
+                                         {.draw = 13, .hole = 2},
+                                         {.draw = 14, .hole = 8, .chance = 9},
+                                         {.draw = 15, .hole = 6, .second = 8, .spread = 3}}};
+
+/// Refills a piece of a row at `height` that has just jumped to the right, by one of the tables.
+void refill(Letsup& piece, int height, int draws, std::span<const Layout> table) {
+  Random& rng = platform().random();
+  const int c = rng.range(1, draws);
+  const auto layout = std::find_if(table.begin(), table.end(), [c](const Layout& l) { return l.draw == c; });
+  if (layout == table.end()) {
+    piece.randomFruit();
+    return;
+  }
+  piece.setHide(layout->hole, height);
+  if (layout->spread > 0) piece.setHide(layout->second + rng.range(0, 16) % layout->spread, height);
+  if (layout->chance > 0 && rng.range(1, 16) >= layout->chance) piece.randomFruit();
+}
+
 }  // namespace
 
+float mainCam::scrollSpeed(int height, bool herosRow) const {
+  float speed = std::min(tables::entry(speedLevel, Playing::levelPLAY()) + tables::kSpeedPerHeight * static_cast<float>(height),
+                         tables::kMaxRowSpeed);
+  if (runIsLost() && speed > tables::kRestartLimit) speed = herosRow ? tables::kRestartHero : tables::kRestartOther;
+  return speed;
+}
+
 float mainCam::rowSpeed(int slot) const {
-  float speed = std::min(tableEntry(speedLevel, Playing::levelPLAY()) + 3.0f * static_cast<float>(intRunningIndex[slot]),
-                         tables::kMaxRowSpeed);
-  if (runIsLost() && speed > tables::kRestartLimit)
-    speed = intRunningIndex[slot] == runningLevel ? tables::kRestartHero : tables::kRestartOther;
-  return speed;
-}
-
-float mainCam::debrisSpeed() const {
-  float speed = std::min(tableEntry(speedLevel, Playing::levelPLAY()) + 3.0f * static_cast<float>(runningLevel),
-                         tables::kMaxRowSpeed);
-  if (runIsLost() && speed > tables::kRestartLimit) speed = tables::kRestartHero;
-  return speed;
-}
-
-void mainCam::itemsWithChance(Letsup& piece, int chance) {
-  if (platform().random().range(1, 16) >= chance) piece.randomFruit();
-}
-
-void mainCam::refillByTableA(Letsup& piece, int height) {
-  switch (platform().random().range(1, 16)) {
-    case 1: piece.setHide(3, height); break;
-    case 3: piece.setHide(4, height); itemsWithChance(piece, 12); break;
-    case 5: piece.setHide(9, height); break;
-    case 7: piece.setHide(10, height); itemsWithChance(piece, 12); break;
-    case 9: piece.setHide(1, height); break;
-    case 11: piece.setHide(6, height); itemsWithChance(piece, 12); break;
-    case 13:
-      piece.setHide(3, height);
-      piece.setHide(5 + platform().random().range(0, 16) % 5, height);
-      break;
-    default: piece.randomFruit(); break;
-  }
-}
-
-void mainCam::refillByTableB(Letsup& piece, int height) {
-  switch (platform().random().range(1, 18)) {
-    case 1: piece.setHide(7, height); itemsWithChance(piece, 12); break;
-    case 3: piece.setHide(5, height); break;
-    case 5: piece.setHide(11, height); break;
-    case 9: piece.setHide(9, height); itemsWithChance(piece, 7); break;
-    case 13: piece.setHide(2, height); break;
-    case 14: piece.setHide(8, height); itemsWithChance(piece, 9); break;
-    case 15:
-      piece.setHide(6, height);
-      piece.setHide(8 + platform().random().range(0, 16) % 3, height);
-      break;
-    default: piece.randomFruit(); break;
-  }
+  return scrollSpeed(intRunningIndex[slot], intRunningIndex[slot] == runningLevel);
 }
 
 void mainCam::runBackGround(int intGround) {
@@ -84,7 +93,7 @@ void mainCam::runBackGround(int intGround) {
     if (l.x < 0.0f) {
       R.setPosition({l.x + w, l.y});
       letsup[1][g]->setShow();
-      refillByTableA(*letsup[1][g], intRunningIndex[g]);
+      refill(*letsup[1][g], intRunningIndex[g], kTableADraws, kTableA);
     } else {
       L.setPosition({r.x + w, r.y});
     }
@@ -92,7 +101,7 @@ void mainCam::runBackGround(int intGround) {
     if (r.x < 0.0f) {
       L.setPosition({r.x + w, r.y});
       letsup[0][g]->setShow();
-      refillByTableB(*letsup[0][g], intRunningIndex[g]);
+      refill(*letsup[0][g], intRunningIndex[g], kTableBDraws, kTableB);
     } else {
       R.setPosition({l.x + w, l.y});
     }
@@ -100,7 +109,7 @@ void mainCam::runBackGround(int intGround) {
 }
 
 void mainCam::RunCloudy() {
-  runSpeed = debrisSpeed();
+  runSpeed = scrollSpeed(runningLevel, true);
   const float dt = engine().time().deltaTime();
   for (int i = 0; i < kPool; ++i) {
     if (!boolBoom[i]) continue;
@@ -118,39 +127,39 @@ void mainCam::RunCloudy() {
     boolCloudy2 = false;
     Cloud2->setPosition({-Cloudy2_OffPos.x, Cloud2->position().y});
   }
-  if (Cloud1 && (boolCloudy1 || runningLevel > 3)) {
-    moveBy(*Cloud1, {-dt * 0.368f, 0.0f});
+  if (Cloud1 && (boolCloudy1 || runningLevel > tables::kCloud1Height)) {
+    moveBy(*Cloud1, {-dt * tables::kCloud1Speed, 0.0f});
     boolCloudy1 = true;
   }
-  if (Cloud2 && (boolCloudy2 || runningLevel > 5)) {
-    moveBy(*Cloud2, {-dt * 0.1268f, 0.0f});
+  if (Cloud2 && (boolCloudy2 || runningLevel > tables::kCloud2Height)) {
+    moveBy(*Cloud2, {-dt * tables::kCloud2Speed, 0.0f});
     boolCloudy2 = true;
   }
 }
 
-void mainCam::dropBrick(int type, Vec2 pos) {
+void mainCam::dropBrick(Debris type, Vec2 pos) {
   Engine& e = engine();
-  if (type == 6) {
-    playEffect(boomAudioClip);
+  if (type == Debris::Explosion) {
+    playEffect(audio(), boomAudioClip);
     if (idxBoom <= kPool - 1) {
       if (GameObject* piece = dropBoom[idxBoom].get()) {
         piece->setParent(world);
         piece->setActive(true);
         piece->setPosition(pos);
-        e.destroy(*piece, 2.0f);
+        e.destroy(*piece, tables::kExplosionLife);
         boolBoom[idxBoom] = true;
       }
     }
     idxBoom += 1;
     Playing::boolBOOM(true);
-  } else if (type == 1) {
-    if (Playing::timeBrickDown() >= 0.268f) {
-      playEffect(wallAudioClip);
+  } else if (type == Debris::WallBrick) {
+    if (Playing::timeBrickDown() >= tables::kCrashSoundGap) {
+      playEffect(audio(), wallAudioClip);
       Playing::timeBrickDown(0.0f);
     }
     GameObject& falling = e.instantiate(wallDropLETSUP, pos, 0.0f, world);
     falling.setActive(true);
-    e.destroy(falling, 1.0f);
+    e.destroy(falling, tables::kWallBrickLife);
   }
 }
 

@@ -3,10 +3,12 @@
 #include "gameplay/hub_view.h"
 #include "gameplay/letsup.h"
 #include "gameplay/main_cam.h"
+#include "gameplay/run_rules.h"
 #include "platform/engine/engine.h"
 #include "platform/media/physics.h"
 #include "platform/media/sprite_renderer.h"
 #include "state/playing.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -25,8 +27,6 @@ void dressTint(GameObject* part, int index) {
   if (!part || index < 0 || index >= static_cast<int>(palette.size())) return;
   if (auto* renderer = part->getComponent<SpriteRenderer>()) renderer->color = palette[static_cast<std::size_t>(index)];
 }
-
-bool usesSecondBrickList(int brick) { return brick == 2 || brick == 4 || brick == 7 || brick == 9; }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ void mainPlay::LoadSKIN() {
   if (Playing::intWallSelect() != 0) {
     for (int i = 0; i < 10; ++i) {
       const auto at = static_cast<std::size_t>(i);
-      if (usesSecondBrickList(i)) {
+      if (isHalfBrick(i)) {
         dressSprite(QuiboBrick[at], SkinList::Brick1, Playing::spriteBrick1Index()[at], Playing::spriteBrick1Count());
       } else {
         dressSprite(QuiboBrick[at], SkinList::Brick0, Playing::spriteBrick0Index()[at], Playing::spriteBrick0Count());
@@ -83,45 +83,32 @@ void mainPlay::contact(GameObject& other) {
   Letsup* piece = cell && cell->parent() ? cell->parent()->getComponent<Letsup>() : nullptr;
   const Vec2 at = other.position();
 
-  if (other.compareTag("fruit")) {
-    Playing::Score();
-    if (piece) piece->setOFF(2);
+  if (other.compareTag(tags::kFruit)) {
+    takeFruit(piece, gameObject().getComponent<AudioSource>(), scoreAudioClip);
     other.setActive(false);
-    if (Playing::boolSOUND())
-      if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(scoreAudioClip);
-  } else if (other.compareTag("brick1")) {
+  } else if (other.compareTag(tags::kBrick)) {
     if (state != GAME_STATE::GAME_UP) return;
     if (piece) piece->setBrickOFF(at);
     other.setActive(false);
-    if (mainCamScript) mainCamScript->dropBrick(1, at);
-  } else if (other.compareTag("boom")) {
-    intDropBoomXX = runningLevel < 3 ? 0 : runningLevel <= 5 ? 1 : 2;
-    if (piece) piece->setBoomPos(at.x, width / 1.68f, intDropBoomXX);
+    if (mainCamScript) mainCamScript->dropBrick(Debris::WallBrick, at);
+  } else if (other.compareTag(tags::kBomb)) {
+    intDropBoomXX = explosionClass(runningLevel);
+    if (piece) piece->setBoomPos(at.x, explosionReach(width), intDropBoomXX);
     other.setActive(false);
-    if (mainCamScript) {
-      mainCamScript->dropBrick(6, at);
-      mainCamScript->dropBOOM(Playing::intHealth());
-    }
-    if (Playing::intHealth() > 0) {
-      Playing::intHealth(Playing::intHealth() - 1);
-    } else {
-      Playing::mainState(GAME_STATE::GAME_OVER);
-      gameObject().setActive(false);
-    }
-  } else if (other.compareTag("wall")) {
+    meetBomb(mainCamScript, gameObject(), at);
+  } else if (other.compareTag(tags::kWall)) {
     if (state == GAME_STATE::GAME_PLAY) {
       Playing::mainState(GAME_STATE::GAME_BACK);
     } else {
       Playing::boolDROP(true);
     }
-    if (piece) piece->setOFF(1);
+    if (piece) piece->setOFF(Disarm::Wall);
     other.setActive(false);
-    if (mainCamScript) mainCamScript->dropBrick(1, at);
-  } else if (other.compareTag("nothing")) {
+    if (mainCamScript) mainCamScript->dropBrick(Debris::WallBrick, at);
+  } else if (other.compareTag(tags::kHole)) {
     if (state == GAME_STATE::GAME_PLAY) Playing::mainState(GAME_STATE::GAME_DOWN);
-  } else if (other.compareTag("water")) {
-    Playing::mainState(GAME_STATE::GAME_OVER);
-    gameObject().setActive(false);
+  } else if (other.compareTag(tags::kWater)) {
+    loseRun(gameObject());
   }
 }
 

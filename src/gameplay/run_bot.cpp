@@ -20,8 +20,8 @@ unsigned dangersIn(const mainCam& c, int slot, float from, float to) {
   };
   unsigned found = 0;
   for (int side = 0; side < mainCam::kSides; ++side) {
-    const Letsup& piece = *c.letsup[side][slot];
-    if (!c.LETSUP[side][slot]->activeSelf()) continue;
+    const Letsup& piece = *c.rowPiece(side, slot);
+    if (!c.rowObject(side, slot)->activeSelf()) continue;
     if (piece.boolBoom && piece.fruitIndex >= 0 && within(piece.fruit[piece.fruitIndex])) found |= kBomb;
     if (piece.boolWall && piece.wallIndex >= 0 && within(piece.wall[piece.wallIndex])) found |= kHoleOrWall;
     if (piece.boolDown)
@@ -44,8 +44,8 @@ void RunBot::sceneLoaded(Engine& engine) {
 
 bool RunBot::wantsToJump(const mainCam& c) const {
   const float hero = c.mainPlay->position().x;
-  const float half = c.floatMainPlayHeight * 0.5f;
-  const int here = c.intGroundIndex;
+  const float half = c.heroSize() * 0.5f;
+  const int here = c.heroSlot();
   const int above = nextSlot(here);
   // What reaches the hero on its row soon, and what would be under it on the row above from its
   // landing until it could jump again.
@@ -56,7 +56,7 @@ bool RunBot::wantsToJump(const mainCam& c) const {
   // lives, a hole drops the hero onto whatever the row below brings, a wall pushes it back.
   if (coming) return !(landing & kBomb);
   // Higher rows run faster: climb freely only up to climbHeight, beyond it only to escape.
-  return landing == 0 && c.runningLevel < climbHeight;
+  return landing == 0 && c.heroHeight() < climbHeight;
 }
 
 void RunBot::pumpEvents(Engine& engine) {
@@ -73,7 +73,7 @@ void RunBot::pumpEvents(Engine& engine) {
   }
   const mainCam* c = controller_.get();
   if (!c || Playing::mainState() != GAME_STATE::GAME_PLAY || cooldown_ > 0) return;
-  if (!c->mainPlay || !c->mainPlay->activeSelf() || !c->letsup[0][0]) return;
+  if (!c->mainPlay || !c->mainPlay->activeSelf() || !c->rowPiece(0, 0)) return;
   if (!wantsToJump(*c)) return;
   engine.input().scriptedTap();
   cooldown_ = tapCooldownFrames;

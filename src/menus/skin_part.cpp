@@ -4,6 +4,7 @@
 
 #include "services/sound_manager.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -24,7 +25,7 @@ SkinPart SkinPart::selected(int wallSelect) {
 SkinPart SkinPart::brick(int brickNumber) { return SkinPart(Kind::Brick, brickNumber); }
 
 bool SkinPart::usesSecondBrickKind() const {
-  return kind_ == Kind::Brick && (brick_ == 2 || brick_ == 4 || brick_ == 7 || brick_ == 9);
+  return kind_ == Kind::Brick && isHalfBrick(brick_);
 }
 
 int SkinPart::spriteIndex() const {
@@ -101,24 +102,24 @@ const Sprite* SkinPart::spriteAt(const SoundManager& hub, int index) const {
 
 std::string SkinPart::spriteKey() const {
   switch (kind_) {
-    case Kind::Body: return "spriteBodyIndex";
-    case Kind::EyeLeft: return "spriteEyeLIndex";
-    case Kind::EyeRight: return "spriteEyeRIndex";
-    case Kind::Mouth: return "spriteMouthIndex";
+    case Kind::Body: return prefkeys::kBodySprite;
+    case Kind::EyeLeft: return prefkeys::kEyeLeftSprite;
+    case Kind::EyeRight: return prefkeys::kEyeRightSprite;
+    case Kind::Mouth: return prefkeys::kMouthSprite;
     case Kind::Brick: break;
   }
-  return "QuiboBrick" + std::to_string(brick_);
+  return prefkeys::brickSprite(brick_);
 }
 
 std::string SkinPart::colorKey() const {
   switch (kind_) {
-    case Kind::Body: return "spriteBodyColorIndex";
-    case Kind::EyeLeft: return "spriteEyeLColorIndex";
-    case Kind::EyeRight: return "spriteEyeRColorIndex";
-    case Kind::Mouth: return "spriteMouthColorIndex";
+    case Kind::Body: return prefkeys::kBodyColor;
+    case Kind::EyeLeft: return prefkeys::kEyeLeftColor;
+    case Kind::EyeRight: return prefkeys::kEyeRightColor;
+    case Kind::Mouth: return prefkeys::kMouthColor;
     case Kind::Brick: break;
   }
-  return "spriteBrickColorIndex" + std::to_string(brick_);
+  return prefkeys::brickColor(brick_);
 }
 
 }  // namespace quibo

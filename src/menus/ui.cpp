@@ -15,6 +15,7 @@
 #include "platform/platform_context.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -100,7 +101,7 @@ void UI::keepLevelWindowInRange() {
   // ever moves the window past the seven levels.
   if (Playing::levelPLAY() < 0 || Playing::levelPLAY() > kLastWindow) {
     Playing::levelPLAY(Playing::levelPLAY() < 0 ? 0 : kLastWindow);
-    platform().preferences().setInt("QuiboLevel", Playing::levelPLAY());
+    platform().preferences().setInt(prefkeys::kLevel, Playing::levelPLAY());
   }
   if (Playing::levelPLAY() >= kLastWindow) {
     boolLevel = false;
@@ -207,7 +208,7 @@ void UI::SoundMusic(bool boolSound) {
     Playing::boolMUSIC(now);
   }
   colorTMP.a = now ? 1.0f : kSwitchOffAlpha;
-  platform().preferences().setInt(boolSound ? "SOUND" : "MUSIC", now ? 1 : 0);
+  platform().preferences().setInt(boolSound ? prefkeys::kSound : prefkeys::kMusic, now ? 1 : 0);
   platform().preferences().flush();
   (boolSound ? imgSOUND : imgMUSIC)->color = colorTMP;
 }

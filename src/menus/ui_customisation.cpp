@@ -11,6 +11,7 @@
 #include "platform/platform_context.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -146,7 +147,7 @@ void UI::SettingNextColor() {
   } else {
     Playing::spriteBodyColorIndex(NextColor(Playing::spriteBodyColorIndex()));
     QuiboBody->color = transColor;
-    platform().preferences().setInt("spriteBodyColorIndex", Playing::spriteBodyColorIndex());
+    platform().preferences().setInt(prefkeys::kBodyColor, Playing::spriteBodyColorIndex());
     platform().preferences().flush();
   }
 }

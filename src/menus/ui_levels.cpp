@@ -11,6 +11,7 @@
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -52,7 +53,7 @@ void UI::SelectLEVEL() {
       LEVEL->setLocalScale({1.0f, 1.0f});
     }
   }
-  platform().preferences().setInt("QuiboLevel", Playing::levelPLAY());
+  platform().preferences().setInt(prefkeys::kLevel, Playing::levelPLAY());
   platform().preferences().flush();
   fillLevelSlots();
 }
@@ -75,7 +76,7 @@ void UI::chooseLevel(int level) {
   LIVE->setActive(false);
   Playing::runningLevelPLAY(level);
   // Not flushed here: disabled() flushes it with the end of the scene.
-  platform().preferences().setInt("QuiboRunningLevel", level);
+  platform().preferences().setInt(prefkeys::kRunningLevel, level);
 }
 
 }  // namespace quibo

@@ -13,6 +13,7 @@
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -97,7 +98,7 @@ void hero(Engine& engine, GameObject& canvas) {
 
 void buildBootScene(Engine& engine) {
   GameObject& cameraObject = engine.createObject("Main Camera");
-  cameraObject.setTag("MainCamera");
+  cameraObject.setTag(tags::kMainCamera);
   cameraObject.addComponent<Camera>().backgroundColor = kLevelColour;
 
   GameObject& canvasObject = engine.createObject("BootCanvas");

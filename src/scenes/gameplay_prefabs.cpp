@@ -11,6 +11,8 @@
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/tween.h"
 #include "scenes/gameplay_art.h"
+#include "state/playing.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -44,22 +46,22 @@ GameObject& buildRowPiece(Engine& engine, const GameplayArt& art) {
       const int p = 3 * c + j;
       const Vec2 at{static_cast<float>(j - 1) * layout::kBrickStep, layout::kFloorY};
       GameObject& brick = picturedChild(engine, "Brick" + std::to_string(p), &cell, at, art.brick, order::kFloor);
-      brick.setTag("brick1");
+      brick.setTag(tags::kBrick);
       brick.addComponent<BoxCollider>(layout::kBrickBox, layout::kBrickBoxOffset);
       row.brick[p] = &brick;
       GameObject& hole = picturedChild(engine, "Down" + std::to_string(p), &cell, at, art.hole, order::kHole);
-      hole.setTag("nothing");
+      hole.setTag(tags::kHole);
       hole.addComponent<BoxCollider>(layout::kHoleBox, layout::kHoleBoxOffset);
       hole.setActive(false);
       row.down[p] = &hole;
     }
     GameObject& wall = picturedChild(engine, "Wall", &cell, {0.0f, layout::kWallY}, art.wall[0], order::kWall);
-    wall.setTag("wall");
+    wall.setTag(tags::kWall);
     wall.addComponent<BoxCollider>(layout::kWallBox);
     wall.setActive(false);
     row.wall[c] = &wall;
     GameObject& item = picturedChild(engine, "Item", &cell, {0.0f, layout::kItemY}, art.fruit[0], order::kItem);
-    item.setTag("fruit");
+    item.setTag(tags::kFruit);
     item.addComponent<BoxCollider>(layout::kItemBox);
     item.setActive(false);
     row.fruit[c] = &item;
@@ -106,9 +108,8 @@ GameObject& buildHero(Engine& engine, const GameplayArt& art) {
                                                   {0.27f, 0.09f}, {-0.18f, -0.09f}, {0.18f, -0.09f}, {-0.27f, -0.27f},
                                                   {0.0f, -0.27f}, {0.27f, -0.27f}}};
   for (int i = 0; i < 10; ++i) {
-    const bool half = i == 2 || i == 4 || i == 7 || i == 9;
     GameObject& b = picturedChild(engine, "Brick" + std::to_string(i), &look, kBrickAt[static_cast<std::size_t>(i)],
-                                  half ? art.brickHalf : art.brickFull, order::kHero + 1);
+                                  isHalfBrick(i) ? art.brickHalf : art.brickFull, order::kHero + 1);
     b.setActive(false);
     play.QuiboBrick[static_cast<std::size_t>(i)] = &b;
   }

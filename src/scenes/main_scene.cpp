@@ -16,6 +16,7 @@
 #include "scenes/gameplay_prefabs.h"
 #include "scenes/hub_content.h"
 #include "scenes/menu_scene.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -56,7 +57,7 @@ void buildRun(Engine& engine, const std::shared_ptr<const GameplayArt>& shared) 
   const float waterHeight = art.water.worldSize().y;
   GameObject& water = pictured(engine, "Water", nullptr, {0.0f, layout::kWaterTop - waterHeight * 0.5f}, art.water,
                                order::kWater);
-  water.setTag("water");
+  water.setTag(tags::kWater);
   water.addComponent<BoxCollider>(Vec2{art.water.worldSize().x, waterHeight * 0.8f}, Vec2{0.0f, -waterHeight * 0.1f});
   // Behind the picture and reaching a little into it, so that no seam shows between the two.
   GameObject& deep = pictured(engine, "Deep", &water, {0.0f, -waterHeight * 0.5f - 3.9f}, art.plain, order::kWater - 1,
@@ -78,7 +79,7 @@ void buildRun(Engine& engine, const std::shared_ptr<const GameplayArt>& shared) 
   splash.setActive(false);
 
   GameObject& camera = engine.createObject("Main Camera");
-  camera.setTag("MainCamera");
+  camera.setTag(tags::kMainCamera);
   camera.addComponent<Camera>();
   camera.addComponent<AudioSource>();
   mainCam& controller = camera.addComponent<mainCam>();

@@ -20,6 +20,7 @@
 #include "platform/media/ui_button.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
+#include "state/tags.h"
 
 namespace quibo {
 
@@ -126,7 +127,7 @@ class ShowcaseDirector : public Component {
 
 void buildWorld(Engine& engine, const Art& a) {
   GameObject& cameraObject = engine.createObject("Main Camera");
-  cameraObject.setTag("MainCamera");
+  cameraObject.setTag(tags::kMainCamera);
   Camera& camera = cameraObject.addComponent<Camera>();
   camera.orthographicSize = 4.8f;
   camera.backgroundColor = {0.55f, 0.78f, 0.93f, 1.0f};

@@ -13,6 +13,7 @@
 #include "platform/platform_context.h"
 #include "platform/services/platform_services.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -58,15 +59,15 @@ void SoundManager::disabled() { platform().device().setScreenSleepAllowed(true);
 
 void SoundManager::advanceDayCounters() {
   PreferenceStore& prefs = platform().preferences();
-  intDays = prefs.getInt("QuiboDays", 0);
-  intPlays = prefs.getInt("QuiboPlays", 0);
+  intDays = prefs.getInt(prefkeys::kDays, 0);
+  intPlays = prefs.getInt(prefkeys::kPlays, 0);
   const std::string today = WallClock::localDate(platform().clock().now());
-  if (prefs.getString("QuiboNow", "-") == today) return;
-  prefs.setString("QuiboNow", today);
+  if (prefs.getString(prefkeys::kNow, "-") == today) return;
+  prefs.setString(prefkeys::kNow, today);
   if (intPlays <= kDayCounterCap - 1) ++intPlays;
-  prefs.setInt("QuiboPlays", intPlays);
+  prefs.setInt(prefkeys::kPlays, intPlays);
   if (intDays <= kDayCounterCap - 1) ++intDays;
-  prefs.setInt("QuiboDays", intDays);
+  prefs.setInt(prefkeys::kDays, intDays);
   prefs.flush();
 }
 
@@ -118,7 +119,7 @@ Task SoundManager::userReview() {
 void SoundManager::OnApplicationReview() {
   if (intDays != 3 && intDays != 11 && intDays != 26) return;
   ++intDays;
-  platform().preferences().setInt("QuiboDays", intDays);  // flushed by the menu later
+  platform().preferences().setInt(prefkeys::kDays, intDays);  // flushed by the menu later
   if (isAndroidUserReview) startTask(userReview());
 }
 

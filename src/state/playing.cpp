@@ -5,6 +5,7 @@
 #include "platform/io/preference_store.h"
 #include "platform/platform_context.h"
 #include "state/build_settings.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -22,37 +23,34 @@ struct Values {
 constexpr int kFewNames = 33;    // bodies, eyes, mouths
 constexpr int kManyNames = 133;  // each kind of brick
 
-bool isSecondBrickList(int brick) { return brick == 2 || brick == 4 || brick == 7 || brick == 9; }
-
 Values initialValues() {
   Values v;  // the defaults
   v.facebook = settings::kCommunityPageUrl;
   const PreferenceStore& prefs = platform().preferences();
-  v.spriteBodyIndex = prefs.getInt("spriteBodyIndex", 0);
-  v.spriteEyeLIndex = prefs.getInt("spriteEyeLIndex", 0);
-  v.spriteEyeRIndex = prefs.getInt("spriteEyeRIndex", 0);
-  v.spriteMouthIndex = prefs.getInt("spriteMouthIndex", 0);
-  v.spriteBodyColorIndex = prefs.getInt("spriteBodyColorIndex", 0);
-  v.spriteEyeRColorIndex = prefs.getInt("spriteEyeRColorIndex", 0);
-  v.spriteEyeLColorIndex = prefs.getInt("spriteEyeLColorIndex", 0);
-  v.spriteMouthColorIndex = prefs.getInt("spriteMouthColorIndex", 0);
+  v.spriteBodyIndex = prefs.getInt(prefkeys::kBodySprite, 0);
+  v.spriteEyeLIndex = prefs.getInt(prefkeys::kEyeLeftSprite, 0);
+  v.spriteEyeRIndex = prefs.getInt(prefkeys::kEyeRightSprite, 0);
+  v.spriteMouthIndex = prefs.getInt(prefkeys::kMouthSprite, 0);
+  v.spriteBodyColorIndex = prefs.getInt(prefkeys::kBodyColor, 0);
+  v.spriteEyeRColorIndex = prefs.getInt(prefkeys::kEyeRightColor, 0);
+  v.spriteEyeLColorIndex = prefs.getInt(prefkeys::kEyeLeftColor, 0);
+  v.spriteMouthColorIndex = prefs.getInt(prefkeys::kMouthColor, 0);
   // Only a stored 0 switches sound or music off; any other value leaves it on.
-  if (prefs.hasKey("SOUND") && prefs.getInt("SOUND", 1) == 0) v.boolSOUND = false;
-  if (prefs.hasKey("MUSIC") && prefs.getInt("MUSIC", 1) == 0) v.boolMUSIC = false;
-  v.bestScore = prefs.getInt("bestScore", 0);
+  if (prefs.hasKey(prefkeys::kSound) && prefs.getInt(prefkeys::kSound, 1) == 0) v.boolSOUND = false;
+  if (prefs.hasKey(prefkeys::kMusic) && prefs.getInt(prefkeys::kMusic, 1) == 0) v.boolMUSIC = false;
+  v.bestScore = prefs.getInt(prefkeys::kBestScore, 0);
   for (int i = 0; i < 10; ++i) {
-    const std::string digits = std::to_string(i);
-    v.spriteBrickColorIndex[i] = prefs.getInt("spriteBrickColorIndex" + digits, 0);
+    v.spriteBrickColorIndex[i] = prefs.getInt(prefkeys::brickColor(i), 0);
     // One key per brick: the brick's number decides which of the two lists it indexes.
-    (isSecondBrickList(i) ? v.spriteBrick1Index : v.spriteBrick0Index)[i] = prefs.getInt("QuiboBrick" + digits, 0);
+    (isHalfBrick(i) ? v.spriteBrick1Index : v.spriteBrick0Index)[i] = prefs.getInt(prefkeys::brickSprite(i), 0);
   }
   v.spriteBodyName.assign(kFewNames, std::string());
   v.spriteEyeName.assign(kFewNames, std::string());
   v.spriteMouthName.assign(kFewNames, std::string());
   v.spriteBrick0Name.assign(kManyNames, std::string());
   v.spriteBrick1Name.assign(kManyNames, std::string());
-  v.levelPLAY = prefs.getInt("QuiboLevel", 0);
-  v.runningLevelPLAY = prefs.getInt("QuiboRunningLevel", 0);
+  v.levelPLAY = prefs.getInt(prefkeys::kLevel, 0);
+  v.runningLevelPLAY = prefs.getInt(prefkeys::kRunningLevel, 0);
   return v;
 }
 
@@ -86,7 +84,7 @@ void Playing::Score() {
   v.myScore = v.myScore + 1;
   if (v.bestScore < v.myScore) {
     v.bestScore = v.myScore;
-    platform().preferences().setInt("bestScore", v.bestScore);
+    platform().preferences().setInt(prefkeys::kBestScore, v.bestScore);
   }
   v.boolScore = true;
 }

@@ -9,6 +9,11 @@
 namespace quibo {
 
 using BrickArray = std::array<int, 10>;
+
+/// Bricks 2, 4, 7 and 9 of the hero are the half bricks at the ends of its second and fourth courses.
+/// Their sprite indices are kept in spriteBrick1Index and index the second brick list; the other six
+/// are kept in spriteBrick0Index and index the first.
+constexpr bool isHalfBrick(int brick) { return brick == 2 || brick == 4 || brick == 7 || brick == 9; }
 using NameList = std::vector<std::string>;
 
 // Every value that outlives a scene: name, type, and the default set at initialisation (the values

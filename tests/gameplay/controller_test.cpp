@@ -14,8 +14,8 @@ TEST_F(RunTest, MenuModeShowsOnlyTheLowestRowAndDoesNothing) {
   frame(30);
   EXPECT_FALSE(heroObject().activeSelf());
   for (int slot = 0; slot < 4; ++slot)
-    for (int side = 0; side < 2; ++side) EXPECT_EQ(cam().LETSUP[side][slot]->activeSelf(), slot == 0);
-  EXPECT_EQ(cam().LETSUP[0][0]->position().x, 0.0f);  // the frame step does nothing in GAME_INIT
+    for (int side = 0; side < 2; ++side) EXPECT_EQ(cam().rowObject(side, slot)->activeSelf(), slot == 0);
+  EXPECT_EQ(cam().rowObject(0, 0)->position().x, 0.0f);  // the frame step does nothing in GAME_INIT
   EXPECT_EQ(visibleMarkers(), 0);
   EXPECT_EQ(engine.stats().sounds().count("music"), 0u);
 }
@@ -25,41 +25,41 @@ TEST_F(RunTest, TapsAreReadOnlyInPlay) {
   EXPECT_TRUE(heroObject().activeSelf());
   tap();
   EXPECT_EQ(state(), S::GAME_UP);
-  EXPECT_EQ(cam().runningLevel, 1);
+  EXPECT_EQ(cam().heroHeight(), 1);
   EXPECT_EQ(hero().runningLevel, 1);
   tap();  // during the jump
-  EXPECT_EQ(cam().runningLevel, 1);
+  EXPECT_EQ(cam().heroHeight(), 1);
   ASSERT_GT(untilStanding(), 0);
   // A tap in any other state changes nothing: the fall still takes the hero one row down.
   for (const auto [busy, change] : {std::pair{S::GAME_BACK, 0}, std::pair{S::GAME_WATER, 0}, std::pair{S::GAME_DOWN, -1}}) {
     Playing::mainState(busy);
-    const int level = cam().runningLevel;
+    const int level = cam().heroHeight();
     tap();
-    EXPECT_EQ(cam().runningLevel, level + change) << gameStateName(busy);
+    EXPECT_EQ(cam().heroHeight(), level + change) << gameStateName(busy);
     Playing::mainState(S::GAME_PLAY);
   }
 }
 
 TEST_F(RunTest, RingMovesNoRowAtHeightOneAndCompletesARiseBeforeTheNextJump) {
   startRun();
-  const float H = cam().intiLETSUPheight;
+  const float H = cam().rowHeight();
   tap();
   ASSERT_GT(untilStanding(), 0);
   frame(40);  // the camera arrives too
-  EXPECT_EQ(cam().thisState, S::GAME_PLAY);
-  EXPECT_EQ(cam().bottomGroundIndex, 0);
-  EXPECT_EQ(cam().intRunningIndex, (std::array<int, 4>{0, 1, 2, 3}));
+  EXPECT_EQ(cam().cameraMove(), S::GAME_PLAY);
+  EXPECT_EQ(cam().bottomSlot(), 0);
+  EXPECT_EQ(cam().slotHeights(), (std::array<int, 4>{0, 1, 2, 3}));
 
   tap();
   ASSERT_GT(untilStanding(), 0);
-  ASSERT_EQ(cam().thisState, S::GAME_UP);  // the hero stands, the camera still rises
+  ASSERT_EQ(cam().cameraMove(), S::GAME_UP);  // the hero stands, the camera still rises
   tap();
   // The rise to height 2 was completed first: camera snapped to row 2 and the lowest row moved up.
-  EXPECT_EQ(cam().runningLevel, 3);
-  EXPECT_EQ(cam().intRunningIndex, (std::array<int, 4>{4, 1, 2, 3}));
-  EXPECT_EQ(cam().bottomGroundIndex, 1);
-  EXPECT_EQ(cam().topGroundIndex, 0);
-  EXPECT_FLOAT_EQ(cam().LETSUP[0][0]->position().y, 4.0f * H);
+  EXPECT_EQ(cam().heroHeight(), 3);
+  EXPECT_EQ(cam().slotHeights(), (std::array<int, 4>{4, 1, 2, 3}));
+  EXPECT_EQ(cam().bottomSlot(), 1);
+  EXPECT_EQ(cam().topSlot(), 0);
+  EXPECT_FLOAT_EQ(cam().rowObject(0, 0)->position().y, 4.0f * H);
   EXPECT_GT(cam().gameObject().position().y, 2.0f * H - 0.01f);
 }
 
@@ -76,7 +76,7 @@ TEST_F(RunTest, FallIntoTheWaterReloadsInMenuMode2_1689sLater) {
   frame();
   EXPECT_NEAR(heroObject().position().y, y - 8.0f * 3.68f / 60.0f, 1e-4f);
   while (state() == S::GAME_WATER) frame();
-  EXPECT_LT(heroObject().position().y, cam().screenOffPos.y);
+  EXPECT_LT(heroObject().position().y, cam().screenLimit().y);
   frame();  // GAME_OVER: the ending and the splash at the hero's x
   ASSERT_EQ(state(), S::GAME_RESTART);
   EXPECT_TRUE(cam().animateHide->activeSelf());
@@ -144,22 +144,22 @@ TEST_F(RunTest, EachBombHidesTheMarkerOfTheLivesLeftAndTheLastEndsTheRun) {
 
 TEST_F(RunTest, SlowMotionAfterABombAtHeightNineReturnsToExactlyOneOnThe56thTick) {
   startRun(5);
-  cam().runningLevel = 9;
-  cam().dropBrick(6, {0.0f, 0.0f});
+  setHeroHeight(9);
+  cam().dropBrick(Debris::Explosion, {0.0f, 0.0f});
   frame();  // this tick starts the slow motion
-  EXPECT_FLOAT_EQ(cam().timerBoom, 0.068f);
+  EXPECT_FLOAT_EQ(cam().slowMotionScale(), 0.068f);
   int ticks = 0;
-  while (cam().boolCheckBOOM && ticks < 100) {
+  while (cam().slowMotion() && ticks < 100) {
     frame();
     ++ticks;
-    if (cam().boolCheckBOOM) EXPECT_LT(engine.time().timeScale(), 1.0f);
+    if (cam().slowMotion()) EXPECT_LT(engine.time().timeScale(), 1.0f);
   }
   EXPECT_EQ(ticks, 56);
   frame();  // a time scale set in a tick applies from the next frame
   EXPECT_EQ(engine.time().timeScale(), 1.0f);
 
-  cam().runningLevel = 2;
-  cam().dropBrick(6, {0.0f, 0.0f});
+  setHeroHeight(2);
+  cam().dropBrick(Debris::Explosion, {0.0f, 0.0f});
   for (int i = 0; i < 4; ++i) {
     frame();
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
@@ -179,8 +179,8 @@ TEST_F(RunTest, RowTestRunsFromHeightThreeAndSweepsWhatCrossedTheHeroInOneFrame)
     startRun();
     hero().setContactDetection(false);  // only the row test may take it
     frame();
-    cam().runningLevel = c.height;
-    cam().intRunningIndex[0] = c.height;
+    setHeroHeight(c.height);
+    setSlotHeight(0, c.height);
     Playing::levelPLAY(c.levelWindow);
     const float x = heroObject().position().x + c.fruitAhead;
     int side = -1, cell = -1;
@@ -203,8 +203,8 @@ TEST_F(RunTest, RowTestRunsFromHeightThreeAndSweepsWhatCrossedTheHeroInOneFrame)
 /// Puts the hero at height 3 on ring slot 0 with its contacts off, so that only the row test acts.
 void standAtHeightThree(mainCam& c, mainPlay& h) {
   h.setContactDetection(false);
-  c.runningLevel = 3;
-  c.intRunningIndex[0] = 3;
+  MainCamProbe::setHeroHeight(c, 3);
+  MainCamProbe::setSlotHeight(c, 0, 3);
 }
 
 TEST_F(RunTest, ABombFoundByTheRowTestCostsALifeOrEndsTheRunWithAnExplosion) {
@@ -233,27 +233,25 @@ TEST_F(RunTest, ABombFoundByTheRowTestCostsALifeOrEndsTheRunWithAnExplosion) {
 TEST_F(RunTest, AHoleFoundByTheRowTestDropsTheHeroOneRowAndTheRingFollows) {
   startRun();
   standAtHeightThree(cam(), hero());
-  cam().intRunningIndex = {3, 4, 5, 2};  // the ring as it stands at height 3 with slot 0 its row
-  cam().bottomGroundIndex = 3;
-  cam().topGroundIndex = 2;
+  MainCamProbe::setRing(cam(), {3, 4, 5, 2}, 3, 2);  // the ring as it stands at height 3 with slot 0 its row
   const auto [side, cell] = cellUnderHero();
   Letsup& p = piece(side, 0);
   p.setHide(cell, 3);
   // Both pieces of the row shifted so that the hole's middle marker is just in front of the hero.
   const float shift = heroObject().position().x + 0.1f - p.down[3 * cell + 1]->position().x;
   for (int s = 0; s < 2; ++s) {
-    GameObject& o = *cam().LETSUP[s][0];
+    GameObject& o = *cam().rowObject(s, 0);
     o.setPosition({o.position().x + shift, o.position().y});
   }
   frame();
   EXPECT_EQ(state(), S::GAME_DOWN);
-  EXPECT_EQ(cam().runningLevel, 2);
-  EXPECT_EQ(cam().intGroundIndex, 3);
-  EXPECT_EQ(cam().intRunningIndex[2], 1);  // the highest row went to the bottom
+  EXPECT_EQ(cam().heroHeight(), 2);
+  EXPECT_EQ(cam().heroSlot(), 3);
+  EXPECT_EQ(cam().slotHeights()[2], 1);  // the highest row went to the bottom
   EXPECT_FALSE(hero().contactDetection());
   ASSERT_GT(untilStanding(), 0);
   EXPECT_TRUE(hero().contactDetection());
-  EXPECT_NEAR(heroObject().position().y, cam().LETSUP[0][3]->position().y + cam().initMainPlayHeight, 1e-4f);
+  EXPECT_NEAR(heroObject().position().y, cam().rowObject(0, 3)->position().y + cam().standingHeight(), 1e-4f);
 }
 
 TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
@@ -270,15 +268,15 @@ TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
   frame();
   EXPECT_FALSE(Playing::boolDROP());
   EXPECT_EQ(state(), S::GAME_PLAY);
-  EXPECT_FLOAT_EQ(heroObject().position().y, cam().currentMainPlayPos.y);
-  EXPECT_TRUE(cam().thisState == S::GAME_PLAY);  // the rise was completed
-  EXPECT_FLOAT_EQ(cam().initBackX, x - 2.0f * cam().floatMainPlayHeight);
+  EXPECT_FLOAT_EQ(heroObject().position().y, cam().heroTarget().y);
+  EXPECT_TRUE(cam().cameraMove() == S::GAME_PLAY);  // the rise was completed
+  EXPECT_FLOAT_EQ(cam().pushBackEnd(), x - 2.0f * cam().heroSize());
   frame(60);
-  EXPECT_FLOAT_EQ(heroObject().position().x, cam().initBackX);
+  EXPECT_FLOAT_EQ(heroObject().position().x, cam().pushBackEnd());
 
   // Near the left limit the same push-back loses the run.
   tap();
-  heroObject().setPosition({cam().screenOffPos.x + 0.05f, heroObject().position().y});
+  heroObject().setPosition({cam().screenLimit().x + 0.05f, heroObject().position().y});
   Playing::boolDROP(true);
   frame();
   EXPECT_EQ(state(), S::GAME_OVER);
@@ -286,16 +284,16 @@ TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
 
 TEST_F(RunTest, The26thExplosionShowsNoPieceButStillSoundsAndSlowsTime) {
   startRun(30);
-  for (int i = 0; i < 26; ++i) cam().dropBrick(6, {0.0f, 0.0f});
+  for (int i = 0; i < 26; ++i) cam().dropBrick(Debris::Explosion, {0.0f, 0.0f});
   int inFlight = 0;
-  for (int i = 0; i < mainCam::kPool; ++i) inFlight += cam().dropBoom[i]->activeSelf() ? 1 : 0;
+  for (int i = 0; i < mainCam::kPool; ++i) inFlight += cam().explosionPiece(i)->activeSelf() ? 1 : 0;
   EXPECT_EQ(inFlight, 25);
-  EXPECT_EQ(cam().idxBoom, 26);
+  EXPECT_EQ(cam().explosionCount(), 26);
   EXPECT_TRUE(Playing::boolBOOM());
   frame();
   EXPECT_EQ(engine.stats().sounds().at("boom"), 26);
   frame(125);  // destroyed after 2 s, and dropped from the moving set
-  for (int i = 0; i < mainCam::kPool; ++i) EXPECT_FALSE(cam().boolBoom[i]);
+  for (int i = 0; i < mainCam::kPool; ++i) EXPECT_FALSE(cam().explosionMoving(i));
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ class ReplayTest : public ::testing::Test {
       h.add(o.position().y);
     });
     if (const mainCam* c = engine.findComponent<mainCam>()) {
-      h.add(c->runningLevel);
-      h.add(c->intRunningIndex);
-      h.add(c->idxBoom);
-      h.add(c->timerBoom);
+      h.add(c->heroHeight());
+      h.add(c->slotHeights());
+      h.add(c->explosionCount());
+      h.add(c->slowMotionScale());
     }
     h.add(platform().random().range(0, 1 << 30));  // the generator's position
     media.reset();

@@ -64,7 +64,7 @@ TEST_F(RunTest, AFoundBombIsHiddenButStaysArmedUntilDisarmed) {
   Letsup& p = piece(0, 0);
   GameObject& bomb = placeItem(p, true, 4);
   p.arrayPosFruit = bomb.position().x + 0.1f;
-  EXPECT_EQ(p.CheckOnRow(bomb.position().x), Letsup::kBomb);
+  EXPECT_EQ(p.CheckOnRow(bomb.position().x), RowResult::Bomb);
   EXPECT_FALSE(bomb.activeSelf());
   EXPECT_TRUE(p.boolBoom);
   platform().random().script({1});
@@ -105,7 +105,7 @@ TEST_F(RunTest, KnockedOutBricksBecomeHolesOnSetBrickOnButTheRowTestSkipsTheLast
   EXPECT_TRUE(p.arrayDown[20] && p.down[20]->activeSelf());
   const float x = p.down[20]->position().x;
   p.arrayPosDown[20] = x + 0.05f;
-  EXPECT_EQ(p.CheckOnRow(x), Letsup::kNothing);
+  EXPECT_EQ(p.CheckOnRow(x), RowResult::Nothing);
 }
 
 TEST_F(RunTest, JumpingHeroKnocksOutTheBrickItHitsOnlyWhileRising) {
@@ -177,9 +177,9 @@ TEST_F(RunTest, ContactsByTag) {
 TEST_F(RunTest, TwoWallBricksWithin0_268sPlayTheCrashOnce) {
   startRun();
   frame(20);  // timeBrickDown rises to 0.3
-  cam().dropBrick(1, {0.0f, 0.0f});
+  cam().dropBrick(Debris::WallBrick, {0.0f, 0.0f});
   frame(5);
-  cam().dropBrick(1, {0.0f, 0.0f});
+  cam().dropBrick(Debris::WallBrick, {0.0f, 0.0f});
   frame();
   EXPECT_EQ(engine.stats().sounds().at("wall"), 1);
 }
@@ -202,9 +202,9 @@ TEST_F(RunTest, RefillTablesMakeTheirHolesAndItems) {
   startRun();
   for (const Case& c : cases) {
     const int g = 2;
-    GameObject& L = *cam().LETSUP[0][g];
-    GameObject& R = *cam().LETSUP[1][g];
-    const float w = cam().initLETSUPwidth;
+    GameObject& L = *cam().rowObject(0, g);
+    GameObject& R = *cam().rowObject(1, g);
+    const float w = cam().pieceWidth();
     // The right-hand piece has just passed x = 0: the left-hand one (the other) jumps and refills.
     if (c.tableA) {
       L.setPosition({-0.01f, L.position().y});
@@ -220,8 +220,8 @@ TEST_F(RunTest, RefillTablesMakeTheirHolesAndItems) {
     EXPECT_FALSE(platform().random().hasScriptedDraws()) << c.draws[0];
     EXPECT_EQ(holeCells(refilled), c.holes) << (c.tableA ? "A " : "B ") << c.draws[0];
     EXPECT_EQ(refilled.idxKind == 15, c.items) << (c.tableA ? "A " : "B ") << c.draws[0];
-    EXPECT_FLOAT_EQ(cam().LETSUP[c.tableA ? 1 : 0][g]->position().x,
-                    cam().LETSUP[c.tableA ? 0 : 1][g]->position().x + w);
+    EXPECT_FLOAT_EQ(cam().rowObject(c.tableA ? 1 : 0, g)->position().x,
+                    cam().rowObject(c.tableA ? 0 : 1, g)->position().x + w);
   }
 }
 
@@ -239,8 +239,8 @@ TEST_F(RunTest, RowSpeedsByHeightAndWhileTheRunIsLost) {
                        Case{0, 5, S::GAME_RESTART, 5, 1.268f}, Case{0, 0, S::GAME_RESTART, 0, 1.68f}}) {
     Playing::levelPLAY(c.window);
     Playing::mainState(c.st);
-    cam().intRunningIndex[1] = c.height;
-    cam().runningLevel = c.heroHeight;
+    setSlotHeight(1, c.height);
+    setHeroHeight(c.heroHeight);
     EXPECT_FLOAT_EQ(cam().rowSpeed(1), c.speed) << c.window << " " << c.height;
   }
   Playing::mainState(S::GAME_PLAY);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <string>
@@ -31,6 +33,17 @@ class TapFeed : public EngineSystem {
     if (pending <= 0) return;
     --pending;
     engine.input().scriptedTap();
+  }
+};
+
+/// Puts the controller's run at a height, or its ring in a layout, without climbing there.
+struct MainCamProbe {
+  static void setHeroHeight(mainCam& c, int height) { c.runningLevel = height; }
+  static void setSlotHeight(mainCam& c, int slot, int height) { c.intRunningIndex[static_cast<std::size_t>(slot)] = height; }
+  static void setRing(mainCam& c, std::array<int, mainCam::kSlots> heights, int bottomSlot, int topSlot) {
+    c.intRunningIndex = heights;
+    c.bottomGroundIndex = bottomSlot;
+    c.topGroundIndex = topSlot;
   }
 };
 
@@ -86,15 +99,18 @@ class RunTest : public ::testing::Test {
   }
 
   mainCam& cam() { return *engine.findComponent<mainCam>(); }
+  /// The controller's height, and the height of the row in ring slot `slot`, set directly.
+  void setHeroHeight(int height) { MainCamProbe::setHeroHeight(cam(), height); }
+  void setSlotHeight(int slot, int height) { MainCamProbe::setSlotHeight(cam(), slot, height); }
   mainPlay& hero() { return *engine.findComponent<mainPlay>(); }
   GameObject& heroObject() { return *cam().mainPlay; }
   GAME_STATE state() const { return Playing::mainState(); }
-  Letsup& piece(int side, int slot) { return *cam().letsup[side][slot]; }
+  Letsup& piece(int side, int slot) { return *cam().rowPiece(side, slot); }
   /// The side of the hero's row whose piece lies under the hero, and the cell there nearest the hero.
   std::pair<int, int> cellUnderHero() {
     const float x = heroObject().position().x;
     for (int side = 0; side < 2; ++side) {
-      Letsup& p = piece(side, cam().intGroundIndex);
+      Letsup& p = piece(side, cam().heroSlot());
       for (int c = 0; c < Letsup::kCells; ++c)
         if (std::fabs(p.Cell[c]->position().x - x) <= 0.255f) return {side, c};
     }

@@ -45,7 +45,7 @@ TEST_F(RunTest, StoredLevelsOutsideTheTablesAreReadWithinThem) {
     startRunDirectly(engine, true);
     frame(30);
     EXPECT_EQ(state(), S::GAME_PLAY);
-    EXPECT_FLOAT_EQ(cam().multiSpeed, difficulty < 0 ? 1.0f : 1.368f);
+    EXPECT_FLOAT_EQ(cam().animationFactor(), difficulty < 0 ? 1.0f : 1.368f);
     EXPECT_FLOAT_EQ(cam().rowSpeed(0), window < 0 ? 1.68f : 51.68f);
   }
 }
@@ -55,16 +55,16 @@ TEST_F(RunTest, CloudsRestUntilTheHeroClimbsAndReturnOnTheRight) {
   const float x1 = cam().Cloud1->position().x;
   frame(60);
   EXPECT_FLOAT_EQ(cam().Cloud1->position().x, x1);
-  cam().runningLevel = 4;
+  setHeroHeight(4);
   frame();
   EXPECT_LT(cam().Cloud1->position().x, x1);
   EXPECT_FLOAT_EQ(cam().Cloud2->position().x, engine.find("Cloud2")->position().x);
   // Past the left limit it is parked at the mirrored place on the right, and rests there at height 3.
-  cam().Cloud1->setPosition({cam().Cloudy1_OffPos.x - 0.01f, cam().Cloud1->position().y});
-  cam().runningLevel = 3;
+  cam().Cloud1->setPosition({cam().cloud1Limit().x - 0.01f, cam().Cloud1->position().y});
+  setHeroHeight(3);
   frame();
   const float parked = cam().Cloud1->position().x;
-  EXPECT_FLOAT_EQ(parked, -cam().Cloudy1_OffPos.x);
+  EXPECT_FLOAT_EQ(parked, -cam().cloud1Limit().x);
   frame(30);
   EXPECT_FLOAT_EQ(cam().Cloud1->position().x, parked);
 }
@@ -78,9 +78,9 @@ TEST_F(RunTest, AWallTouchedStandingPushesBackAndPastTheLeftLimitLosesQuietly) {
   hero().contact(*p.wall[3]);
   frame(90);
   EXPECT_EQ(state(), S::GAME_PLAY);
-  EXPECT_FLOAT_EQ(heroObject().position().x, x - 2.0f * cam().floatMainPlayHeight);
+  EXPECT_FLOAT_EQ(heroObject().position().x, x - 2.0f * cam().heroSize());
 
-  heroObject().setPosition({cam().screenOffPos.x + 0.1f, heroObject().position().y});
+  heroObject().setPosition({cam().screenLimit().x + 0.1f, heroObject().position().y});
   Playing::mainState(S::GAME_BACK);
   frame(2);
   EXPECT_EQ(state(), S::GAME_RESTART);
