@@ -15,6 +15,7 @@ target_sources(quibo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/render_system.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_objects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_runtime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_animator.cpp
