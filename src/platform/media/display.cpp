@@ -63,14 +63,15 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
   }
   SDL_SetRenderDrawBlendMode(display->renderer_.get(), SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
+  bool software = false;
   if (SDL_GetRendererInfo(display->renderer_.get(), &info) == 0) {
     display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    display->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const int maxSide = std::min(info.max_texture_width, info.max_texture_height);
     if (maxSide > 0 && static_cast<std::uint32_t>(maxSide) < textures().maxSide())
       textures().setMaxSide(static_cast<std::uint32_t>(maxSide));
   }
-  display->images_ = std::make_unique<RendererImageCache>(display->renderer_.get(), display->software_);
+  display->images_ = std::make_unique<RendererImageCache>(display->renderer_.get(), software);
   display->refreshSize();
   return display;
 }

@@ -46,12 +46,11 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_.get(); }
-  /// The textures and prepared sizes of the pictures this renderer draws.
+  /// The textures and prepared sizes of the pictures this renderer draws; it knows whether the
+  /// renderer draws in software (headless, or a window without an accelerated renderer).
   RendererImageCache& images() { return *images_; }
   bool isHeadless() const { return window_ == nullptr; }
   bool hasVsync() const { return vsync_; }
-  /// The renderer draws in software (headless, or a window without an accelerated renderer).
-  bool isSoftware() const { return software_; }
   /// Drawable size in pixels; refreshed by refreshSize() (and published to Screen).
   int width() const { return width_; }
   int height() const { return height_; }
@@ -77,7 +76,6 @@ class Display {
   RendererPtr renderer_;
   std::unique_ptr<RendererImageCache> images_;
   bool vsync_ = false;
-  bool software_ = false;
   int width_ = 0;
   int height_ = 0;
 };
