@@ -32,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -326,15 +325,8 @@ struct Options {
 // ---- 1. A run's frame against the bare draw of the same sprites ----
 
 bool samePixels(const Image* a, const Image* b) {
-  if (!a || !b || !a->surface() || !b->surface()) return false;
-  const SDL_Surface& x = *a->surface();
-  const SDL_Surface& y = *b->surface();
-  if (x.w != y.w || x.h != y.h || x.pitch != y.pitch || x.format->format != y.format->format) return false;
-  const auto rowBytes = static_cast<std::size_t>(x.w) * x.format->BytesPerPixel;
-  for (int row = 0; row < x.h; ++row)
-    if (std::memcmp(static_cast<const Uint8*>(x.pixels) + row * x.pitch, static_cast<const Uint8*>(y.pixels) + row * y.pitch, rowBytes) != 0)
-      return false;
-  return true;
+  if (!a || !b || a->width() != b->width() || a->height() != b->height()) return false;
+  return std::ranges::equal(a->rgba(), b->rgba());
 }
 
 struct FramePair {

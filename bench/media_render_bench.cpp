@@ -22,6 +22,7 @@
 #include "platform/media/camera.h"
 #include "platform/media/display.h"
 #include "platform/media/image.h"
+#include "platform/media/image_surface.h"
 #include "platform/media/media.h"
 #include "platform/media/sprite_renderer.h"
 
@@ -133,7 +134,7 @@ void bareFrames(benchmark::State& state) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   std::vector<SDL_Texture*> textures;
   for (const auto& image : images) {
-    textures.push_back(SDL_CreateTextureFromSurface(renderer, image->surface()));
+    textures.push_back(SDL_CreateTextureFromSurface(renderer, surfaceOf(*image).get()));
     SDL_SetTextureBlendMode(textures.back(), SDL_BLENDMODE_BLEND);
   }
   // The same list the engine draws: sorted by order, the same rectangles.
@@ -166,9 +167,9 @@ void bareFrames(benchmark::State& state) {
     }
     SDL_RenderPresent(renderer);
   }
-  auto frame = Image::fromRgba("bare", kWidth, kHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 4));
-  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame->surface()->pixels, frame->surface()->pitch);
-  lastFrames()["bare " + runName(state)] = frame;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4);
+  lastFrames()["bare " + runName(state)] = Image::fromRgba("bare", kWidth, kHeight, std::move(pixels));
   for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);

@@ -7,6 +7,7 @@
 
 #include "app/recording_platform.h"
 #include "media_fixture.h"
+#include "platform/media/image_surface.h"
 #include "platform/media/png_header.h"
 #include "platform/media/sprite.h"
 #include "platform/media/texture_cache.h"
@@ -69,7 +70,7 @@ TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
   testing::TempDir dir;
   // A real PNG, made by SDL_image from a 3 × 2 image.
   const auto good = testing::solidImage(3, 2, 10, 200, 30);
-  ASSERT_EQ(IMG_SavePNG(good->surface(), (dir / "good.png").string().c_str()), 0);
+  ASSERT_EQ(IMG_SavePNG(surfaceOf(*good).get(), (dir / "good.png").string().c_str()), 0);
   const auto bytes = read(dir / "good.png");
   write(dir / "truncated.png", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
   write(dir / "text.png", std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'});

@@ -1,5 +1,5 @@
-// Software drawing through prepared sizes (Image::preparedFor, drawImage) against SDL's own drawing of
-// the same picture into the same rectangle.
+// Software drawing through prepared sizes (RendererImageCache) against SDL's own drawing of the same
+// picture into the same rectangle, and what the cache keeps.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 
 #include "media_fixture.h"
 #include "platform/media/image.h"
+#include "platform/media/image_surface.h"
+#include "platform/media/renderer_image_cache.h"
 
 namespace quibo {
 namespace {
-
-constexpr std::uint64_t kGeneration = 990001;
 
 /// A software renderer into its own ARGB8888 surface, as the headless display makes it, with a
 /// background that blending shows through.
@@ -56,13 +56,7 @@ int largestDifference(const SoftwareTarget& a, const SoftwareTarget& b) {
   return largest;
 }
 
-class PreparedImageTest : public ::testing::Test {
- protected:
-  void SetUp() override { Image::setLiveRendererGeneration(kGeneration); }
-  void TearDown() override { Image::setLiveRendererGeneration(0); }
-};
-
-TEST_F(PreparedImageTest, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
+TEST(PreparedImage, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
   struct Case {
     const char* what;
     PixelBox source;
@@ -87,10 +81,11 @@ TEST_F(PreparedImageTest, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
     SCOPED_TRACE(c.what);
     const auto image = fixture();
     SoftwareTarget ours(120, 90), sdl(120, 90);
-    drawImage(ours.renderer, kGeneration, true, *image, c.source, c.target.x, c.target.y, c.target.w, c.target.h, c.tint);
+    RendererImageCache cache(ours.renderer, true);
+    cache.draw(*image, c.source, c.target.x, c.target.y, c.target.w, c.target.h, c.tint);
     SDL_RenderFlush(ours.renderer);
 
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, image->surface());
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, surfaceOf(*image).get());
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(texture, c.tint.a);
@@ -101,19 +96,19 @@ TEST_F(PreparedImageTest, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
 
     EXPECT_LE(largestDifference(ours, sdl), c.tolerance);
   }
-  EXPECT_EQ(Image::preparedBytes(), 0u);  // every prepared size went with its picture
 }
 
-TEST_F(PreparedImageTest, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
+TEST(PreparedImage, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
   SoftwareTarget canvas(64, 64);
+  RendererImageCache cache(canvas.renderer, true);
   const auto clear = quibo::testing::solidImage(40, 40, 0, 0, 0, 0);
   const auto opaque = quibo::testing::solidImage(40, 40, 9, 9, 9, 255);
-  const PreparedImage* none = clear->preparedFor(canvas.renderer, kGeneration, {0, 0, 40, 40}, 40, 40);
+  const PreparedImage* none = cache.prepared(*clear, {0, 0, 40, 40}, 40, 40);
   ASSERT_NE(none, nullptr);
   EXPECT_TRUE(none->pieces.empty());
   EXPECT_EQ(none->bytes, 0u);
 
-  const PreparedImage* whole = opaque->preparedFor(canvas.renderer, kGeneration, {0, 0, 40, 40}, 70, 50);
+  const PreparedImage* whole = cache.prepared(*opaque, {0, 0, 40, 40}, 70, 50);
   ASSERT_NE(whole, nullptr);
   ASSERT_EQ(whole->pieces.size(), 1u);
   EXPECT_TRUE(whole->pieces[0].opaque);
@@ -121,7 +116,7 @@ TEST_F(PreparedImageTest, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
   EXPECT_EQ(whole->blended.texture, nullptr);
 
   const auto image = fixture();
-  const PreparedImage* parts = image->preparedFor(canvas.renderer, kGeneration, {0, 0, 48, 40}, 48, 40);
+  const PreparedImage* parts = cache.prepared(*image, {0, 0, 48, 40}, 48, 40);
   ASSERT_NE(parts, nullptr);
   for (const auto& piece : parts->pieces) {
     EXPECT_GE(piece.area.y + piece.area.height, 17) << "a piece lies wholly in the transparent band";
@@ -129,24 +124,45 @@ TEST_F(PreparedImageTest, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
   }
 }
 
-TEST_F(PreparedImageTest, PreparedSizesStayWithinTheBudget) {
+TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
   SoftwareTarget canvas(64, 64);
+  RendererImageCache cache(canvas.renderer, true);
   // Too large to keep whole: only the part on the screen is made, and a part seen before is let go.
   const auto huge = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
-  EXPECT_EQ(huge->preparedFor(canvas.renderer, kGeneration, {0, 0, 64, 64}, 5000, 5000), nullptr);
-  for (float x : {-100.0f, -130.0f, -160.0f})
-    drawImage(canvas.renderer, kGeneration, true, *huge, {0, 0, 64, 64}, x, -100, 5000, 5000, {});
+  EXPECT_EQ(cache.prepared(*huge, {0, 0, 64, 64}, 5000, 5000), nullptr);
+  for (float x : {-100.0f, -130.0f, -160.0f}) cache.draw(*huge, {0, 0, 64, 64}, x, -100, 5000, 5000, {});
   SDL_RenderFlush(canvas.renderer);
   EXPECT_EQ(canvas.row(0)[0], 0xff0ac80au);
-  EXPECT_EQ(Image::preparedBytes(), std::size_t{64 * 64 * 4});
+  EXPECT_EQ(cache.preparedBytes(), std::size_t{64 * 64 * 4});
 
   const auto image = quibo::testing::solidImage(64, 64, 200, 10, 10, 255);
   for (int side = 900; side < 1300; side += 10) {
-    drawImage(canvas.renderer, kGeneration, true, *image, {0, 0, 64, 64}, 0, 0, static_cast<float>(side), static_cast<float>(side), {});
-    EXPECT_LE(Image::preparedBytes(), Image::kPreparedBudgetBytes);
+    cache.draw(*image, {0, 0, 64, 64}, 0, 0, static_cast<float>(side), static_cast<float>(side), {});
+    EXPECT_LE(cache.preparedBytes(), RendererImageCache::kPreparedBudgetBytes);
   }
   SDL_RenderFlush(canvas.renderer);
   EXPECT_EQ(canvas.row(63)[63], 0xffc80a0au);  // the last size still drew
+}
+
+// The cache knows a picture by its identity: what it made for a picture that is gone is freed, and is
+// never drawn for another picture that takes its place (and, likely, its address).
+TEST(PreparedImage, WhatWasMadeForAGonePictureGoesWithIt) {
+  for (const bool software : {true, false}) {
+    SCOPED_TRACE(software ? "prepared sizes" : "textures");
+    SoftwareTarget canvas(40, 40);
+    RendererImageCache cache(canvas.renderer, software);
+    auto red = quibo::testing::solidImage(20, 20, 255, 0, 0);
+    cache.draw(*red, {0, 0, 20, 20}, 0, 0, 20, 20, {});
+    EXPECT_EQ(cache.preparedBytes(), software ? std::size_t{20 * 20 * 4} : 0u);
+    red.reset();
+    const auto green = quibo::testing::solidImage(20, 20, 0, 255, 0);
+    cache.draw(*green, {0, 0, 20, 20}, 0, 0, 20, 20, {});
+    SDL_RenderFlush(canvas.renderer);
+    EXPECT_EQ(canvas.row(10)[10], 0xff00ff00u);
+
+    cache.dropUnused();
+    EXPECT_EQ(cache.preparedBytes(), software ? std::size_t{20 * 20 * 4} : 0u);  // only green's is left
+  }
 }
 
 }  // namespace

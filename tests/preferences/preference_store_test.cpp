@@ -49,6 +49,35 @@ TEST(PreferenceStore, KeepsSetsInMemoryUntilAFlushAndStoresTypedValues) {
   EXPECT_EQ(types, (std::vector<std::string>{"integer", "text"}));
 }
 
+TEST(PreferenceStore, TextsKeepEveryByte) {
+  TempDir dir;
+  const std::string text("before\0after", 12);
+  {
+    auto store = PreferenceStore::open(dir.path());
+    store->setString("name", text);
+    ASSERT_TRUE(store->flush());
+  }
+  EXPECT_EQ(PreferenceStore::open(dir.path())->getString("name"), text);
+}
+
+// A flush that fails part way writes nothing of it, and keeps every change for the next flush.
+TEST(PreferenceStore, AFailedFlushWritesNothingAndKeepsItsChanges) {
+  TempDir dir;
+  PreferenceStore::open(dir.path());
+  sql(dir / "prefs.db", "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z' BEGIN SELECT RAISE(ABORT, 'no'); END");
+  auto store = PreferenceStore::open(dir.path());
+  store->setInt("a", 1);  // written before the refused one
+  store->setInt("z", 2);
+  EXPECT_FALSE(store->flush());
+  EXPECT_FALSE(PreferenceStore::open(dir.path())->hasKey("a"));
+
+  sql(dir / "prefs.db", "DROP TRIGGER refuse");
+  EXPECT_TRUE(store->flush());
+  auto again = PreferenceStore::open(dir.path());
+  EXPECT_EQ(again->getInt("a"), 1);
+  EXPECT_EQ(again->getInt("z"), 2);
+}
+
 TEST(PreferenceStore, OddStoredValuesReadAsTheirDefaults) {
   TempDir dir;
   PreferenceStore::open(dir.path());

@@ -1,29 +1,17 @@
 #include "platform/io/preference_store.h"
 
-#include <sqlite3.h>
-
-#include <optional>
 #include <system_error>
+
+#include "platform/io/sqlite_database.h"
 
 namespace quibo {
 
 namespace {
-
 constexpr const char* kFileName = "prefs.db";
-
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-/// The first free `prefs.db.unreadable-N` beside `file`.
-std::filesystem::path asideName(const std::filesystem::path& file) {
-  for (int n = 1;; ++n) {
-    std::filesystem::path candidate = file;
-    candidate += ".unreadable-" + std::to_string(n);
-    std::error_code ec;
-    if (!std::filesystem::exists(candidate, ec)) return candidate;
-  }
-}
-
 }  // namespace
+
+PreferenceStore::PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() = default;
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() { return std::unique_ptr<PreferenceStore>(new PreferenceStore()); }
 
@@ -31,55 +19,30 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
   auto store = inMemory();
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
-  const std::filesystem::path file = directory / kFileName;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-        store->load())
-      return store;
-    sqlite3_close(store->db_);
-    store->db_ = nullptr;
-    store->values_.clear();
-    if (attempt > 0 || !std::filesystem::exists(file, ec)) break;
-    // Not a readable store: keep it for whoever wants to look, and start afresh.
-    const std::filesystem::path aside = asideName(file);
-    std::filesystem::rename(file, aside, ec);
-    if (ec) break;
-    store->movedAside_ = aside;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-      std::filesystem::path side = file;
-      side += suffix;
-      std::filesystem::path sideAside = aside;
-      sideAside += suffix;
-      if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, sideAside, ec);
-    }
-  }
-  return store;  // memory only
+  OpenedDatabase opened = openMovingAside(directory / kFileName, [&](SqliteDatabase& db) { return store->load(db); });
+  store->db_ = std::move(opened.database);
+  store->movedAside_ = std::move(opened.movedAside);
+  return store;  // memory only when there is no database
 }
 
-bool PreferenceStore::load() {
-  sqlite3_busy_timeout(db_, 2000);
-  if (!exec(db_, "PRAGMA synchronous=FULL") ||
-      !exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"))
+bool PreferenceStore::load(SqliteDatabase& db) {
+  values_.clear();
+  db.setBusyTimeout(2000);
+  if (!db.execute("PRAGMA synchronous=FULL") ||
+      !db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"))
     return false;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) return false;
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (!key) continue;
-    if (sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
-      values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(stmt, 1));
-    } else {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-      values_[key] = std::string(text ? text : "");
-    }
+  SqliteStatement rows = db.prepare("SELECT key, value FROM prefs");
+  SqliteStatement::Step step;
+  while ((step = rows.step()) == SqliteStatement::Step::Row) {
+    if (rows.type(0) == SqliteStatement::Type::Null) continue;
+    if (rows.type(1) == SqliteStatement::Type::Integer)
+      values_[rows.text(0)] = rows.integer(1);
+    else
+      values_[rows.text(0)] = rows.text(1);
   }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE;
-}
-
-PreferenceStore::~PreferenceStore() {
-  if (db_) sqlite3_close(db_);
+  if (step == SqliteStatement::Step::Done) return true;
+  values_.clear();
+  return false;
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -122,34 +85,26 @@ bool PreferenceStore::flush() {
     pending_.clear();  // memory only: nothing to write to
     return true;
   }
-  if (!exec(db_, "BEGIN IMMEDIATE")) return false;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &upsert, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr) == SQLITE_OK;
-  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-    const auto& [key, value] = *it;
-    sqlite3_stmt* stmt = value ? upsert : remove;
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (value) {
-      if (const auto* i = std::get_if<std::int64_t>(&*value))
-        sqlite3_bind_int64(stmt, 2, *i);
-      else {
-        const std::string& s = std::get<std::string>(*value);
-        sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  SqliteTransaction transaction(*db_);
+  if (!transaction.began()) return false;
+  {
+    SqliteStatement upsert = db_->prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
+    SqliteStatement remove = db_->prepare("DELETE FROM prefs WHERE key = ?1");
+    if (!upsert.isPrepared() || !remove.isPrepared()) return false;
+    for (const auto& [key, value] : pending_) {
+      SqliteStatement& statement = value ? upsert : remove;
+      statement.reset();
+      bool bound = statement.bind(1, key);
+      if (value) {
+        if (const auto* i = std::get_if<std::int64_t>(&*value)) bound = bound && statement.bind(2, *i);
+        else bound = bound && statement.bind(2, std::get<std::string>(*value));
       }
+      if (!bound || statement.step() != SqliteStatement::Step::Done) return false;
     }
-    ok = sqlite3_step(stmt) == SQLITE_DONE;
   }
-  sqlite3_finalize(upsert);
-  sqlite3_finalize(remove);
-  if (ok && exec(db_, "COMMIT")) {
-    pending_.clear();
-    return true;
-  }
-  exec(db_, "ROLLBACK");
-  return false;
+  if (!transaction.commit()) return false;
+  pending_.clear();
+  return true;
 }
 
 }  // namespace quibo

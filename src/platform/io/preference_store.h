@@ -9,9 +9,9 @@
 #include <string_view>
 #include <variant>
 
-struct sqlite3;
-
 namespace quibo {
+
+class SqliteDatabase;
 
 /// The persistent key-value store of integers and texts: the file `prefs.db` in the data directory,
 /// one table `prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)` with integers as INTEGER and texts
@@ -47,10 +47,10 @@ class PreferenceStore {
 
  private:
   using Value = std::variant<std::int64_t, std::string>;
-  PreferenceStore() = default;
-  bool load();
+  PreferenceStore();
+  bool load(SqliteDatabase& db);
 
-  ::sqlite3* db_ = nullptr;
+  std::unique_ptr<SqliteDatabase> db_;
   std::map<std::string, Value, std::less<>> values_;
   std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: delete
   std::filesystem::path movedAside_;

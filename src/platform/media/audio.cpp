@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/media/sdl_objects.h"
 #include "platform/media/sdl_runtime.h"
 #include "platform/platform_context.h"
 
@@ -14,18 +15,16 @@ namespace quibo {
 
 struct AudioClip::Data {
   std::string name;
-  Mix_Chunk* chunk = nullptr;
+  ChunkPtr chunk;
   std::vector<std::uint8_t> wav;  // a clip made in code keeps its bytes to decode once a device opens
   std::filesystem::path file;     // a clip read before the device opened is read when it has
   bool decodeTried = false;
   ~Data() {
     // Chunks live as long as the process's audio device, which is never closed; freeing one that a
     // channel still plays would be unsafe, so a clip stops its channels first.
-    if (!chunk) return;
-    if (sdl::audioStarted())
-      for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
-        if (Mix_GetChunk(ch) == chunk) Mix_HaltChannel(ch);
-    Mix_FreeChunk(chunk);
+    if (!chunk || !sdl::audioStarted()) return;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_GetChunk(ch) == chunk.get()) Mix_HaltChannel(ch);
   }
 };
 
@@ -35,17 +34,17 @@ std::vector<std::uint64_t> channelTickets;
 std::uint64_t lastTicket = 0;
 bool outputPaused = false;
 
-Mix_Chunk* decodeFile(const std::filesystem::path& path) {
+ChunkPtr decodeFile(const std::filesystem::path& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec || size == 0 || size > SoundLibrary::kMaxFileBytes) return nullptr;
-  return Mix_LoadWAV(path.string().c_str());
+  return ChunkPtr(Mix_LoadWAV(path.string().c_str()));
 }
 
-Mix_Chunk* decodeWav(std::span<const std::uint8_t> bytes) {
+ChunkPtr decodeWav(std::span<const std::uint8_t> bytes) {
   if (!sdl::audioStarted() || bytes.empty()) return nullptr;
-  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+  const RWopsPtr memory(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+  return ChunkPtr(memory ? Mix_LoadWAV_RW(memory.get(), 0) : nullptr);
 }
 
 void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -113,7 +112,7 @@ Mix_Chunk* AudioClip::chunk() const {
     data_->decodeTried = true;
     data_->chunk = data_->wav.empty() ? decodeFile(data_->file) : decodeWav(data_->wav);
   }
-  return data_->chunk;
+  return data_->chunk.get();
 }
 
 AudioSource::~AudioSource() { stop(); }

@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <system_error>
+#include <vector>
 
+#include "platform/media/image_surface.h"
+#include "platform/media/renderer_image_cache.h"
 #include "platform/media/screen.h"
 #include "platform/media/sdl_runtime.h"
 #include "platform/media/texture_cache.h"
@@ -13,8 +16,6 @@
 namespace quibo {
 
 namespace {
-std::uint64_t lastGeneration = 0;
-
 constexpr int kSmallestWindowSide = 200;
 
 /// Whether a window of that place is usable: big enough, and with its top left corner on one of
@@ -37,8 +38,8 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
   const int h = config.height > 0 ? config.height : Screen::kDefaultHeight;
   sdl::startImages();
   if (config.headless) {
-    display->target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    display->renderer_ = display->target_ ? SDL_CreateSoftwareRenderer(display->target_) : nullptr;
+    display->target_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (display->target_) display->renderer_.reset(SDL_CreateSoftwareRenderer(display->target_.get()));
   } else {
     if (!sdl::startVideo()) {
       error = std::string("cannot start the video system: ") + SDL_GetError();
@@ -48,44 +49,40 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
     if (config.placement && isOnAScreen(*config.placement)) place = *config.placement;
-    display->window_ = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
+    display->window_.reset(SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags));
     if (!display->window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return nullptr;
     }
     const Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!display->renderer_) display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+    display->renderer_.reset(SDL_CreateRenderer(display->window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+    if (!display->renderer_) display->renderer_.reset(SDL_CreateRenderer(display->window_.get(), -1, SDL_RENDERER_SOFTWARE));
   }
   if (!display->renderer_) {
     error = std::string("cannot make a renderer: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_SetRenderDrawBlendMode(display->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(display->renderer_.get(), SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(display->renderer_, &info) == 0) {
+  bool software = false;
+  if (SDL_GetRendererInfo(display->renderer_.get(), &info) == 0) {
     display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    display->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const int maxSide = std::min(info.max_texture_width, info.max_texture_height);
     if (maxSide > 0 && static_cast<std::uint32_t>(maxSide) < platform().textures().maxSide())
       platform().textures().setMaxSide(static_cast<std::uint32_t>(maxSide));
   }
-  display->generation_ = ++lastGeneration;
-  Image::setLiveRendererGeneration(display->generation_);
+  display->images_ = std::make_unique<RendererImageCache>(display->renderer_.get(), software);
   display->refreshSize();
   return display;
 }
 
-Display::~Display() {
-  Image::setLiveRendererGeneration(0);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (target_) SDL_FreeSurface(target_);
-  if (window_) SDL_DestroyWindow(window_);
-}
+Display::Display() = default;
+Display::~Display() = default;
 
 void Display::refreshSize() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
     w = target_ ? target_->w : Screen::kDefaultWidth;
     h = target_ ? target_->h : Screen::kDefaultHeight;
   }
@@ -97,42 +94,40 @@ void Display::refreshSize() {
 float Display::pixelRatio() const {
   if (!window_) return 1.0f;
   int windowWidth = 0, windowHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
   return windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1.0f;
 }
 
 std::optional<WindowPlacement> Display::windowPlacement() const {
-  if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return std::nullopt;
+  if (!window_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return std::nullopt;
   WindowPlacement placement;
-  SDL_GetWindowPosition(window_, &placement.x, &placement.y);
-  SDL_GetWindowSize(window_, &placement.width, &placement.height);
+  SDL_GetWindowPosition(window_.get(), &placement.x, &placement.y);
+  SDL_GetWindowSize(window_.get(), &placement.width, &placement.height);
   return placement;
 }
 
 void Display::toggleFullscreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 std::shared_ptr<Image> Display::readPixels(const std::string& name) const {
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!shot) return nullptr;
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
-    SDL_FreeSurface(shot);
-    return nullptr;
-  }
-  return Image::adopt(name, shot);
+  if (width_ <= 0 || height_ <= 0) return nullptr;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width_ * 4) != 0) return nullptr;
+  return Image::fromRgba(name, width_, height_, std::move(pixels));
 }
 
 bool Display::savePng(const std::filesystem::path& path) const {
   const auto shot = readPixels();
-  if (!shot) return false;
+  const SurfacePtr surface = shot ? surfaceOf(*shot) : nullptr;
+  if (!surface) return false;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   std::filesystem::path partial = path;
   partial += ".partial";
-  if (IMG_SavePNG(shot->surface(), partial.string().c_str()) != 0) {
+  if (IMG_SavePNG(surface.get(), partial.string().c_str()) != 0) {
     std::filesystem::remove(partial, ec);
     return false;
   }
@@ -141,6 +136,6 @@ bool Display::savePng(const std::filesystem::path& path) const {
   return !ec;
 }
 
-void Display::present() { SDL_RenderPresent(renderer_); }
+void Display::present() { SDL_RenderPresent(renderer_.get()); }
 
 }  // namespace quibo

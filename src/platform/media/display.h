@@ -7,12 +7,11 @@
 #include <string>
 
 #include "platform/media/image.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
+#include "platform/media/sdl_objects.h"
 
 namespace quibo {
+
+class RendererImageCache;
 
 /// A window's place on the desktop, in window coordinates (its size without the frame).
 struct WindowPlacement {
@@ -36,7 +35,8 @@ struct DisplayConfig {
 
 /// Where frames are drawn: a resizable, high-DPI aware window with the accelerated renderer (the
 /// software renderer when that fails), or, headless, the software renderer into an offscreen surface
-/// of the configured size, so that captures work without any display.
+/// of the configured size, so that captures work without any display. It owns what its renderer made
+/// from pictures (images()), which goes before the renderer.
 class Display {
  public:
   /// Opens the display; nullptr with `error` set when no renderer could be made.
@@ -45,13 +45,12 @@ class Display {
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
-  SDL_Renderer* renderer() const { return renderer_; }
-  /// Identifies this renderer among all made in the process (Image::textureFor).
-  std::uint64_t generation() const { return generation_; }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
+  /// The textures and prepared sizes of the pictures this renderer draws; it knows whether the
+  /// renderer draws in software (headless, or a window without an accelerated renderer).
+  RendererImageCache& images() { return *images_; }
   bool isHeadless() const { return window_ == nullptr; }
   bool hasVsync() const { return vsync_; }
-  /// The renderer draws in software (headless, or a window without an accelerated renderer).
-  bool isSoftware() const { return software_; }
   /// Drawable size in pixels; refreshed by refreshSize() (and published to Screen).
   int width() const { return width_; }
   int height() const { return height_; }
@@ -70,13 +69,13 @@ class Display {
   void present();
 
  private:
-  Display() = default;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* target_ = nullptr;
-  std::uint64_t generation_ = 0;
+  Display();
+  // Members go in reverse order: the cache before the renderer, the renderer before its target.
+  WindowPtr window_;
+  SurfacePtr target_;
+  RendererPtr renderer_;
+  std::unique_ptr<RendererImageCache> images_;
   bool vsync_ = false;
-  bool software_ = false;
   int width_ = 0;
   int height_ = 0;
 };

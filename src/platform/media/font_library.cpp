@@ -49,9 +49,6 @@ std::vector<FontFace> sortedFaces(const std::string& pattern) {
 bool FontFace::covers(char32_t c) const { return charset && FcCharSetHasChar(charset, static_cast<FcChar32>(c)); }
 
 FontLibrary::~FontLibrary() {
-  // At exit: SDL_ttf is never shut down, so its fonts can still be closed here.
-  for (auto& [key, font] : open_)
-    if (font) TTF_CloseFont(font);
   for (auto& [name, faces] : chains_)
     for (auto& face : faces)
       if (face.charset) FcCharSetDestroy(face.charset);
@@ -94,14 +91,13 @@ TTF_Font* FontLibrary::open(const FontFace& face, int pixelSize, bool bold) {
   const int size = std::clamp(pixelSize, 4, 512);
   const auto key = std::make_tuple(face.file, face.index, size, bold);
   const auto it = open_.find(key);
-  if (it != open_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
+  if (it != open_.end()) return it->second.get();
+  FontPtr font(TTF_OpenFontIndex(face.file.c_str(), size, face.index));
   if (font) {
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (bold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+    TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
   }
-  open_[key] = font;
-  return font;
+  return (open_[key] = std::move(font)).get();
 }
 
 }  // namespace quibo

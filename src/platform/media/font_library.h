@@ -6,7 +6,8 @@
 #include <tuple>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+#include "platform/media/sdl_objects.h"
+
 struct _FcCharSet;
 
 namespace quibo {
@@ -45,7 +46,7 @@ class FontLibrary {
 
  private:
   std::map<std::string, std::vector<FontFace>, std::less<>> chains_;
-  std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> open_;
+  std::map<std::tuple<std::string, int, int, bool>, FontPtr> open_;
 };
 
 }  // namespace quibo

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/media/camera.h"
 #include "platform/media/display.h"
+#include "platform/media/renderer_image_cache.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
@@ -34,6 +35,7 @@ void RenderSystem::scheduleCapture(std::uint64_t frame, std::filesystem::path pa
 
 void RenderSystem::render(Engine& engine) {
   display_.refreshSize();
+  display_.images().dropUnused();
   SDL_Renderer* renderer = display_.renderer();
   const Camera* camera = Camera::main(engine);
   const Color background = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
@@ -41,7 +43,7 @@ void RenderSystem::render(Engine& engine) {
   SDL_RenderClear(renderer);
   if (camera) drawWorld(engine, *camera);
   else spritesDrawn_ = 0;
-  painter_.paint(engine, renderer, display_.generation(), display_.isSoftware());
+  painter_.paint(engine, display_.images());
   engine.stats().raiseTo("imagePlaceholders", platform().textures().failureCount());
   writeCaptures(engine.time().frameCount());
   display_.present();
@@ -55,6 +57,7 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
                    [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
 
   SDL_Renderer* renderer = display_.renderer();
+  RendererImageCache& images = display_.images();
   const float k = camera.pixelsPerWorldUnit();
   const Vec2 eye = camera.gameObject().position();
   const auto halfWidth = static_cast<float>(display_.width()) * 0.5f;
@@ -83,10 +86,9 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
     const ImageTint tint{channel(r->color.r), channel(r->color.g), channel(r->color.b), channel(r->color.a)};
     const float angle = object.rotation();
     if (angle == 0.0f && !mirrorX && !mirrorY) {
-      drawImage(renderer, display_.generation(), display_.isSoftware(), *sprite.image(), {region.x, region.y, region.width, region.height},
-                target.x, target.y, target.w, target.h, tint);
+      images.draw(*sprite.image(), {region.x, region.y, region.width, region.height}, target.x, target.y, target.w, target.h, tint);
     } else {
-      SDL_Texture* texture = sprite.image()->textureFor(renderer, display_.generation());
+      SDL_Texture* texture = images.texture(*sprite.image());
       if (!texture) continue;
       SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(texture, tint.a);

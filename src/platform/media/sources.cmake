@@ -5,12 +5,16 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/font_library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_surface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media.cpp
   ${CMAKE_CURRENT_LIST_DIR}/physics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_header.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/prepared_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render_system.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/renderer_image_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_objects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_runtime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_animator.cpp

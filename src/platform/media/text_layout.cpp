@@ -10,6 +10,7 @@
 #include "platform/media/font_library.h"
 #include "platform/media/image.h"
 #include "platform/platform_context.h"
+#include "platform/media/sdl_objects.h"
 
 namespace quibo {
 
@@ -75,30 +76,36 @@ bool sameFace(const FontFace* a, const FontFace* b) {
 }
 
 struct ShapedRun {
-  SDL_Surface* surface = nullptr;
+  SurfacePtr surface;
   int ascent = 0;
 };
 
+/// RGBA pixels being drawn into, rows from the top.
+struct RgbaCanvas {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
 // Copies the alpha of `run` into `target` at (x, y), keeping the larger alpha where glyphs touch.
-void mergeAlpha(SDL_Surface* target, SDL_Surface* run, int x, int y) {
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(run, SDL_PIXELFORMAT_ARGB8888, 0);
+void mergeAlpha(RgbaCanvas& target, SDL_Surface* run, int x, int y) {
+  const SurfacePtr argb(SDL_ConvertSurfaceFormat(run, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!argb) return;
-  SDL_LockSurface(argb);
+  SDL_LockSurface(argb.get());
   for (int row = 0; row < argb->h; ++row) {
     const int ty = y + row;
-    if (ty < 0 || ty >= target->h) continue;
+    if (ty < 0 || ty >= target.height) continue;
     const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
-    auto* dst = reinterpret_cast<Uint8*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+    Uint8* dst = target.pixels.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.width) * 4;
     for (int col = 0; col < argb->w; ++col) {
       const int tx = x + col;
-      if (tx < 0 || tx >= target->w) continue;
+      if (tx < 0 || tx >= target.width) continue;
       const auto alpha = static_cast<Uint8>(src[col] >> 24);
-      Uint8* p = dst + tx * 4;  // RGBA32: bytes r, g, b, a
+      Uint8* p = dst + tx * 4;  // bytes r, g, b, a
       p[3] = std::max(p[3], alpha);
     }
   }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  SDL_UnlockSurface(argb.get());
 }
 
 struct ShapedLine {
@@ -255,13 +262,13 @@ RenderedText renderText(std::string_view utf8, std::string_view fontName, int pi
       if (!font) continue;
       TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
       TTF_SetFontScriptName(font, run.script.c_str());
-      SDL_Surface* surface = TTF_RenderUTF8_Blended(font, encodeUtf8(run.characters).c_str(), white);
+      SurfacePtr surface(TTF_RenderUTF8_Blended(font, encodeUtf8(run.characters).c_str(), white));
       if (!surface) continue;
       line.ascent = std::max(line.ascent, TTF_FontAscent(font));
       line.descent = std::max(line.descent, -TTF_FontDescent(font));
-      line.runs.push_back({surface, TTF_FontAscent(font)});
       line.widths.push_back(surface->w);
       line.width += surface->w;
+      line.runs.push_back({std::move(surface), TTF_FontAscent(font)});
     }
     lines.push_back(std::move(line));
     if (end == utf8.size()) break;
@@ -274,30 +281,20 @@ RenderedText renderText(std::string_view utf8, std::string_view fontName, int pi
     height += line.ascent + line.descent;
   }
   if (width > 0 && height > 0) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (target) {
-      // White everywhere, transparent until a glyph covers it.
-      for (int y = 0; y < height; ++y) {
-        auto* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
-        for (int x = 0; x < width; ++x) {
-          row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-          row[x * 4 + 3] = 0;
-        }
+    // White everywhere, transparent until a glyph covers it.
+    RgbaCanvas target{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255)};
+    for (std::size_t alpha = 3; alpha < target.pixels.size(); alpha += 4) target.pixels[alpha] = 0;
+    int y = 0;
+    for (const ShapedLine& line : lines) {
+      int x = align == LineAlign::Left ? 0 : align == LineAlign::Right ? width - line.width : (width - line.width) / 2;
+      for (std::size_t i = 0; i < line.runs.size(); ++i) {
+        mergeAlpha(target, line.runs[i].surface.get(), x, y + line.ascent - line.runs[i].ascent);
+        x += line.widths[i];
       }
-      int y = 0;
-      for (const ShapedLine& line : lines) {
-        int x = align == LineAlign::Left ? 0 : align == LineAlign::Right ? width - line.width : (width - line.width) / 2;
-        for (std::size_t i = 0; i < line.runs.size(); ++i) {
-          mergeAlpha(target, line.runs[i].surface, x, y + line.ascent - line.runs[i].ascent);
-          x += line.widths[i];
-        }
-        y += line.ascent + line.descent;
-      }
-      result.image = Image::adopt(std::string(utf8.substr(0, 32)), target);
+      y += line.ascent + line.descent;
     }
+    result.image = Image::fromRgba(std::string(utf8.substr(0, 32)), width, height, std::move(target.pixels));
   }
-  for (ShapedLine& line : lines)
-    for (ShapedRun& run : line.runs) SDL_FreeSurface(run.surface);
   return result;
 }
 

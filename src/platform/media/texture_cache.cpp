@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "platform/media/image_surface.h"
 #include "platform/media/png_header.h"
+#include "platform/media/sdl_objects.h"
 
 namespace quibo {
 
@@ -15,21 +17,24 @@ namespace {
 // the file cannot be read, fails the header check, or is larger than `cap`.
 std::vector<std::uint8_t> readCheckedPng(const std::filesystem::path& path, std::uint32_t maxSide, std::uintmax_t cap) {
   std::vector<std::uint8_t> bytes;
-  SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
+  const RWopsPtr file(SDL_RWFromFile(path.string().c_str(), "rb"));
   if (!file) return bytes;
-  const Sint64 size = SDL_RWsize(file);
+  const Sint64 size = SDL_RWsize(file.get());
   bytes.resize(kPngHeaderBytes);
-  const std::size_t head = SDL_RWread(file, bytes.data(), 1, bytes.size());
+  const std::size_t head = SDL_RWread(file.get(), bytes.data(), 1, bytes.size());
   bytes.resize(head);
-  if (size < 0 || static_cast<std::uintmax_t>(size) > cap || !checkPngHeader(bytes, maxSide).ok()) {
-    SDL_RWclose(file);
-    return {};
-  }
+  if (size < 0 || static_cast<std::uintmax_t>(size) > cap || !checkPngHeader(bytes, maxSide).ok()) return {};
   bytes.resize(static_cast<std::size_t>(size));
-  const std::size_t rest = SDL_RWread(file, bytes.data() + head, 1, bytes.size() - head);
+  const std::size_t rest = SDL_RWread(file.get(), bytes.data() + head, 1, bytes.size() - head);
   bytes.resize(head + rest);
-  SDL_RWclose(file);
   return bytes;
+}
+
+// The picture of a PNG file's bytes; nullptr when it does not decode.
+std::shared_ptr<Image> decodePng(std::string name, const std::vector<std::uint8_t>& bytes) {
+  const RWopsPtr memory(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+  const SurfacePtr decoded(memory ? IMG_LoadPNG_RW(memory.get()) : nullptr);
+  return decoded ? imageOf(std::move(name), *decoded) : nullptr;
 }
 }  // namespace
 
@@ -62,9 +67,7 @@ TextureCache::Entry TextureCache::decodeEntry(const std::filesystem::path& path)
   const std::string name = path.stem().string();
   const std::vector<std::uint8_t> bytes = readCheckedPng(path, maxSide_, kMaxFileBytes);
   if (!bytes.empty()) {
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    entry.image = Image::adopt(name, memory ? IMG_LoadPNG_RW(memory) : nullptr);
-    if (memory) SDL_RWclose(memory);
+    entry.image = decodePng(name, bytes);
     if (entry.image) {
       ++decodes_;
       return entry;

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/media/canvas.h"
 #include "platform/media/image.h"
+#include "platform/media/renderer_image_cache.h"
 #include "platform/media/text_layout.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
@@ -27,11 +28,11 @@ SDL_FRect pixelRect(const Canvas& canvas, const UiRect2& rect) {
 
 ImageTint tintOf(Color color) { return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)}; }
 
-void paintImage(const UiImage& image, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer, std::uint64_t generation,
-                bool software) {
+void paintImage(const UiImage& image, const Canvas& canvas, const UiRect2& rect, RendererImageCache& images) {
   if (image.color.a <= 0.0f) return;
   SDL_FRect target = pixelRect(canvas, rect);
   if (image.sprite.empty()) {
+    SDL_Renderer* renderer = images.renderer();
     SDL_SetRenderDrawColor(renderer, channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(image.color.a));
     SDL_RenderFillRectF(renderer, &target);
     return;
@@ -44,8 +45,7 @@ void paintImage(const UiImage& image, const Canvas& canvas, const UiRect2& rect,
     const float h = static_cast<float>(r.height) * fit;
     target = {target.x + (target.w - w) * 0.5f, target.y + (target.h - h) * 0.5f, w, h};
   }
-  drawImage(renderer, generation, software, *image.sprite.image(), {r.x, r.y, r.width, r.height}, target.x, target.y, target.w, target.h,
-            tintOf(image.color));
+  images.draw(*image.sprite.image(), {r.x, r.y, r.width, r.height}, target.x, target.y, target.w, target.h, tintOf(image.color));
 }
 
 void collectCanvases(GameObject& object, std::vector<Canvas*>& out) {
@@ -63,20 +63,19 @@ std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine) {
   return canvases;
 }
 
-void UiPainter::paint(Engine& engine, SDL_Renderer* renderer, std::uint64_t generation, bool software) {
+void UiPainter::paint(Engine& engine, RendererImageCache& images) {
   for (Canvas* canvas : canvasesInDrawOrder(engine)) {
     canvas->forEachInDrawOrder([&](GameObject& object, const UiRect2& rect) {
       for (const auto& c : object.components()) {
         if (!c->enabledSelf()) continue;
-        if (auto* image = dynamic_cast<UiImage*>(c.get())) paintImage(*image, *canvas, rect, renderer, generation, software);
-        else if (auto* text = dynamic_cast<UiText*>(c.get())) paintText(engine, *text, *canvas, rect, renderer, generation, software);
+        if (auto* image = dynamic_cast<UiImage*>(c.get())) paintImage(*image, *canvas, rect, images);
+        else if (auto* text = dynamic_cast<UiText*>(c.get())) paintText(engine, *text, *canvas, rect, images);
       }
     });
   }
 }
 
-void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer,
-                          std::uint64_t generation, bool software) {
+void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, const UiRect2& rect, RendererImageCache& images) {
   if (text.text.empty() || text.color.a <= 0.0f) return;
   const int pixelSize = static_cast<int>(std::lround(text.fontSize * canvas.scaleFactor() * std::fabs(rect.scale.y)));
   if (pixelSize < 1) return;
@@ -100,8 +99,7 @@ void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, co
   const auto h = static_cast<float>(image->height());
   const float x = column == 0 ? box.x : column == 2 ? box.x + box.w - w : box.x + (box.w - w) * 0.5f;
   const float y = row == 0 ? box.y : row == 2 ? box.y + box.h - h : box.y + (box.h - h) * 0.5f;
-  drawImage(renderer, generation, software, *image, {0, 0, image->width(), image->height()}, std::round(x), std::round(y), w, h,
-            tintOf(text.color));
+  images.draw(*image, {0, 0, image->width(), image->height()}, std::round(x), std::round(y), w, h, tintOf(text.color));
 }
 
 }  // namespace quibo

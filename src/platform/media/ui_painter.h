@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
-
-struct SDL_Renderer;
 
 namespace quibo {
 
 class Engine;
 class Canvas;
+class RendererImageCache;
 class UiText;
 struct UiRect2;
 
@@ -18,12 +16,11 @@ struct UiRect2;
 /// has to the engine's stats.
 class UiPainter {
  public:
-  /// `software`: the renderer draws in software (drawImage).
-  void paint(Engine& engine, SDL_Renderer* renderer, std::uint64_t generation, bool software);
+  /// Draws through `images`, onto its renderer.
+  void paint(Engine& engine, RendererImageCache& images);
 
  private:
-  void paintText(Engine& engine, UiText& text, const Canvas& canvas, const UiRect2& rect, SDL_Renderer* renderer,
-                 std::uint64_t generation, bool software);
+  void paintText(Engine& engine, UiText& text, const Canvas& canvas, const UiRect2& rect, RendererImageCache& images);
 };
 
 /// The effective canvases of the scene, by ascending sortingOrder, ties in depth-first order.

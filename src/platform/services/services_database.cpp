@@ -1,12 +1,8 @@
 #include "platform/services/services_database.h"
 
-#include <sqlite3.h>
-
-#include <system_error>
+#include "platform/io/sqlite_database.h"
 
 namespace quibo {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,111 +17,65 @@ CREATE TABLE IF NOT EXISTS reminders(
   channel TEXT NOT NULL);
 )";
 
-/// A prepared statement, finalized when it goes out of scope.
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) {
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK)
-      statement_ = nullptr;
-  }
-  ~Statement() { sqlite3_finalize(statement_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+bool setUp(SqliteDatabase& db) {
+  if (!db.execute(kSchema)) return false;
+  db.setBusyTimeout(200);
+  return true;
+}
 
-  bool bind(const ServicesDatabase::Row& values) {
-    if (!statement_) return false;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const int index = static_cast<int>(i + 1);
-      const int rc = std::holds_alternative<std::int64_t>(values[i])
-                         ? sqlite3_bind_int64(statement_, index, std::get<std::int64_t>(values[i]))
-                         : sqlite3_bind_text(statement_, index, std::get<std::string>(values[i]).c_str(),
-                                             static_cast<int>(std::get<std::string>(values[i]).size()),
-                                             SQLITE_TRANSIENT);
-      if (rc != SQLITE_OK) return false;
-    }
-    return true;
+/// `sql` prepared with `values` bound to its parameters in order; an empty statement when either fails.
+SqliteStatement prepared(SqliteDatabase& db, const std::string& sql, const ServicesDatabase::Row& values) {
+  SqliteStatement statement = db.prepare(sql);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int index = static_cast<int>(i + 1);
+    const bool bound = std::visit([&](const auto& value) { return statement.bind(index, value); }, values[i]);
+    if (!bound) return {};
   }
-  sqlite3_stmt* get() const { return statement_; }
-
- private:
-  sqlite3_stmt* statement_ = nullptr;
-};
+  return statement;
+}
 
 }  // namespace
 
-std::shared_ptr<ServicesDatabase> ServicesDatabase::open(const fs::path& directory) {
+ServicesDatabase::ServicesDatabase() = default;
+ServicesDatabase::~ServicesDatabase() = default;
+
+std::shared_ptr<ServicesDatabase> ServicesDatabase::open(const std::filesystem::path& directory) {
+  OpenedDatabase opened = openMovingAside(directory / "services.db", setUp);
+  if (!opened.database) return inMemory();
   std::shared_ptr<ServicesDatabase> database(new ServicesDatabase());
-  const fs::path file = directory / "services.db";
-  if (database->openFile(file.string())) {
-    database->persistent_ = true;
-    return database;
-  }
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
-    for (int n = 1; n < 1000; ++n) {
-      const fs::path aside = directory / ("services.db.unreadable-" + std::to_string(n));
-      if (fs::exists(aside, ec)) continue;
-      fs::rename(file, aside, ec);
-      break;
-    }
-    if (!ec && database->openFile(file.string())) {
-      database->persistent_ = true;
-      return database;
-    }
-  }
-  return inMemory();
+  database->db_ = std::move(opened.database);
+  database->persistent_ = true;
+  return database;
 }
 
 std::shared_ptr<ServicesDatabase> ServicesDatabase::inMemory() {
   std::shared_ptr<ServicesDatabase> database(new ServicesDatabase());
-  database->openFile(":memory:");
+  database->db_ = SqliteDatabase::open(":memory:");
+  if (database->db_ && !setUp(*database->db_)) database->db_.reset();
   return database;
 }
 
-bool ServicesDatabase::openFile(const std::string& name) {
-  if (db_) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return false;
-  }
-  sqlite3_busy_timeout(db, 200);
-  db_ = db;
-  return true;
-}
-
-ServicesDatabase::~ServicesDatabase() { sqlite3_close(db_); }
-
 bool ServicesDatabase::execute(const std::string& sql, const Row& values) {
-  Statement statement(db_, sql);
-  if (!statement.bind(values)) return false;
-  const int rc = sqlite3_step(statement.get());
-  return rc == SQLITE_DONE || rc == SQLITE_ROW;
+  if (!db_) return false;
+  SqliteStatement statement = prepared(*db_, sql, values);
+  const SqliteStatement::Step step = statement.step();
+  return step == SqliteStatement::Step::Done || step == SqliteStatement::Step::Row;
 }
 
 std::vector<ServicesDatabase::Row> ServicesDatabase::query(const std::string& sql, const Row& values) {
   std::vector<Row> rows;
-  Statement statement(db_, sql);
-  if (!statement.bind(values)) return rows;
-  int rc;
-  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+  if (!db_) return rows;
+  SqliteStatement statement = prepared(*db_, sql, values);
+  SqliteStatement::Step step;
+  while ((step = statement.step()) == SqliteStatement::Step::Row) {
     Row row;
-    const int columns = sqlite3_column_count(statement.get());
-    for (int c = 0; c < columns; ++c) {
-      if (sqlite3_column_type(statement.get(), c) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), c));
-        row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), c))));
-      } else {
-        row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(statement.get(), c)));
-      }
+    for (int c = 0; c < statement.columnCount(); ++c) {
+      if (statement.type(c) == SqliteStatement::Type::Text) row.emplace_back(statement.text(c));
+      else row.emplace_back(statement.integer(c));
     }
     rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) rows.clear();
+  if (step != SqliteStatement::Step::Done) rows.clear();
   return rows;
 }
 

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-
 namespace quibo {
+
+class SqliteDatabase;
 
 /// The desktop services' records: the file `services.db` in the data directory, one SQLite database
 /// with these tables (readable with the `sqlite3` command):
@@ -43,10 +43,9 @@ class ServicesDatabase {
   bool isPersistent() const { return persistent_; }
 
  private:
-  ServicesDatabase() = default;
-  bool openFile(const std::string& name);
+  ServicesDatabase();
 
-  ::sqlite3* db_ = nullptr;
+  std::unique_ptr<SqliteDatabase> db_;
   bool persistent_ = false;
 };
 

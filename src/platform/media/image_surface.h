@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/media/image.h"
+#include "platform/media/sdl_objects.h"
+
+namespace quibo {
+
+/// An RGBA32 surface over the pixels of `image`, for SDL calls that read a surface (textures, PNG
+/// writing). It borrows the pixels: it must not outlive the image, and nothing may draw into it.
+/// nullptr when SDL cannot make one.
+SurfacePtr surfaceOf(const Image& image);
+
+/// A copy of the pixels of `surface` as an image, converted to RGBA32 first when it holds another
+/// format; nullptr when it cannot be converted.
+std::shared_ptr<Image> imageOf(std::string name, SDL_Surface& surface);
+
+}  // namespace quibo

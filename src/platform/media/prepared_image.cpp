@@ -1,0 +1,139 @@
+#include "platform/media/prepared_image.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "platform/media/image.h"
+
+namespace quibo {
+
+namespace {
+
+// The side of the squares a picture is cut into to find its transparent and opaque parts.
+constexpr int kPieceSide = 16;
+
+std::size_t bytesOf(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+
+// The part `window` of `region` of an RGBA picture resampled to width × height RGBA32 pixels, the way
+// SDL's scaled blits sample: 16.16 fixed-point steps of source/destination, starting half a step in.
+std::vector<Uint32> resample(const Image& from, PixelBox region, int width, int height, PixelBox window) {
+  std::vector<Uint32> out(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height));
+  const auto stepX = static_cast<Uint32>((static_cast<Uint64>(region.width) << 16) / static_cast<Uint64>(width));
+  const auto stepY = static_cast<Uint32>((static_cast<Uint64>(region.height) << 16) / static_cast<Uint64>(height));
+  std::vector<std::size_t> columns;
+  for (int x = window.x; x < window.x + window.width; ++x)
+    columns.push_back(static_cast<std::size_t>(region.x + static_cast<int>((stepX / 2 + static_cast<Uint64>(x) * stepX) >> 16)) * 4);
+  const std::uint8_t* pixels = from.rgba().data();
+  const std::size_t pitch = static_cast<std::size_t>(from.width()) * 4;
+  Uint32* target = out.data();
+  for (int y = window.y; y < window.y + window.height; ++y) {
+    const int sourceY = region.y + static_cast<int>((stepY / 2 + static_cast<Uint64>(y) * stepY) >> 16);
+    const std::uint8_t* row = pixels + static_cast<std::size_t>(sourceY) * pitch;
+    for (std::size_t column : columns) std::memcpy(target++, row + column, 4);
+  }
+  return out;
+}
+
+// The alpha of an RGBA32 pixel read as one 32-bit value.
+Uint32 alphaOf(Uint32 rgba) { return SDL_BYTEORDER == SDL_LIL_ENDIAN ? rgba >> 24 : rgba & 0xffu; }
+
+// The parts of a width × height picture with any visible pixel: squares of kPieceSide that are all
+// transparent are left out, neighbouring squares of the same kind (all opaque, or mixed) are joined
+// along a band, and a band whose pieces line up with the band above extends those pieces down.
+std::vector<PreparedImage::Piece> findPieces(const std::vector<Uint32>& pixels, int width, int height) {
+  std::vector<PreparedImage::Piece> pieces;
+  std::size_t bandAbove = 0;  // index of the first piece of the band above
+  for (int top = 0; top < height; top += kPieceSide) {
+    const int bandHeight = std::min(kPieceSide, height - top);
+    std::vector<PreparedImage::Piece> band;
+    for (int left = 0; left < width; left += kPieceSide) {
+      const int squareWidth = std::min(kPieceSide, width - left);
+      bool anyVisible = false, allOpaque = true;
+      for (int y = top; y < top + bandHeight; ++y)
+        for (int x = left; x < left + squareWidth; ++x) {
+          const Uint32 alpha = alphaOf(pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]);
+          anyVisible = anyVisible || alpha != 0;
+          allOpaque = allOpaque && alpha == 255;
+        }
+      if (!anyVisible) continue;
+      if (!band.empty() && band.back().opaque == allOpaque && band.back().area.x + band.back().area.width == left)
+        band.back().area.width += squareWidth;
+      else
+        band.push_back({{left, top, squareWidth, bandHeight}, allOpaque});
+    }
+    const bool linesUp = !band.empty() && pieces.size() - bandAbove == band.size() &&
+                         std::equal(band.begin(), band.end(), pieces.begin() + static_cast<std::ptrdiff_t>(bandAbove),
+                                    [&](const PreparedImage::Piece& below, const PreparedImage::Piece& above) {
+                                      return below.opaque == above.opaque && below.area.x == above.area.x &&
+                                             below.area.width == above.area.width && above.area.y + above.area.height == top;
+                                    });
+    if (linesUp) {
+      for (std::size_t i = bandAbove; i < pieces.size(); ++i) pieces[i].area.height += bandHeight;
+    } else {
+      bandAbove = pieces.size();
+      pieces.insert(pieces.end(), band.begin(), band.end());
+    }
+  }
+  return pieces;
+}
+
+// The smallest box holding the pieces of one kind; empty when there is none.
+PixelBox boundsOf(const std::vector<PreparedImage::Piece>& pieces, bool opaque) {
+  int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = std::numeric_limits<int>::min(), y1 = x1;
+  for (const auto& piece : pieces)
+    if (piece.opaque == opaque) {
+      x0 = std::min(x0, piece.area.x);
+      y0 = std::min(y0, piece.area.y);
+      x1 = std::max(x1, piece.area.x + piece.area.width);
+      y1 = std::max(y1, piece.area.y + piece.area.height);
+    }
+  return x1 < x0 ? PixelBox{} : PixelBox{x0, y0, x1 - x0, y1 - y0};
+}
+
+// A texture of `format` holding `box` of the width-wide RGBA32 `pixels`; nullptr when it cannot be made.
+TexturePtr layerTexture(SDL_Renderer* renderer, const std::vector<Uint32>& pixels, int width, PixelBox box, Uint32 format) {
+  TexturePtr texture(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, box.width, box.height));
+  if (!texture) return nullptr;
+  const Uint32* first = pixels.data() + static_cast<std::size_t>(box.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(box.x);
+  const int pitch = width * 4;
+  int result = 0;
+  if (format == SDL_PIXELFORMAT_RGBA32) {
+    result = SDL_UpdateTexture(texture.get(), nullptr, first, pitch);
+  } else {
+    std::vector<Uint32> converted(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
+    result = SDL_ConvertPixels(box.width, box.height, SDL_PIXELFORMAT_RGBA32, first, pitch, format, converted.data(), box.width * 4);
+    if (result == 0) result = SDL_UpdateTexture(texture.get(), nullptr, converted.data(), box.width * 4);
+  }
+  if (result != 0) return nullptr;
+  return texture;
+}
+
+}  // namespace
+
+std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, const Image& image, PixelBox region, int width, int height,
+                                          PixelBox window) {
+  const std::vector<Uint32> pixels = resample(image, region, width, height, window);
+  PreparedImage made;
+  made.pieces = findPieces(pixels, window.width, window.height);
+  for (auto& piece : made.pieces) {
+    piece.area.x += window.x;
+    piece.area.y += window.y;
+  }
+  made.opaque.box = boundsOf(made.pieces, true);
+  made.blended.box = boundsOf(made.pieces, false);
+  made.bytes = bytesOf(made.opaque.box.width, made.opaque.box.height) + bytesOf(made.blended.box.width, made.blended.box.height);
+  // The software renderer draws into ARGB8888 and makes its own textures of RGBA32 pictures in that byte order.
+  for (auto [layer, format] : {std::pair{&made.opaque, Uint32{SDL_PIXELFORMAT_ARGB8888}}, std::pair{&made.blended, Uint32{SDL_PIXELFORMAT_RGBA32}}}) {
+    if (layer->box.width == 0) continue;
+    const PixelBox inWindow{layer->box.x - window.x, layer->box.y - window.y, layer->box.width, layer->box.height};
+    layer->texture = layerTexture(renderer, pixels, window.width, inWindow, format);
+    if (!layer->texture) return std::nullopt;
+  }
+  return made;
+}
+
+}  // namespace quibo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "platform/media/sdl_objects.h"
+
+namespace quibo {
+
+class Image;
+
+/// A rectangle of renderer pixels (x right, y down).
+struct PixelBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend constexpr bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+/// A picture prepared for a software renderer at the exact size it is drawn: a region of the picture
+/// resampled to that size, and the pieces of it that have any visible pixel, each flagged when all its
+/// pixels are opaque. Drawing it takes only 1:1 blits, which the software renderer does on its fast
+/// paths: fully transparent areas are skipped and opaque ones copied.
+struct PreparedImage {
+  /// A texture holding the part `box` of the prepared size.
+  struct Layer {
+    TexturePtr texture;
+    PixelBox box;
+  };
+  struct Piece {
+    PixelBox area;  // within the prepared size
+    bool opaque = false;
+  };
+  /// The opaque pieces, in the target's own pixel format, so that drawing them is a plain copy.
+  Layer opaque;
+  /// The other pieces, in the byte order of SDL's own texture of the picture, so that blending them
+  /// gives the very values that drawing the picture itself gives.
+  Layer blended;
+  std::vector<Piece> pieces;
+  std::size_t bytes = 0;
+};
+
+/// The part `window` of `region` of `image` resampled to `width` × `height` as SDL's scaled blits
+/// sample (nearest pixel, at destination pixel centres), with its layers made for the software
+/// `renderer`; pieces and layers are placed in the whole size. `region` must lie within the picture
+/// and `window` within the size, neither empty. Nothing when a texture cannot be made.
+std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, const Image& image, PixelBox region, int width, int height,
+                                          PixelBox window);
+
+}  // namespace quibo

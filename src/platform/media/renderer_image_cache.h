@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/media/prepared_image.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace quibo {
+
+class Image;
+
+/// Colour and alpha a picture is multiplied by when drawn, each 0..255.
+struct ImageTint {
+  std::uint8_t r = 255;
+  std::uint8_t g = 255;
+  std::uint8_t b = 255;
+  std::uint8_t a = 255;
+};
+
+/// What one renderer made from pictures, and the drawing of pictures through it: the texture of each
+/// picture (made on its first draw), and, for a software renderer, pictures prepared at the sizes they
+/// are drawn (PreparedImage), kept while there is room in a budget (least recently used sizes go
+/// first). Keyed by picture identity; what was made for a picture that is gone is freed by
+/// dropUnused(). Everything it made goes with it, so it must go before its renderer.
+class RendererImageCache {
+ public:
+  static constexpr std::size_t kPreparedBudgetBytes = std::size_t{64} << 20;
+
+  /// `software`: `renderer` draws in software, and unrotated pictures are drawn from prepared sizes.
+  RendererImageCache(SDL_Renderer* renderer, bool software);
+  ~RendererImageCache();
+  RendererImageCache(const RendererImageCache&) = delete;
+  RendererImageCache& operator=(const RendererImageCache&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool isSoftware() const { return software_; }
+
+  /// The texture of the whole picture, blending; nullptr when it cannot be made (tried again next time).
+  SDL_Texture* texture(const Image& image);
+  /// `region` of the picture (clipped to it) resampled to `width` × `height`, made on first use. Only
+  /// the part `window` of that size is made (an empty window: all of it), and a part replaces the other
+  /// parts of that size (the picture has moved on the screen). nullptr for an empty region, size or
+  /// window, one too large to keep, or when its textures cannot be made.
+  const PreparedImage* prepared(const Image& image, PixelBox region, int width, int height, PixelBox window = {});
+
+  /// Draws `source` (pixels of `image`, clipped to it) into `target` (renderer pixels), multiplied by
+  /// `tint`, blended over what is there. The picture is the one SDL_RenderCopyF draws; a software
+  /// renderer draws it from a prepared size, falling back to SDL_RenderCopyF when none can be kept.
+  void draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth, float targetHeight, ImageTint tint);
+
+  /// Frees the textures and prepared sizes of the pictures that are gone (the render system calls it
+  /// once a frame).
+  void dropUnused();
+  /// Bytes of prepared sizes held, at most kPreparedBudgetBytes.
+  std::size_t preparedBytes() const { return preparedTotal_; }
+
+ private:
+  struct Prepared {
+    PixelBox region;
+    int width = 0;
+    int height = 0;
+    PixelBox window;
+    std::uint64_t lastUse = 0;
+    PreparedImage image;
+  };
+  struct Entry {
+    std::weak_ptr<const Image> image;  // expired: the picture is gone, and its address may be another's
+    TexturePtr texture;
+    std::vector<Prepared> prepared;
+  };
+  Entry& entryFor(const Image& image);
+  /// Drops the least recently used prepared sizes until `bytes` more fit the budget.
+  void makeRoomFor(std::size_t bytes);
+  void dropPrepared(Entry& entry, std::size_t index);
+  void dropAllPrepared(Entry& entry);
+
+  SDL_Renderer* renderer_;
+  bool software_;
+  std::unordered_map<const Image*, Entry> entries_;
+  std::uint64_t useClock_ = 0;
+  std::size_t preparedTotal_ = 0;
+};
+
+}  // namespace quibo
