@@ -10,6 +10,7 @@
 #include "platform/platform_context.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 
@@ -108,7 +109,7 @@ nlohmann::ordered_json Report::hubJson(PlatformContext& platform) {
   if (!hub) return out;  // before the main scene exists
   out["intDays"] = hub->dayCounter();
   out["intPlays"] = hub->daysPlayed();
-  out["QuiboNow"] = platform.preferences().getString("QuiboNow", "-");
+  out["QuiboNow"] = platform.preferences().getString(prefkeys::kNow, "-");
   out["rewardedVideoReady"] = hub->isRewardedVideoReady();
   out["interstitialLoaded"] = hub->isInterstitialLoaded();
   out["isAndroidUserReview"] = hub->isAndroidUserReview;

@@ -21,9 +21,6 @@ namespace {
 // Set by SIGINT or SIGTERM: the loop ends after the frame, through the quit handlers.
 std::atomic<bool> stopSignalled{false};
 extern "C" void onStopSignal(int) { stopSignalled.store(true); }
-
-// The window's place on the desktop, kept between sessions beside the game's own settings.
-constexpr const char* kWindowKeys[] = {"desktopWindowX", "desktopWindowY", "desktopWindowWidth", "desktopWindowHeight"};
 }  // namespace
 
 Session::Session(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
@@ -123,20 +120,20 @@ bool Session::enterFirstScene() {
 
 std::optional<WindowPlacement> Session::savedWindowPlacement() const {
   const PreferenceStore& prefs = platform_->preferences();
-  for (const char* key : kWindowKeys)
+  for (const char* key : prefkeys::kWindowPlacement)
     if (!prefs.hasKey(key)) return std::nullopt;
-  return WindowPlacement{prefs.getInt(kWindowKeys[0]), prefs.getInt(kWindowKeys[1]), prefs.getInt(kWindowKeys[2]),
-                         prefs.getInt(kWindowKeys[3])};
+  return WindowPlacement{prefs.getInt(prefkeys::kWindowPlacement[0]), prefs.getInt(prefkeys::kWindowPlacement[1]), prefs.getInt(prefkeys::kWindowPlacement[2]),
+                         prefs.getInt(prefkeys::kWindowPlacement[3])};
 }
 
 void Session::saveWindowPlacement() {
   const auto placement = media_ ? media_->display().windowPlacement() : std::nullopt;
   if (!placement) return;
   PreferenceStore& prefs = platform_->preferences();
-  prefs.setInt(kWindowKeys[0], placement->x);
-  prefs.setInt(kWindowKeys[1], placement->y);
-  prefs.setInt(kWindowKeys[2], placement->width);
-  prefs.setInt(kWindowKeys[3], placement->height);
+  prefs.setInt(prefkeys::kWindowPlacement[0], placement->x);
+  prefs.setInt(prefkeys::kWindowPlacement[1], placement->y);
+  prefs.setInt(prefkeys::kWindowPlacement[2], placement->width);
+  prefs.setInt(prefkeys::kWindowPlacement[3], placement->height);
   prefs.flush();
 }
 

@@ -34,4 +34,8 @@ inline constexpr const char* kDays = "QuiboDays";
 inline constexpr const char* kPlays = "QuiboPlays";
 inline constexpr const char* kNow = "QuiboNow";
 
+/// Where a desktop window was left: x, y, width and height, kept between sessions.
+inline constexpr const char* kWindowPlacement[] = {"desktopWindowX", "desktopWindowY", "desktopWindowWidth",
+                                                  "desktopWindowHeight"};
+
 }  // namespace quibo::prefkeys
