@@ -7,4 +7,5 @@ add_library(layering_game_includes_sdl OBJECT EXCLUDE_FROM_ALL ${CMAKE_CURRENT_L
 target_link_libraries(layering_game_includes_sdl PRIVATE quibo_game)
 add_test(NAME Layers.GameCodeThatIncludesSdlDoesNotCompile
   COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layering_game_includes_sdl)
-set_tests_properties(Layers.GameCodeThatIncludesSdlDoesNotCompile PROPERTIES WILL_FAIL TRUE)
+# Passes only on the compiler's "not found" for SDL.h, so a build that fails for another reason fails it.
+set_tests_properties(Layers.GameCodeThatIncludesSdlDoesNotCompile PROPERTIES PASS_REGULAR_EXPRESSION "SDL\\.h: No such file")
