@@ -3,6 +3,13 @@ include(GoogleTest)
 # Tests that need an HTTP server start a real one on 127.0.0.1 (Debian builds cpp-httplib as a library).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
+# What every test process (and the game it starts) runs with: under the sanitizers, the leaks of system
+# libraries that are not ours are suppressed.
+set(QUIBO_TEST_ENVIRONMENT "")
+if(QUIBO_SANITIZE)
+  set(QUIBO_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+endif()
+
 # quibo_test(NAME source...): one test program per tests/ folder, its cases registered with CTest.
 function(quibo_test name)
   add_executable(${name} ${ARGN})
@@ -11,9 +18,5 @@ function(quibo_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE QUIBO_BINARY="$<TARGET_FILE:quibo>")
   add_dependencies(${name} quibo)
-  set(environment "")
-  if(QUIBO_SANITIZE)
-    set(environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${environment}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${QUIBO_TEST_ENVIRONMENT}")
 endfunction()

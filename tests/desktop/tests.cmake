@@ -4,6 +4,6 @@
 add_test(NAME DesktopSession.BootMenuLevelRunAndTheMenuAfter
   COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/desktop_session.py $<TARGET_FILE:quibo> ${CMAKE_BINARY_DIR}/desktop-session)
 set_tests_properties(DesktopSession.BootMenuLevelRunAndTheMenuAfter PROPERTIES
-  LABELS desktop SKIP_RETURN_CODE 77 TIMEOUT 120
+  LABELS desktop SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${QUIBO_TEST_ENVIRONMENT}"
   # Alone: a window that competes with every other test for the processors misses its waits.
   RUN_SERIAL TRUE)
