@@ -9,14 +9,16 @@ namespace quibo {
 /// wider than the 5.4 of the view) and 2.4 high; its floor lies just below its bottom edge, where a
 /// standing hero's feet are. The boxes are chosen so that a standing hero touches the hole markers
 /// under it but not its own bricks, a rising hero meets the bricks of the row above, and the first
-/// jump frame (0.736 up) lifts it clear of its own floor's markers.
+/// jump frame (0.736 up) lifts it clear of its own floor's markers. A brick's box is wider than the
+/// brick: a rising hero's box (0.30) meets it when its middle lies under the hero's full width
+/// (0.72 = 0.30 + 0.42), so the bricks that the hero's top edge meets make a gap the hero fits.
 namespace layout {
 inline constexpr float kCell = 0.51f;
 inline constexpr float kBrickStep = 0.17f;
 inline constexpr float kFloorY = -1.31f;       // brick and hole marker centres, from the piece's centre
 inline constexpr float kWallY = -0.80f;
 inline constexpr float kItemY = -0.94f;
-inline constexpr Vec2 kBrickBox{0.17f, 0.12f};  // lower part of the brick: a standing hero stays 0.1 clear
+inline constexpr Vec2 kBrickBox{0.42f, 0.12f};  // the brick's lower part: a standing hero stays 0.1 clear
 inline constexpr Vec2 kBrickBoxOffset{0.0f, -0.05f};
 inline constexpr Vec2 kHoleBox{0.17f, 0.32f};  // reaches 0.1 above the floor, into a standing hero's feet
 inline constexpr Vec2 kHoleBoxOffset{0.0f, 0.05f};
