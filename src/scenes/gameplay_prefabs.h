@@ -31,12 +31,14 @@ inline constexpr float kWaterTop = -1.30f;     // top edge of the water picture:
 /// Sorting orders of the run's pictures, back to front.
 namespace order {
 inline constexpr int kSky = -100, kMountainFar = -92, kMountainMiddle = -91, kMountainNear = -90, kCloud = -80;
-inline constexpr int kWater = -20, kFloor = 0, kHole = 1, kWall = 5, kItem = 6, kHero = 10, kSplash = 14;
+inline constexpr int kWater = -20, kFloorBase = -1, kFloor = 0, kHole = 1, kWall = 5, kItem = 6, kHero = 10, kSplash = 14;
 inline constexpr int kDebris = 15, kExplosion = 20, kVignette = 40, kLife = 45;
 }  // namespace order
 
 /// The row piece: a Letsup with 13 cells, each holding 3 bricks ("brick1"), 3 hole markers
-/// ("nothing"), a wall ("wall") and an item slot ("fruit" or "boom", set by randomFruit).
+/// ("nothing"), a wall ("wall") and an item slot ("fruit" or "boom", set by randomFruit). Under its
+/// bricks lies the row's base, so that a brick knocked out or blasted away, which the hero still
+/// walks over, shows floor; only a hole marker shows the dark of a hole.
 GameObject& buildRowPiece(Engine& engine, const GameplayArt& art);
 /// A falling wall brick that tumbles and fades (destroyed by the controller after 1 s).
 GameObject& buildWallBrick(Engine& engine, const GameplayArt& art);
