@@ -381,6 +381,10 @@ mainCam::Ending mainCam::wallStop(float dt) {
   Playing::mainState(GAME_STATE::GAME_PLAY);
   currentMainPlayPos.x = hero.position().x;
   hero.setPosition({hero.position().x, currentMainPlayPos.y});
+  // The hero has landed on its row: a fall cut short ends here, and the hero meets holes, walls,
+  // bombs and fruit again (on the three lowest rows its contacts are all that does).
+  boolGameDown = false;
+  mainplay->setContactDetection(true);
   if (pushBack(dt)) {
     Playing::mainState(GAME_STATE::GAME_OVER);
     return Ending::B;

@@ -134,6 +134,8 @@ class mainCam : public Component {
   Ending stepBack(float dt);
   Ending stepWater(float dt);
   Ending stepRestart(float dt);
+  /// A wall met while jumping or falling: the hero lands on its target row at once, touchable again
+  /// and no longer falling, and is pushed back.
   Ending wallStop(float dt);
   void finishEnding(Ending ending, float dt);
   void rowTest(float dt);

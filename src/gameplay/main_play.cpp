@@ -34,6 +34,23 @@ void mainPlay::started() {
   if (const auto* own = gameObject().getComponent<SpriteRenderer>())
     width = own->sprite.worldSize().x * gameObject().lossyScale().x;
   if (!Playing::boolStart()) LoadSKIN();
+  topAtPreviousStep_ = topAtStep_ = topEdge();
+}
+
+float mainPlay::topEdge() const {
+  const auto* collider = gameObject().getComponent<BoxCollider>();
+  return collider ? collider->worldTop() : gameObject().position().y;
+}
+
+void mainPlay::physicsTick() {
+  // Runs before the step places the colliders: the hero stands where this step will see it.
+  topAtPreviousStep_ = topAtStep_;
+  topAtStep_ = topEdge();
+}
+
+bool mainPlay::topEdgeRoseTo(const GameObject& brick) const {
+  const auto* box = brick.getComponent<BoxCollider>();
+  return box && topAtPreviousStep_ < box->worldBottom();
 }
 
 void mainPlay::LoadSKIN() {
@@ -87,7 +104,7 @@ void mainPlay::contact(GameObject& other) {
     takeFruit(piece, gameObject().getComponent<AudioSource>(), scoreAudioClip);
     other.setActive(false);
   } else if (other.compareTag(tags::kBrick)) {
-    if (state != GAME_STATE::GAME_UP) return;
+    if (state != GAME_STATE::GAME_UP || !topEdgeRoseTo(other)) return;
     if (piece) piece->setBrickOFF(at);
     other.setActive(false);
     if (mainCamScript) mainCamScript->dropBrick(Debris::WallBrick, at);

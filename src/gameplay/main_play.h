@@ -31,6 +31,7 @@ class mainPlay : public Component {
   int intDropBoomXX = 0;
 
   void started() override;
+  void physicsTick() override;
   void contact(GameObject& other) override;
 
   /// Dresses the hero from the store and the hub's sprite lists; an index outside its list leaves
@@ -41,6 +42,17 @@ class mainPlay : public Component {
   /// Switches the hero's collider in or out of the physics world: off while it falls.
   void setContactDetection(bool on);
   bool contactDetection() const;
+
+ private:
+  /// Whether the top edge of the hero's box has risen to the underside of `brick`'s box since the
+  /// previous fixed step: a jump meets a brick from below only there. While the hero stays inside
+  /// the row's floor, the row carries further bricks into its box; those it does not knock out.
+  bool topEdgeRoseTo(const GameObject& brick) const;
+  float topEdge() const;
+
+  // The top edge of the hero's box at the previous fixed step and at this one.
+  float topAtPreviousStep_ = 0.0f;
+  float topAtStep_ = 0.0f;
 };
 
 }  // namespace quibo

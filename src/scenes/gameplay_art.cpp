@@ -26,6 +26,7 @@ Sprite plainPicture() {
 GameplayArt loadGameplayArt() {
   GameplayArt a;
   a.rowPiece = picture("world/row_piece.png");
+  a.floorBase = picture("world/floor_base.png");
   a.brick = picture("world/floor_brick.png");
   a.burnt = picture("world/floor_burnt.png");
   a.hole = picture("world/hole.png");

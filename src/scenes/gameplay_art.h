@@ -13,7 +13,7 @@ namespace quibo {
 /// scene is always complete.
 struct GameplayArt {
   // Rows.
-  Sprite rowPiece, brick, burnt, hole, debris, explosion, smoke;
+  Sprite rowPiece, floorBase, brick, burnt, hole, debris, explosion, smoke;
   std::array<Sprite, 7> fruit;
   std::array<Sprite, 3> wall;
   std::array<Sprite, 5> bomb;

@@ -38,6 +38,7 @@ GameObject& buildRowPiece(Engine& engine, const GameplayArt& art) {
   row.fruitSprite = art.fruit;
   row.wallSprite = art.wall;
   row.boomSprite = art.bomb;
+  picturedChild(engine, "Base", &piece, {0.0f, layout::kFloorY}, art.floorBase, order::kFloorBase);
   for (int c = 0; c < Letsup::kCells; ++c) {
     GameObject& cell = engine.createObject("Cell" + std::to_string(c), &piece);
     cell.setLocalPosition({static_cast<float>(c - 6) * layout::kCell, 0.0f});

@@ -282,6 +282,41 @@ TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
   EXPECT_EQ(state(), S::GAME_OVER);
 }
 
+TEST_F(RunTest, AWallStopDuringAFallRestoresContactsAndEndsTheFall) {
+  struct Case {
+    int from;        // height at which the fall starts
+    GAME_STATE met;  // what a hole under the hero does afterwards
+  };
+  // Below height 3 only contacts act: a hero left untouchable would walk over every hole.
+  for (const Case c : {Case{1, S::GAME_WATER}, Case{2, S::GAME_DOWN}, Case{3, S::GAME_DOWN}}) {
+    startRun();
+    for (int i = 0; i < c.from; ++i) {
+      tap();
+      ASSERT_GT(untilStanding(), 0);
+    }
+    frame(40);  // the camera arrives
+    // A hole and a wall met in one step: the hole starts the fall, the wall cuts it short.
+    Playing::mainState(S::GAME_DOWN);
+    Playing::boolDROP(true);
+    frame(2);
+    ASSERT_EQ(state(), S::GAME_PLAY) << "from " << c.from;
+    ASSERT_EQ(cam().heroHeight(), c.from - 1);
+    EXPECT_TRUE(hero().contactDetection()) << "from " << c.from;
+    // The push-back ends on an empty row.
+    for (int side = 0; side < 2; ++side) piece(side, cam().heroSlot()).setShow();
+    refillEmpty();
+    frame(60);
+    platform().random().clearScript();
+
+    const auto [side, cell] = cellUnderHero();
+    ASSERT_GE(side, 0);
+    piece(side, cam().heroSlot()).setHide(cell, cam().heroHeight());
+    frame(3);  // the marker's contact, then a fresh fall's set-up one row further down
+    EXPECT_EQ(state(), c.met) << "from " << c.from << ": " << gameStateName(state());
+    if (c.met == S::GAME_DOWN) EXPECT_EQ(cam().heroHeight(), c.from - 2) << "from " << c.from;
+  }
+}
+
 TEST_F(RunTest, The26thExplosionShowsNoPieceButStillSoundsAndSlowsTime) {
   startRun(30);
   for (int i = 0; i < 26; ++i) cam().dropBrick(Debris::Explosion, {0.0f, 0.0f});

@@ -120,6 +120,37 @@ TEST_F(RunTest, JumpingHeroKnocksOutTheBrickItHitsOnlyWhileRising) {
   }
 }
 
+/// The falling bricks shown so far (they live 1 s): one for each brick knocked out of a row.
+int fallingBricks(mainCam& c) {
+  int n = 0;
+  for (const auto& child : c.world->children()) n += child->name() == "WallBrick" ? 1 : 0;
+  return n;
+}
+
+TEST_F(RunTest, AJumpKnocksOutOnlyTheBricksItsTopEdgeMeetsAGapAboutTheHerosWidth) {
+  struct Case {
+    int levelWindow, rowHeight;  // the row above runs at speedLevel[window] + 3 x height, at most 68
+    int waitFrames;              // where along the row the jump starts
+  };
+  // The hero is 0.72 wide and a floor brick 0.17: four or five bricks make its gap, at any row speed.
+  for (const Case c : {Case{0, 1, 0}, Case{0, 1, 7}, Case{3, 1, 3}, Case{6, 1, 0}, Case{6, 1, 5}, Case{8, 1, 2},
+                       Case{9, 6, 0}, Case{9, 6, 4}}) {
+    Playing::levelPLAY(c.levelWindow);
+    startRun();
+    setSlotHeight(1, c.rowHeight);
+    refillEmpty();
+    for (int side = 0; side < 2; ++side) piece(side, 1).setShow();
+    frame(c.waitFrames);
+    tap();
+    ASSERT_GT(untilStanding(), 0);
+    platform().random().clearScript();
+    const int knocked = fallingBricks(cam());
+    EXPECT_GE(knocked, 4) << "row speed " << cam().rowSpeed(1) << " wait " << c.waitFrames;
+    EXPECT_LE(knocked, 5) << "row speed " << cam().rowSpeed(1) << " wait " << c.waitFrames;
+  }
+  Playing::levelPLAY(0);
+}
+
 TEST_F(RunTest, ABombByContactDestroysBricksBySizeClass) {
   struct Case {
     int height;

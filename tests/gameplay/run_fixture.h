@@ -123,6 +123,11 @@ class RunTest : public ::testing::Test {
     p.randomFruit();
     return *p.fruit[k];
   }
+  /// The next `wraps` pieces that wrap around come back intact and empty (refill draw 2: items;
+  /// randomFruit draw 12: nothing); clearScript() ends it.
+  void refillEmpty(int wraps = 60) {
+    for (int i = 0; i < wraps; ++i) platform().random().script({2, 12});
+  }
   int visibleMarkers() {
     int n = 0;
     for (GameObject* m : cam().BOOM) n += m->activeSelf() ? 1 : 0;

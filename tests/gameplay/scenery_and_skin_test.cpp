@@ -1,5 +1,8 @@
 #include "gameplay/hub_view.h"
 #include "gameplay/run_fixture.h"
+#include "platform/media/camera.h"
+#include "platform/media/display.h"
+#include "platform/media/image.h"
 #include "platform/platform_context.h"
 
 namespace quibo::testing {
@@ -106,6 +109,67 @@ TEST_F(RunTest, TheSkinShowsBodyOrBricksAndSkipsIndicesOutsideTheirBounds) {
     EXPECT_EQ(body->color.a, c.wallSelect != 0 ? 0.0f : 1.0f);
     EXPECT_FALSE(body->sprite.empty());
     EXPECT_EQ(h.QuiboEye[0]->getComponent<SpriteRenderer>()->color == palette3, c.tinted) << c.eyeTint;
+  }
+}
+
+/// The mean colour drawn at the middle of floor position `p` of `piece`, as 0-255 channels.
+std::array<float, 3> drawnAt(const Image& shot, const Camera& camera, const Letsup& piece, int p) {
+  const Vec2 at = camera.worldToScreenPoint(piece.down[static_cast<std::size_t>(p)]->position());
+  std::array<float, 3> sum{};
+  int n = 0;
+  // The column through its middle, inside its 3.4 pixels at this size.
+  for (int dy = -1; dy <= 1; ++dy) {
+    const int y = shot.height() - 1 - (static_cast<int>(at.y) + dy);  // the picture's rows run down
+    const std::uint32_t v = shot.pixelRgba(static_cast<int>(at.x), y);
+    for (int c = 0; c < 3; ++c) sum[static_cast<std::size_t>(c)] += static_cast<float>((v >> (24 - 8 * c)) & 0xFF);
+    ++n;
+  }
+  for (float& c : sum) c /= static_cast<float>(n);
+  return sum;
+}
+
+TEST_F(RunTest, GapsThatAreWalkedOverReadAsFloorAndOnlyHolesAreDark) {
+  startRun();
+  // Nothing behind the rows but a magenta clear colour: a gap that lets it through is see-through.
+  for (GameObject* o : {cam().Sky, cam().Mountan1, cam().Mountan2, cam().Mountan3, engine.find("Water")}) o->setActive(false);
+  Camera& camera = *Camera::main(engine);
+  camera.backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
+
+  Letsup& lowest = piece(0, 0);  // height 0, under the hero
+  Letsup& above = piece(0, 1);   // height 1
+  lowest.setHide(9, 0);          // three bricks go; positions 28 and 29 are the hole, 27 is walked over
+  above.setHide(2, 1);           // a hole three positions wide: 6, 7, 8
+  above.setBrickOFF(above.brick[16]->position());  // knocked out from below
+  above.brick[16]->setActive(false);
+  placeItem(above, true, 8);  // a bomb in cell 8 that explodes (size class 1: the brick under it goes)
+  above.fruit[8]->setActive(false);
+  platform().random().script({1});
+  ASSERT_EQ(above.setBoomPos(above.Cell[8]->position().x, 0.1f, 1), 1);
+  int blasted = -1;
+  for (int p = 24; p < 27; ++p)
+    if (!above.brick[static_cast<std::size_t>(p)]->activeSelf()) blasted = p;
+  ASSERT_GE(blasted, 0);
+  frame();
+  const auto shot = media->display().readPixels();
+
+  struct Case {
+    const char* what;
+    const Letsup* piece;
+    int position;
+    bool hole;
+  };
+  for (const Case c : {Case{"hole", &above, 7, true}, Case{"lowest-row hole", &lowest, 28, true},
+                       Case{"knocked-out brick", &above, 16, false}, Case{"blasted brick", &above, blasted, false},
+                       Case{"walked-over third of a lowest-row hole", &lowest, 27, false}}) {
+    const auto [r, g, b] = drawnAt(*shot, camera, *c.piece, c.position);
+    const float brightness = (r + g + b) / 3.0f;
+    if (c.hole) {
+      EXPECT_LT(brightness, 80.0f) << c.what << ": " << r << " " << g << " " << b;
+    } else {
+      // Neither the dark of a hole nor what lies behind the row.
+      EXPECT_GT(brightness, 100.0f) << c.what << ": " << r << " " << g << " " << b;
+      EXPECT_GT(g, std::min(r, b) * 0.6f) << c.what << " lets the background through: " << r << " " << g << " " << b;
+    }
   }
 }
 

@@ -76,6 +76,9 @@ def write(root, images):
     add(f"- Floor brick position p (0-38, three per cell) is centred at x = {u(-PIECE_W / 2 + FLOOR_W / 2)} "
         f"+ {u(FLOOR_W)} p and y = {u(-ROW_H / 2 - FLOOR_H / 2)} from the piece's centre: the floor "
         "lies just below the piece's bottom edge. Its hole marker sits at the same place.")
+    add(f"- The row's base (floor_base, {PIECE_W} x {FLOOR_H} px) lies under the 39 floor bricks at the "
+        "floor's height, drawn behind them: the bricks hide it, so it shows only where a brick was "
+        "knocked out or blasted away and the floor is still walked on. A hole marker is drawn over it, dark.")
     add(f"- The hero ({HERO} px, {u(HERO)} units) stands with its feet on the piece's bottom edge, which "
         f"is the controller's rule: hero centre y = {u(HERO / 2 - ROW_H / 2)} from the row's centre.")
     add(f"- Walls ({u(WALL_H)} high), fruit ({u(FRUIT)}) and bombs ({u(BOMB_H)} high) stand on the floor: "

@@ -83,7 +83,8 @@ class SpriteFilesTest(unittest.TestCase):
                     self.assertIn(rel, registered, "file no generator makes")
 
     def test_tiling_pictures_join_seamlessly(self):
-        for rel in ["assets/sprites/world/floor_brick.png", "assets/sprites/world/water.png"] + \
+        for rel in ["assets/sprites/world/floor_brick.png", "assets/sprites/world/floor_base.png",
+                    "assets/sprites/world/water.png"] + \
                    [f"assets/sprites/world/mountain_{v}.png" for v in range(5)]:
             a = np.asarray(load_png(rel), np.float32)
             seam = np.abs(a[:, 0] - a[:, -1]).mean()

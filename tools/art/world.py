@@ -58,6 +58,28 @@ def hole():
     return c.image()
 
 
+@sprite(W + "floor_base.png", group="world",
+        note="the row's base under its 39 floor bricks, as wide as a row piece: where a brick was knocked "
+             "out or blasted away the floor is still walked on, and shows this bed with its cracks; "
+             "tiles seamlessly side by side")
+def floor_base():
+    c = Canvas(PIECE_W, FLOOR_H, ss=2)
+    c.paint(c.full(), c.vgrad(hexc("#d3bd98"), hexc("#a98f6d")))
+    c.paint(c.rect(0, 0, PIECE_W, 3.5), hexc("#7d664c"), 0.55)            # the recess the bricks sat in
+    c.paint(c.rect(0, FLOOR_H - 1.2, PIECE_W, FLOOR_H), MORTAR_DARK)      # the floor's lower edge
+    rng = np.random.default_rng(11)
+    for k in range(39):  # one crack and a few crumbs per brick position, away from the seam
+        x = k * FLOOR_W + FLOOR_W / 2 + rng.uniform(-4, 4)
+        pts = [(x, 2.5)]
+        for y in (9, 16, 23):
+            pts.append((pts[-1][0] + rng.uniform(-3.5, 3.5), y + rng.uniform(-2, 2)))
+        c.paint(c.line(pts, 1.0), hexc("#6b553e"), 0.75)
+        for _ in range(2):
+            cx, cy = k * FLOOR_W + rng.uniform(3, FLOOR_W - 3), FLOOR_H - rng.uniform(3.5, 7)
+            c.paint(c.ellipse(cx, cy, rng.uniform(1.0, 1.8), rng.uniform(0.8, 1.3)), BRICK_DARK, 0.55)
+    return c.image()
+
+
 @sprite(W + "row_piece.png", group="world", frame=True,
         note="the row piece's own picture: transparent by design, it gives the piece its size "
              "(13 cells of 51 px, 240 px high); see Row layout")

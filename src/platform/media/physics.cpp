@@ -48,6 +48,14 @@ PhysicsSystem::~PhysicsSystem() {
   world_->SetContactListener(nullptr);
 }
 
+float BoxCollider::worldBottom() const {
+  const GameObject& object = gameObject();
+  const float scaleY = object.lossyScale().y;
+  return object.position().y + offset.y * scaleY - std::fabs(size.y * scaleY) * 0.5f;
+}
+
+float BoxCollider::worldTop() const { return worldBottom() + std::fabs(size.y * gameObject().lossyScale().y); }
+
 std::size_t PhysicsSystem::bodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
 
 void PhysicsSystem::release(BoxCollider& collider) {

@@ -47,6 +47,10 @@ class BoxCollider : public Component {
 
   /// Whether the collider has a body in the world now.
   bool isInWorld() const { return body_ != nullptr; }
+  /// The lowest and the highest y of the box where its object stands now (its rotation left out: for
+  /// the boxes of unturned objects).
+  float worldBottom() const;
+  float worldTop() const;
 
  private:
   friend class PhysicsSystem;
