@@ -38,7 +38,7 @@ class ContentServer {
 TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   ContentServer server;
   TempDir dir;
-  const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "2400", "--content-base", server.base(),
+  const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "4800", "--content-base", server.base(),
                             "--data-dir", (dir / "data").string(), "--report", (dir / "r.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto report = readJson(dir / "r.json");
@@ -55,7 +55,9 @@ TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   EXPECT_TRUE(services["signedIn"]);
   ASSERT_EQ(services["scheduledReminders"].size(), 3u);
   for (const auto& reminder : services["scheduledReminders"]) EXPECT_EQ(reminder["channel"], "Android_quibo_1");
-  ASSERT_FALSE(services["leaderboardReports"].empty());  // runs with points were reported
+  // Runs with points were reported. The boot waits on real downloads, so its length in frames depends
+  // on the machine's load: the session is long enough for several runs after the slowest boot.
+  ASSERT_FALSE(services["leaderboardReports"].empty());
   for (const auto& score : services["leaderboardReports"]) EXPECT_GT(score["score"], 0);
 }
 
