@@ -131,6 +131,9 @@ class UI : public Singleton<UI> {
   /// Timed call: one step of the extra-life control's attention cycle.
   void pressAds();
   void scheduleAttention();
+  /// Whether a press of the extra-life control can give what it offers now: the first menu's gift,
+  /// or after a run an advertisement that the hub holds while the device is online.
+  bool offerCanBeKept();
   /// Collects at most one reward flag of the hub per tick.
   void collectEarnedLives();
 

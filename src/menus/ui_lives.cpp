@@ -23,11 +23,24 @@ void UI::scheduleAttention() {
   invoke(&UI::pressAds, kAttentionBase + kAttentionStep * static_cast<float>(r));
 }
 
+bool UI::offerCanBeKept() {
+  if (boolGift) return true;
+  // After a run the hub is asked again at every step: an advertisement that loaded since the menu came
+  // up is offered now, one that failed or went offline is no longer shown.
+  if (!Playing::boolStart() || boolWaitPress || !InternetStatus()) return false;
+  SoundManager* h = hub();
+  return h && h->HandleRewardedAdisOK();
+}
+
 void UI::pressAds() {
   if (boolPressAds) return;  // pressed: the cycle ends here
+  // The control is shown only while pressing it can keep its promise; a step without an offer hides
+  // it and waits for the next.
+  const bool offer = offerCanBeKept();
+  if (!boolGift) boolHandleRewardedAdisOK = offer;
   // Re-activating restarts whatever the control shows when it becomes active.
   ADSButton->setActive(false);
-  ADSButton->setActive(true);
+  ADSButton->setActive(offer);
   scheduleAttention();
 }
 
@@ -40,6 +53,13 @@ void UI::QuiboAds() {
     return;
   }
   if (boolWaitPress) return;
+  if (!offerCanBeKept()) {
+    // Nothing could be shown any more: the press changes nothing, and the cycle may offer it again.
+    boolPressAds = false;
+    boolHandleRewardedAdisOK = false;
+    ADSButton->setActive(false);
+    return;
+  }
   Playing::intGamePlays(0);
   if (SoundManager* h = hub()) h->UserChoseToWatchAd();
   boolHandleRewardedAdisOK = false;
