@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "localisation/json_data.h"
+#include "menus/run_pause.h"
 #include "menus/ui.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -75,6 +77,7 @@ constexpr float kVoteSize = 160.0f;
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kInkSoft{0x5b / 255.0f, 0x4b / 255.0f, 0x6e / 255.0f, 1.0f};
+constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
 
 // The scene's font for its labels; UI switches some of them to the built-in "Arial.ttf" for the
@@ -264,12 +267,27 @@ void buildCover(Engine& engine, GameObject& canvas, UI& ui) {
   cover.gameObject().setActive(false);
 }
 
+/// The cover of a run held for a lost focus: a shade that takes every press, and the play picture with
+/// "TAP TO PLAY"; a press on it lets the run go on.
+void buildPauseCover(Engine& engine, GameObject& canvas, RunPause& pause) {
+  UiImage& shade = menuPicture(engine, "PauseCover", canvas, {}, {4000.0f, 4000.0f}, Sprite(), kShade);
+  shade.raycastTarget = true;
+  RunPause* held = &pause;
+  shade.gameObject().addComponent<UiButton>([held] { held->resume(); });
+  menuPicture(engine, "PauseIcon", shade.gameObject(), {0.0f, 60.0f}, {kReplaySize, kReplaySize}, menuSprite("button_play.png"));
+  label(engine, "PauseCaption", shade.gameObject(), {0.0f, -130.0f}, kPillSize.x, 64.0f, kWhite).text =
+      JsonData::getChipByID("TAP TO PLAY");
+  shade.gameObject().setActive(false);
+  pause.cover = &shade.gameObject();
+}
+
 }  // namespace
 
 UI& buildMenuContent(Engine& engine) {
   GameObject& uiObject = engine.createObject("UI");
   UI& ui = uiObject.addComponent<UI>();
   uiObject.addComponent<AudioSource>();
+  RunPause& pause = uiObject.addComponent<RunPause>();
   ui.selectAudioClip = sound("select.wav");
   ui.tapAudioClip = sound("tap.wav");
   ui.playAudioClip = sound("play.wav");
@@ -302,6 +320,7 @@ UI& buildMenuContent(Engine& engine) {
   menu.setActive(Playing::boolStart());
 
   buildCover(engine, canvasObject, ui);
+  buildPauseCover(engine, canvasObject, pause);
   buildServiceCards(engine, canvasObject);  // over everything, in menus and runs alike
   return ui;
 }
