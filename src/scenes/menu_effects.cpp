@@ -7,9 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/io/app_paths.h"
 #include "platform/media/canvas.h"
-#include "platform/media/image.h"
 #include "platform/media/screen.h"
-#include "platform/media/text_layout.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
@@ -65,24 +63,9 @@ void MenuMirroredPicture::frameTick() {
 
 void MenuPlateFollowsText::frameTick() {
   auto* plate = gameObject().getComponent<UiImage>();
-  const auto* label = gameObject().getComponent<UiText>();
-  if (plate && label) plate->color.a = label->text.empty() ? 0.0f : 1.0f;
-}
-
-void MenuTextFit::frameTick() {
-  auto* label = gameObject().getComponent<UiText>();
-  if (!label) return;
-  const std::string key = label->font + '\n' + (label->bold ? "b" : "r") + '\n' + label->text;
-  if (key == measured_) return;
-  measured_ = key;
-  label->fontSize = maxFontSize;
-  if (label->text.empty()) return;
-  // Measured at the largest size; the width of a text grows in proportion to its size.
-  const int size = static_cast<int>(std::lround(maxFontSize));
-  const RenderedText drawn = renderText(label->text, label->font, size, label->bold, LineAlign::Center);
-  if (!drawn.image || drawn.image->width() <= 0) return;
-  const float width = static_cast<float>(drawn.image->width());
-  if (width > maxWidth) label->fontSize = std::max(1.0f, std::floor(maxFontSize * maxWidth / width));
+  const GameObject& labelObject = label ? *label : gameObject();
+  const auto* text = labelObject.getComponent<UiText>();
+  if (plate && text) plate->color.a = labelObject.activeInHierarchy() && !text->text.empty() ? 1.0f : 0.0f;
 }
 
 }  // namespace quibo

@@ -61,28 +61,15 @@ class MenuMirroredPicture : public Component {
   void frameTick() override;
 };
 
-/// Shows its object's UiImage (a plate behind a label) only while the object's UiText has a text:
-/// the run's score plate stays away until the first point.
+/// Shows its object's UiImage (a plate behind a label) only while `label` is shown with a text: the
+/// run's score plate stays away until the first point, the last run's plate until the menu after a run
+/// shows the score.
 class MenuPlateFollowsText : public Component {
  public:
-  void frameTick() override;
-};
-
-/// Shrinks the font of its object's UiText, when needed, so that the text fits `maxWidth` canvas
-/// units at most `maxFontSize`: translated captions differ a lot in length. Measured again only when
-/// the text or the font changes.
-class MenuTextFit : public Component {
- public:
-  MenuTextFit() = default;
-  MenuTextFit(float width, float fontSize) : maxWidth(width), maxFontSize(fontSize) {}
-
-  float maxWidth = 400.0f;
-  float maxFontSize = 48.0f;
+  explicit MenuPlateFollowsText(GameObject* labelObject = nullptr) : label(labelObject) {}
+  GameObject* label = nullptr;  // nullptr: the label on the plate's own object
 
   void frameTick() override;
-
- private:
-  std::string measured_;
 };
 
 }  // namespace quibo

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "localisation/json_data.h"
@@ -21,6 +22,7 @@
 #include "platform/platform_context.h"
 #include "scenes/menu_effects.h"
 #include "scenes/menu_service_cards.h"
+#include "scenes/menu_text_fit.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -39,6 +41,9 @@ constexpr Vec2 kLogoPos{0.0f, 690.0f};
 constexpr Vec2 kLogoSize{600.0f, 204.0f};
 constexpr Vec2 kScorePos{0.0f, 515.0f};
 constexpr Vec2 kScoreSize{560.0f, 140.0f};
+// The plate's caption area, right of its star (x 72 to 350 of the picture's 360).
+constexpr Vec2 kScoreCaptionOffset{kScoreSize.x * 31.0f / 360.0f, 0.0f};
+constexpr Vec2 kScoreCaptionBox{kScoreSize.x * 270.0f / 360.0f, kScoreSize.y * 0.72f};
 constexpr Vec2 kRunScorePos{0.0f, 690.0f};  // under the two lines of life markers
 
 constexpr Vec2 kPanelPos{0.0f, -25.0f};
@@ -54,7 +59,7 @@ constexpr float kLevelArrowSize = 170.0f;
 constexpr Vec2 kPillSize{600.0f, 195.0f};  // the caption buttons' 320 × 104 at 1.875
 // The caption area of a caption button, right of its icon: x 100 to 300 and y 16 to 80 of 320 × 104.
 constexpr Vec2 kCaptionOffset{kPillSize.x * 40.0f / 320.0f, kPillSize.y * 4.0f / 104.0f};
-constexpr float kCaptionWidth = kPillSize.x * 190.0f / 320.0f;
+constexpr Vec2 kCaptionBox{kPillSize.x * 190.0f / 320.0f, kPillSize.y * 64.0f / 104.0f};
 constexpr float kPlayY = 150.0f;
 constexpr float kReplaySize = 230.0f;
 constexpr float kSkinY = -140.0f;
@@ -94,23 +99,30 @@ GameObject& group(Engine& engine, const char* name, GameObject& parent, Vec2 pos
   return object;
 }
 
-/// A label on `object` (which may already hold a picture), fitted to `width`.
-UiText& caption(GameObject& object, float width, float height, float fontSize, Color colour, bool bold = true) {
+/// A label on `object` (which may already hold a picture), fitted into `box` at most `fontSize`;
+/// the labels of one `row` share a size.
+UiText& caption(GameObject& object, Vec2 box, float fontSize, Color colour, bool bold = true,
+                std::shared_ptr<MenuTextFitGroup> row = nullptr) {
   auto& text = object.addComponent<UiText>();
-  text.size = {width, height};
+  text.size = box;
   text.fontSize = fontSize;
   text.color = colour;
   text.bold = bold;
   text.font = kLabelFont;
-  object.addComponent<MenuTextFit>(width, fontSize);
+  object.addComponent<MenuTextFit>(fontSize, std::move(row));
   return text;
 }
 
-UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
-              Color colour, bool bold = true) {
+/// A one-line label of `width`, or a label in `box`.
+UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 box, float fontSize,
+              Color colour, bool bold = true, std::shared_ptr<MenuTextFitGroup> row = nullptr) {
   GameObject& object = engine.createObject(name, &parent);
   object.setLocalPosition(position);
-  return caption(object, width, fontSize * 1.5f, fontSize, colour, bold);
+  return caption(object, box, fontSize, colour, bold, std::move(row));
+}
+UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
+              Color colour, bool bold = true, std::shared_ptr<MenuTextFitGroup> row = nullptr) {
+  return label(engine, name, parent, position, {width, fontSize * 1.5f}, fontSize, colour, bold, std::move(row));
 }
 
 GameObject& button(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
@@ -126,11 +138,11 @@ GameObject& iconButton(Engine& engine, const char* name, GameObject& parent, Vec
   return button(engine, name, parent, position, {size, size}, menuSprite(file), std::move(onClick));
 }
 
-/// A caption button: its picture, and the caption's label right of the icon.
-UiText& pillCaption(Engine& engine, GameObject& pill, const char* name, Vec2 pillSize, Vec2 offset, float fontSize) {
+/// A caption button's label: in the caption area right of the button's icon, two lines high, so that
+/// a long caption breaks rather than shrinks.
+UiText& pillCaption(Engine& engine, GameObject& pill, const char* name, Vec2 pillSize, float fontSize) {
   const float scale = pillSize.x / kPillSize.x;
-  return label(engine, name, pill, {kCaptionOffset.x * scale, kCaptionOffset.y * scale + offset.y},
-               kCaptionWidth * scale, fontSize, kWhite);
+  return label(engine, name, pill, kCaptionOffset * scale, kCaptionBox * scale, fontSize, kWhite);
 }
 
 void buildTopBar(Engine& engine, GameObject& menu, UI& ui) {
@@ -156,14 +168,18 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& panel = panelFrame(engine, "OptionPanel", menu);
   ui.OptionPanel = &panel;
   ui.spriteOptionHARDON = menuSprite("level_slot.png");
+  // The three names share one size, and so do the three lives texts.
+  const auto names = std::make_shared<MenuTextFitGroup>();
+  const auto lives = std::make_shared<MenuTextFitGroup>();
   for (int k = 0; k < 3; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
     const std::string name = "Slot" + std::to_string(k);
     GameObject& slot = button(engine, name.c_str(), panel, {kSlotPitch * static_cast<float>(k - 1), kSlotY}, kSlotSize,
                               ui.spriteOptionHARDON, [&ui, k] { ui.SettingBUY(k); });
     ui.imgOptionHARD[i] = slot.getComponent<UiImage>();
-    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 30.0f, 34.0f, kInk);
-    ui.txtoptionHEALTH[i] = &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 30.0f, 28.0f, kInkSoft);
+    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 24.0f, 34.0f, kInk, true, names);
+    ui.txtoptionHEALTH[i] =
+        &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 24.0f, 28.0f, kInkSoft, true, lives);
   }
   ui.LEVEL = &iconButton(engine, "LEVEL", panel, {0.0f, kLevelArrowY}, kLevelArrowSize, "button_next.png",
                          [&ui] { ui.SelectLEVEL(); });
@@ -178,19 +194,19 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& play = button(engine, "PLAY", panel, {0.0f, kPlayY}, kPillSize, menuSprite("pill_play.png"),
                             [&ui] { ui.SettingPLAY(); });
   ui.PLAY = &play;
-  ui.txtTAP = &pillCaption(engine, play, "TapCaption", kPillSize, {}, 56.0f);
+  ui.txtTAP = &pillCaption(engine, play, "TapCaption", kPillSize, 56.0f);
   ui.REPLAY = &iconButton(engine, "REPLAY", panel, {0.0f, kPlayY}, kReplaySize, "button_replay.png",
                           [&ui] { ui.SettingPLAY(); });
   ui.REPLAY->setActive(false);
 
   GameObject& skin = button(engine, "SkinButton", panel, {0.0f, kSkinY}, kPillSize * 0.9f, menuSprite("pill_skin.png"),
                             [&ui] { ui.SettingGame(); });
-  ui.txtSkin = &pillCaption(engine, skin, "SkinCaption", kPillSize * 0.9f, {}, 48.0f);
+  ui.txtSkin = &pillCaption(engine, skin, "SkinCaption", kPillSize * 0.9f, 48.0f);
 
   GameObject& live = button(engine, "LIVE", panel, {0.0f, kLiveY}, kPillSize * 0.8f, menuSprite("pill_live.png"),
                             [&ui] { ui.SettingLIVE(); });
   ui.LIVE = &live;
-  ui.txtLIVE = &pillCaption(engine, live, "LiveCaption", kPillSize * 0.8f, {}, 44.0f);
+  ui.txtLIVE = &pillCaption(engine, live, "LiveCaption", kPillSize * 0.8f, 44.0f);
   panel.setActive(false);
 }
 
@@ -250,7 +266,7 @@ void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& ads = button(engine, "ADSButton", menu, kAdsPos, kAdsSize, menuSprite("pill_life.png"), [&ui] { ui.QuiboAds(); });
   ads.addComponent<MenuPulse>();
   ui.ADSButton = &ads;
-  ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, {}, 46.0f);
+  ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, 46.0f);
   ui.txtAdsView = &label(engine, "AdsViewCaption", ads, {0.0f, kAdsViewY}, kAdsSize.x, 38.0f, kWhite);
   ads.setActive(false);
 
@@ -300,9 +316,9 @@ UI& buildMenuContent(Engine& engine) {
 
   // The run's running score: shown only while a run is on.
   GameObject& hud = group(engine, "HUD", canvasObject, {}, kReference);
-  UiImage& runPlate = menuPicture(engine, "CurrentScore", hud, kRunScorePos, kScoreSize, menuSprite("score_plate.png"));
-  ui.txtCurrentScore = &caption(runPlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 56.0f, kYellow);
-  runPlate.gameObject().addComponent<MenuPlateFollowsText>();
+  UiImage& runPlate = menuPicture(engine, "CurrentScorePlate", hud, kRunScorePos, kScoreSize, menuSprite("score_plate.png"));
+  ui.txtCurrentScore = &label(engine, "CurrentScore", runPlate.gameObject(), kScoreCaptionOffset, kScoreCaptionBox, 56.0f, kYellow);
+  runPlate.gameObject().addComponent<MenuPlateFollowsText>(&ui.txtCurrentScore->gameObject());
   hud.setActive(!Playing::boolStart());
 
   // Everything of the menus: shown only in menu mode, so that a control the menu re-activates (the
@@ -310,9 +326,11 @@ UI& buildMenuContent(Engine& engine) {
   GameObject& menu = group(engine, "Menu", canvasObject, {}, kReference);
   menuPicture(engine, "Logo", menu, kLogoPos, kLogoSize, menuSprite("logo.png")).preserveAspect = true;
   buildTopBar(engine, menu, ui);
-  UiImage& scorePlate = menuPicture(engine, "MyScore", menu, kScorePos, kScoreSize, menuSprite("score_plate.png"));
-  ui.txtScore = &caption(scorePlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 48.0f, kWhite);
-  scorePlate.gameObject().setActive(false);
+  // The plate shows while its label (the object that the menu shows after a run) does.
+  UiImage& scorePlate = menuPicture(engine, "MyScorePlate", menu, kScorePos, kScoreSize, menuSprite("score_plate.png"));
+  ui.txtScore = &label(engine, "MyScore", scorePlate.gameObject(), kScoreCaptionOffset, kScoreCaptionBox, 48.0f, kWhite);
+  scorePlate.gameObject().addComponent<MenuPlateFollowsText>(&ui.txtScore->gameObject());
+  ui.txtScore->gameObject().setActive(false);
   buildLevelChooser(engine, menu, ui);
   buildPlayPanel(engine, menu, ui);
   buildCustomisation(engine, menu, ui);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -13,6 +14,7 @@
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "scenes/menu_effects.h"
+#include "scenes/menu_text_fit.h"
 
 namespace quibo {
 
@@ -30,7 +32,7 @@ constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kStarOff{0.55f, 0.55f, 0.6f, 0.45f};
 
 UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
-              Color colour) {
+              Color colour, std::shared_ptr<MenuTextFitGroup> rows = nullptr) {
   GameObject& object = engine.createObject(name, &parent);
   object.setLocalPosition(position);
   auto& text = object.addComponent<UiText>();
@@ -38,7 +40,7 @@ UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 positio
   text.fontSize = fontSize;
   text.color = colour;
   text.bold = true;
-  object.addComponent<MenuTextFit>(width, fontSize);
+  object.addComponent<MenuTextFit>(fontSize, std::move(rows));
   return text;
 }
 
@@ -139,9 +141,10 @@ MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
           menuSprite("button_podium.png"));
   cards.emptyBoard =
       &menuPicture(engine, "EmptyBoard", boardPanel, {0.0f, -40.0f}, {320.0f, 320.0f}, menuSprite("button_podium.png")).gameObject();
+  const auto rows = std::make_shared<MenuTextFitGroup>();  // the board's rows share one size
   for (int i = 0; i < MenuServiceCards::kRows; ++i) {
     cards.rows[static_cast<std::size_t>(i)] =
-        &label(engine, "Row", boardPanel, {0.0f, 250.0f - kRowPitch * static_cast<float>(i)}, 640.0f, 44.0f, kInk);
+        &label(engine, "Row", boardPanel, {0.0f, 250.0f - kRowPitch * static_cast<float>(i)}, 640.0f, 44.0f, kInk, rows);
   }
   pressable(menuPicture(engine, "LeaderboardClose", boardPanel, kClosePos, {kCloseSize, kCloseSize},
                     menuSprite("button_close.png")),

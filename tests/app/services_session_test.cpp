@@ -38,7 +38,8 @@ class ContentServer {
 TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   ContentServer server;
   TempDir dir;
-  const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "2400", "--content-base", server.base(),
+  // Long enough for runs with points: the third run waits out its forced interstitial (4 s) on hold.
+  const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "3000", "--content-base", server.base(),
                             "--data-dir", (dir / "data").string(), "--report", (dir / "r.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto report = readJson(dir / "r.json");

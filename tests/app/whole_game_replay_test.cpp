@@ -81,9 +81,9 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
       {700, 13392970833884598268u},
       {800, 11564295397882896327u},
       {900, 9065592185479505668u},
-      {1000, 7592005621431887323u},
-      {1100, 10534187966710868204u},
-      {2100, 10534187966710868204u},
+      {1000, 10428745104246435099u},
+      {1100, 16462642374986192300u},
+      {2100, 16462642374986192300u},
   };
   for (int frame : shotFrames)
     EXPECT_EQ(pixelHash(dir / (std::to_string(frame) + ".png")), expected.at(frame)) << "frame " << frame;
