@@ -26,9 +26,7 @@ void UI::frameTick() {
   if (SettingPanel->activeSelf()) {
     SettingGame();
   } else if (GameOverPanel->activeSelf()) {
-    playClip(tapAudioClip);
-    GameOverPanel->setActive(false);
-    OptionPanel->setActive(true);
+    SettingLEVELS();
   } else if (OptionPanel->activeSelf()) {
     engine().requestQuit();
   }

@@ -48,8 +48,10 @@ void UI::QuiboAds() {
   boolPressAds = true;
   if (boolGift) {
     // Also after play was pressed; the run's lives were fixed at that press, though.
+    const int before = intHealth;
     intHealth = 1;
     ADSButton->setActive(false);
+    showEarnedLives(intHealth - before);
     return;
   }
   if (boolWaitPress) return;
@@ -79,8 +81,10 @@ void UI::collectEarnedLives() {
   // The advertising service may set the flags from its own thread: take each with one exchange.
   if (h->get2Health.exchange(false)) {
     intHealth += 2;
+    showEarnedLives(2);
   } else if (h->get1Health.exchange(false)) {
     intHealth += 1;
+    showEarnedLives(1);
   }
 }
 

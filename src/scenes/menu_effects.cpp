@@ -55,10 +55,30 @@ void MenuPulse::disabled() {
   gameObject().setLocalScale({1.0f, 1.0f});
 }
 
+void MenuPop::created() { start_ = gameObject().localPosition(); }
+
+void MenuPop::enabled() {
+  elapsed_ = 0.0f;
+  gameObject().setLocalPosition(start_);
+}
+
+void MenuPop::frameTick() {
+  auto* text = gameObject().getComponent<UiText>();
+  if (!text || elapsed_ >= duration) return;
+  elapsed_ += engine().time().unscaledDeltaTime();
+  const float t = std::min(elapsed_ / duration, 1.0f);
+  gameObject().setLocalPosition({start_.x, start_.y + rise * t});
+  text->color.a = 1.0f - t * t;
+}
+
 void MenuMirroredPicture::frameTick() {
   if (auto* image = gameObject().getComponent<UiImage>()) {
     image->sprite = gameObject().localScale().x < 0.0f ? mirrored : normal;
   }
+}
+
+void MenuSwitchPicture::frameTick() {
+  if (auto* image = gameObject().getComponent<UiImage>(); image && isOn) image->sprite = isOn() ? on : off;
 }
 
 void MenuPlateFollowsText::frameTick() {

@@ -46,6 +46,22 @@ class MenuPulse : public Component {
   bool running_ = false;
 };
 
+/// Each time its object becomes active, rises `rise` canvas units from where it stands and fades out
+/// over `duration` seconds of unscaled time: the "+1" of lives just earned.
+class MenuPop : public Component {
+ public:
+  float duration = 1.2f;
+  float rise = 110.0f;
+
+  void created() override;
+  void enabled() override;
+  void frameTick() override;
+
+ private:
+  Vec2 start_;
+  float elapsed_ = 0.0f;
+};
+
 /// Shows `mirrored` in its object's UiImage while the object's x scale is negative, `normal`
 /// otherwise: the canvas draws pictures unmirrored whatever their scale, and the menu turns its level
 /// arrow round by mirroring it.
@@ -57,6 +73,20 @@ class MenuMirroredPicture : public Component {
 
   Sprite normal;
   Sprite mirrored;
+
+  void frameTick() override;
+};
+
+/// Shows `on` in its object's UiImage while `isOn` answers true and the crossed `off` otherwise, so that
+/// a switch that is off reads as off, not only as faded.
+class MenuSwitchPicture : public Component {
+ public:
+  MenuSwitchPicture(Sprite onPicture, Sprite offPicture, bool (*state)())
+      : on(std::move(onPicture)), off(std::move(offPicture)), isOn(state) {}
+
+  Sprite on;
+  Sprite off;
+  bool (*isOn)() = nullptr;
 
   void frameTick() override;
 };

@@ -34,19 +34,21 @@ namespace {
 constexpr Vec2 kReference{1080.0f, 1920.0f};
 constexpr int kCanvasOrder = 10;  // over any canvas of the gameplay
 
-constexpr float kTopBarY = 850.0f;
+// The top bar keeps a margin of 100 units under the screen's top edge for notches and status bars;
+// the panel and the extra-life row stand lower, so the layout fills the screen down to its lower third.
+constexpr float kTopBarY = 790.0f;
 constexpr float kIconSize = 140.0f;
 constexpr float kIconPitch = 180.0f;
-constexpr Vec2 kLogoPos{0.0f, 690.0f};
+constexpr Vec2 kLogoPos{0.0f, 615.0f};
 constexpr Vec2 kLogoSize{600.0f, 204.0f};
-constexpr Vec2 kScorePos{0.0f, 515.0f};
+constexpr Vec2 kScorePos{0.0f, 445.0f};
 constexpr Vec2 kScoreSize{560.0f, 140.0f};
 // The plate's caption area, right of its star (x 72 to 350 of the picture's 360).
 constexpr Vec2 kScoreCaptionOffset{kScoreSize.x * 31.0f / 360.0f, 0.0f};
 constexpr Vec2 kScoreCaptionBox{kScoreSize.x * 270.0f / 360.0f, kScoreSize.y * 0.72f};
 constexpr Vec2 kRunScorePos{0.0f, 690.0f};  // under the two lines of life markers
 
-constexpr Vec2 kPanelPos{0.0f, -25.0f};
+constexpr Vec2 kPanelPos{0.0f, -100.0f};
 constexpr Vec2 kPanelSize{700.0f, 896.0f};  // the panel picture's 500 × 640 at 1.4
 constexpr float kBandY = 377.0f;           // the brick band at the panel's top
 
@@ -61,6 +63,8 @@ constexpr Vec2 kPillSize{600.0f, 195.0f};  // the caption buttons' 320 × 104 at
 constexpr Vec2 kCaptionOffset{kPillSize.x * 40.0f / 320.0f, kPillSize.y * 4.0f / 104.0f};
 constexpr Vec2 kCaptionBox{kPillSize.x * 190.0f / 320.0f, kPillSize.y * 64.0f / 104.0f};
 constexpr float kPlayY = 150.0f;
+constexpr float kReplayY = 160.0f;
+constexpr float kBandTitleWidth = 400.0f;
 constexpr float kReplaySize = 230.0f;
 constexpr float kSkinY = -140.0f;
 constexpr float kLiveY = -330.0f;
@@ -72,16 +76,17 @@ constexpr float kToolSize = 140.0f;
 constexpr float kToolPitch = 170.0f;
 constexpr float kCloseSize = 110.0f;
 
-constexpr Vec2 kAdsPos{0.0f, -640.0f};
+constexpr Vec2 kAdsPos{0.0f, -720.0f};
 constexpr Vec2 kAdsSize{500.0f, 162.0f};
 constexpr float kAdsViewY = -125.0f;  // the second caption, under the control
-constexpr Vec2 kVotePos{400.0f, -640.0f};
+constexpr Vec2 kVotePos{400.0f, -720.0f};
 constexpr float kVoteSize = 160.0f;
 
 // The game's palette (DESIGN: one palette for every picture).
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kInkSoft{0x5b / 255.0f, 0x4b / 255.0f, 0x6e / 255.0f, 1.0f};
+constexpr Color kMarker{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 0.55f};
 constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
 
@@ -148,10 +153,16 @@ UiText& pillCaption(Engine& engine, GameObject& pill, const char* name, Vec2 pil
 void buildTopBar(Engine& engine, GameObject& menu, UI& ui) {
   const float x0 = -2.5f * kIconPitch;
   const auto at = [&](int i) { return Vec2{x0 + kIconPitch * static_cast<float>(i), kTopBarY}; };
-  ui.imgSOUND = iconButton(engine, "SoundSwitch", menu, at(0), kIconSize, "button_sound_on.png",
-                           [&ui] { ui.SoundMusic(true); }).getComponent<UiImage>();
-  ui.imgMUSIC = iconButton(engine, "MusicSwitch", menu, at(1), kIconSize, "button_music_on.png",
-                           [&ui] { ui.SoundMusic(false); }).getComponent<UiImage>();
+  GameObject& sound = iconButton(engine, "SoundSwitch", menu, at(0), kIconSize, "button_sound_on.png",
+                                 [&ui] { ui.SoundMusic(true); });
+  sound.addComponent<MenuSwitchPicture>(menuSprite("button_sound_on.png"), menuSprite("button_sound_off.png"),
+                                        [] { return Playing::boolSOUND(); });
+  ui.imgSOUND = sound.getComponent<UiImage>();
+  GameObject& music = iconButton(engine, "MusicSwitch", menu, at(1), kIconSize, "button_music_on.png",
+                                 [&ui] { ui.SoundMusic(false); });
+  music.addComponent<MenuSwitchPicture>(menuSprite("button_music_on.png"), menuSprite("button_music_off.png"),
+                                        [] { return Playing::boolMUSIC(); });
+  ui.imgMUSIC = music.getComponent<UiImage>();
   iconButton(engine, "Leaderboard", menu, at(2), kIconSize, "button_leaderboard.png", [&ui] { ui.SettingRANK(); });
   iconButton(engine, "Share", menu, at(3), kIconSize, "button_share.png", [&ui] { ui.SettingSHARE(); });
   iconButton(engine, "Community", menu, at(4), kIconSize, "button_community.png", [&ui] { ui.groupFaceBook(); });
@@ -195,9 +206,17 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
                             [&ui] { ui.SettingPLAY(); });
   ui.PLAY = &play;
   ui.txtTAP = &pillCaption(engine, play, "TapCaption", kPillSize, 56.0f);
-  ui.REPLAY = &iconButton(engine, "REPLAY", panel, {0.0f, kPlayY}, kReplaySize, "button_replay.png",
+  ui.REPLAY = &iconButton(engine, "REPLAY", panel, {0.0f, kReplayY}, kReplaySize, "button_replay.png",
                           [&ui] { ui.SettingPLAY(); });
+  ui.txtREPLAY = &label(engine, "ReplayCaption", *ui.REPLAY, {0.0f, -kReplaySize * 0.5f - 42.0f}, kPillSize.x, 48.0f, kInk);
   ui.REPLAY->setActive(false);
+
+  // The band's title: the chosen level and the lives of its next run; left of it the way back to the
+  // level chooser.
+  iconButton(engine, "LevelBack", panel, {-kPanelSize.x * 0.5f + 95.0f, kBandY}, kCloseSize, "button_prev.png",
+             [&ui] { ui.SettingLEVELS(); });
+  ui.txtChosenLevel = &label(engine, "ChosenLevel", panel, {0.0f, kBandY}, kBandTitleWidth, 52.0f, kWhite);
+  ui.txtChosenLives = &label(engine, "ChosenLives", panel, {0.0f, kBandY - 72.0f}, kBandTitleWidth, 34.0f, kInkSoft);
 
   GameObject& skin = button(engine, "SkinButton", panel, {0.0f, kSkinY}, kPillSize * 0.9f, menuSprite("pill_skin.png"),
                             [&ui] { ui.SettingGame(); });
@@ -215,6 +234,8 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
 void buildPreview(Engine& engine, GameObject& panel, UI& ui) {
   GameObject& preview = group(engine, "Preview", panel, kPreviewPos, Vec2{0.72f, 0.72f} * kPreviewUnit);
   const auto units = [](float x, float y) { return Vec2{x * kPreviewUnit, y * kPreviewUnit}; };
+  // First, so that it lies behind the parts: the glow behind the part being changed.
+  ui.imgPartMarker = &menuPicture(engine, "PartMarker", preview, {}, units(0.72f, 0.72f), Sprite(), kMarker);
 
   UiImage& body = menuPicture(engine, "QuiboBODY", preview, {}, units(0.72f, 0.72f), heroSprite("body.png"));
   ui.QuiboBody = &body;
@@ -269,6 +290,20 @@ void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
   ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, 46.0f);
   ui.txtAdsView = &label(engine, "AdsViewCaption", ads, {0.0f, kAdsViewY}, kAdsSize.x, 38.0f, kWhite);
   ads.setActive(false);
+
+  // "+1" or "+2" over the control when lives are earned; it stays on the menu when the control goes.
+  // It floats over what lies there on purpose, so it is no fitted label.
+  GameObject& pop = engine.createObject("LivesPop", &menu);
+  pop.setLocalPosition(kAdsPos + Vec2{0.0f, 60.0f});
+  auto& popText = pop.addComponent<UiText>();
+  popText.size = {300.0f, 130.0f};
+  popText.fontSize = 96.0f;
+  popText.color = kYellow;
+  popText.bold = true;
+  popText.font = kLabelFont;
+  pop.addComponent<MenuPop>();
+  pop.setActive(false);
+  ui.txtLivesPop = &popText;
 
   ui.VOTE = &iconButton(engine, "VOTE", menu, kVotePos, kVoteSize, "button_rate.png", [&ui] { ui.ReviewGame(); });
   ui.VOTE->setActive(false);

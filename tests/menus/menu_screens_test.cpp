@@ -111,6 +111,10 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
     s.frame(12, 0.25f);  // the run's scene
     for (int point = 0; point < 27; ++point) Playing::Score();
     walk.screen("run");
+    s.engine.input().setFocused(false);  // the window loses the focus: the run waits for a tap
+    walk.screen("paused");
+    s.engine.input().setFocused(true);
+    s.key("Space");
     Playing::boolStart(true);  // the run ends as the controller ends it
     Playing::mainState(GAME_STATE::GAME_INIT);
     s.engine.loadScene("Main");
@@ -121,6 +125,9 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
     s.ui().ReviewGame();
     walk.screen("rating_card");
     s.click("RatingClose");
+    s.click("Leaderboard");
+    walk.screen("leaderboard_empty");
+    s.click("LeaderboardClose");
     platform().games().reportScore(1234, "CgkIqLqR2bAeEAIQAQ");
     s.frame(2);
     s.click("Leaderboard");
