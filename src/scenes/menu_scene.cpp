@@ -21,6 +21,7 @@
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "scenes/menu_effects.h"
+#include "scenes/menu_focus.h"
 #include "scenes/menu_service_cards.h"
 #include "scenes/menu_text_fit.h"
 #include "state/playing.h"
@@ -87,6 +88,7 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kInkSoft{0x5b / 255.0f, 0x4b / 255.0f, 0x6e / 255.0f, 1.0f};
 constexpr Color kMarker{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 0.55f};
+constexpr Color kFocusRing{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};  // the palette's yellow
 constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
 
@@ -375,6 +377,13 @@ UI& buildMenuContent(Engine& engine) {
   buildCover(engine, canvasObject, ui);
   buildPauseCover(engine, canvasObject, pause);
   buildServiceCards(engine, canvasObject);  // over everything, in menus and runs alike
+
+  // Last, so that it is drawn over the control it marks, cards included.
+  auto& focus = canvasObject.addComponent<MenuFocus>();
+  GameObject& ring = engine.createObject("FocusRing", &canvasObject);
+  for (const char* edge : {"Top", "Bottom", "Left", "Right"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kFocusRing);
+  ring.setActive(false);
+  focus.ring = &ring;
   return ui;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "scenes/menu_focus.h"
 
 namespace quibo {
 namespace {
@@ -202,6 +203,34 @@ TEST(MenuController, PanelsSwitchOnlyInTheMenuAndBeforePlay) {
   s.click("PLAY");
   s.ui().SettingGame();  // presses after play are ignored
   EXPECT_FALSE(s.shown("SettingPanel"));
+}
+
+// Keyboard and controller: Tab and the arrows (or the pad) move the focus, Enter (or A) presses; a
+// mouse press hides the focus again.
+TEST(MenuController, KeysAndAControllerMoveTheFocusAndPress) {
+  MenuSession s({.drawn = true});
+  const MenuFocus& focus = *s.object("MenuCanvas").getComponent<MenuFocus>();
+  const auto focused = [&] { return focus.focused() ? focus.focused()->name() : std::string("none"); };
+  EXPECT_FALSE(s.shown("FocusRing"));
+  s.key("Tab");
+  EXPECT_EQ(focused(), "SoundSwitch");
+  EXPECT_TRUE(s.shown("FocusRing"));
+  s.key("Right");
+  EXPECT_EQ(focused(), "MusicSwitch");
+  s.key("Return");
+  EXPECT_FALSE(Playing::boolMUSIC());
+  s.key("Down");
+  EXPECT_EQ(focused(), "Slot0");
+  s.key("GamepadRight");
+  EXPECT_EQ(focused(), "Slot1");
+  s.key("GamepadA");
+  EXPECT_TRUE(s.shown("GameOverPanel"));
+  EXPECT_EQ(Playing::runningLevelPLAY(), 1);
+  s.key("GamepadDown");  // the level chooser is gone: the focus starts again on the first control
+  s.key("GamepadDown");
+  EXPECT_NE(focused(), "none");
+  s.pressAt({5.0f, 955.0f});
+  EXPECT_FALSE(s.shown("FocusRing"));
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST(ServiceCards, LeaderboardShowsTheBestScoresUntilClosed) {
   const std::string& first = d.s.object("Row").getComponent<UiText>()->text;
   EXPECT_EQ(first.rfind("1.", 0), 0u) << first;
   EXPECT_NE(first.find("42"), std::string::npos) << first;
-  d.s.click("LeaderboardClose");
+  d.s.key("Tab");  // only the card's control takes the focus
+  d.s.key("Tab");
+  d.s.key("Return");
   d.s.frame();
   EXPECT_FALSE(d.s.shown("LeaderboardCard"));
 }

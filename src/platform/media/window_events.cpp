@@ -32,6 +32,25 @@ const char* controllerButtonName(Uint8 button) {
   }
 }
 
+// The left stick as the pad: pushed past the threshold it holds the pad's key of that side, back
+// towards the centre it lets go (a gap between the two keeps a shaky stick from repeating).
+void stickMoved(Input& input, Uint8 axis, Sint16 value) {
+  constexpr int kPushed = 16000;
+  constexpr int kCentred = 8000;
+  const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
+  if (!across && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  const char* lower = across ? "GamepadLeft" : "GamepadUp";    // SDL's y grows downwards
+  const char* upper = across ? "GamepadRight" : "GamepadDown";
+  if (value <= -kPushed) {
+    input.keyDown(lower);
+  } else if (value >= kPushed) {
+    input.keyDown(upper);
+  } else if (value > -kCentred && value < kCentred) {
+    if (input.getKey(lower)) input.keyUp(lower);
+    if (input.getKey(upper)) input.keyUp(upper);
+  }
+}
+
 Touch touchOf(const SDL_TouchFingerEvent& e, TouchPhase phase, const Display& display) {
   return Touch{static_cast<int>(e.fingerId), phase,
                Vec2{e.x * static_cast<float>(display.width()), e.y * static_cast<float>(display.height())}};
@@ -103,6 +122,9 @@ void WindowEvents::pumpEvents(Engine& engine) {
         break;
       case SDL_CONTROLLERBUTTONUP:
         if (const char* name = controllerButtonName(e.cbutton.button)) input.keyUp(name);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        stickMoved(input, e.caxis.axis, e.caxis.value);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
