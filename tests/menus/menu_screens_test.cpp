@@ -72,10 +72,10 @@ class ScreenWalk {
       shot_ = shotName(language);
     }
   }
-  /// Lets the screen settle, photographs it when asked to, and checks its labels.
-  void screen(const std::string& name) {
+  /// Lets the screen settle, photographs it when asked to (and `kept`), and checks its labels.
+  void screen(const std::string& name, bool kept = true) {
     session_.frame(2);
-    if (!dir_.empty()) session_.media->requestScreenshot(dir_ / ("menu_" + name + "_" + shot_ + ".png"));
+    if (!dir_.empty() && kept) session_.media->requestScreenshot(dir_ / ("menu_" + name + "_" + shot_ + ".png"));
     session_.frame();
     EXPECT_EQ(overflowingLabels(session_.engine), "") << systemLanguageName(language_) << ", " << name;
   }
@@ -99,7 +99,7 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
     walk.screen("first");
     for (int window = 1; window <= 4; ++window) {  // every level's name and lives text
       s.click("LEVEL");
-      walk.screen(window == 4 ? "levels_last" : "levels_" + std::to_string(window));
+      walk.screen(window == 4 ? "levels_last" : "levels_" + std::to_string(window), /*kept=*/window == 4);
     }
     s.click("Slot1");
     walk.screen("play");
