@@ -190,9 +190,9 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
     GameObject& slot = button(engine, name.c_str(), panel, {kSlotPitch * static_cast<float>(k - 1), kSlotY}, kSlotSize,
                               ui.spriteOptionHARDON, [&ui, k] { ui.SettingBUY(k); });
     ui.imgOptionHARD[i] = slot.getComponent<UiImage>();
-    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 24.0f, 34.0f, kInk, true, names);
+    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 36.0f, 34.0f, kInk, true, names);
     ui.txtoptionHEALTH[i] =
-        &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 24.0f, 28.0f, kInkSoft, true, lives);
+        &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 36.0f, 28.0f, kInkSoft, true, lives);
   }
   ui.LEVEL = &iconButton(engine, "LEVEL", panel, {0.0f, kLevelArrowY}, kLevelArrowSize, "button_next.png",
                          [&ui] { ui.SelectLEVEL(); });

@@ -76,14 +76,14 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
 
   const std::map<int, std::uint64_t> expected = {
       {60, 3379079350096290040u},
-      {300, 17094845115662244480u},
+      {300, 10396505991848757983u},
       {470, 6113175007549366149u},
       {700, 13392970833884598268u},
       {800, 11564295397882896327u},
       {900, 9065592185479505668u},
-      {1000, 14948546863174224206u},
-      {1100, 4421263566574358245u},
-      {2100, 4421263566574358245u},
+      {1000, 14901966335993512313u},
+      {1100, 1743679725245175058u},
+      {2100, 1743679725245175058u},
   };
   for (int frame : shotFrames)
     EXPECT_EQ(pixelHash(dir / (std::to_string(frame) + ".png")), expected.at(frame)) << "frame " << frame;
