@@ -19,6 +19,9 @@ float sizeFor(Vec2 box, Vec2 drawnAtDesign, float designSize) {
   return std::min({designSize, designSize * box.x / drawnAtDesign.x, designSize * box.y / drawnAtDesign.y});
 }
 
+// A caption stays on one line while that keeps at least this share of its size.
+constexpr float kOneLineShare = 0.8f;
+
 struct Rect {
   Vec2 centre;
   Vec2 size;
@@ -38,7 +41,8 @@ CaptionFit fitCaption(const std::string& text, Vec2 box, float designSize, const
   const Vec2 oneLine = measure(text, designSize);
   best.fontSize = sizeFor(box, oneLine, designSize);
   best.drawn = oneLine * (best.fontSize / designSize);
-  if (best.fontSize >= designSize || text.find('\n') != std::string::npos) return best;
+  // One line that keeps most of its size reads better than two.
+  if (best.fontSize >= designSize * kOneLineShare || text.find('\n') != std::string::npos) return best;
   // Two lines: try each space; the widest of the two lines decides.
   for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
     std::string twoLines = text;

@@ -21,9 +21,9 @@ struct CaptionFit {
 /// The width and height that `text` takes at `fontSize` canvas units.
 using MeasureText = std::function<Vec2(const std::string& text, float fontSize)>;
 
-/// The largest size, at most `designSize`, at which `text` fits `box`: on one line, or broken at one
-/// of its spaces into two lines when that gives a larger size (a long caption then keeps the size of
-/// its neighbours). A text's size grows in proportion to its size, so each layout is measured once.
+/// The largest size, at most `designSize`, at which `text` fits `box`: on one line while that keeps
+/// 80 % of the size, else broken at one of its spaces into two lines when that gives a larger size (a
+/// long caption then keeps the size of its neighbours). A text's size grows in proportion to its size, so each layout is measured once.
 CaptionFit fitCaption(const std::string& text, Vec2 box, float designSize, const MeasureText& measure);
 
 /// Captions under a smaller share of their design size than this read as a fault.

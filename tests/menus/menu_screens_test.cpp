@@ -197,6 +197,7 @@ TEST(MenuScreens, CaptionsBreakIntoTwoLinesBeforeTheyShrink) {
       {"PLAY", {100, 30}, "PLAY", 20},                     // fits as it is
       {"TAP TO PLAY NOW", {100, 50}, "TAP TO\nPLAY NOW", 20},  // two lines at full size
       {"TAP TO PLAY NOW", {100, 25}, "TAP TO PLAY NOW", 200.0f / 15.0f},  // no room for two: shrinks
+      {"TAP TO PLAY", {100, 50}, "TAP TO PLAY", 200.0f / 11.0f},  // one line keeps 91 %: no break
       {"ÜBERMENSCHLICH", {100, 50}, "ÜBERMENSCHLICH", 0},  // no space to break at
   };
   for (const Case& c : cases) {
