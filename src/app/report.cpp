@@ -55,8 +55,10 @@ nlohmann::ordered_json Report::statsJson(Engine& engine) {
   const Stats& stats = engine.stats();
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   out["sceneLoads"] = stats.counter("sceneLoads");
+  // Labels that started to leave their box, overlap a sibling or shrink under 60 % of their size.
+  out["textOverflows"] = stats.counter("textOverflows");
   for (const auto& [name, value] : stats.counters())
-    if (name != "sceneLoads") out[name] = value;
+    if (name != "sceneLoads" && name != "textOverflows") out[name] = value;
   out["sounds"] = nlohmann::ordered_json::object();
   for (const auto& [clip, count] : stats.sounds()) out["sounds"][clip] = count;
   std::int64_t missing = 0;

@@ -166,6 +166,7 @@ void mainCam::started() {
 
 void mainCam::frameTick() {
   if (Playing::mainState() == GAME_STATE::GAME_INIT) return;
+  if (engine().time().isPaused()) return;  // a card or a lost focus holds the run: no tap, no step
   const float dt = engine().time().deltaTime();
 
   if (runningLevel <= tables::kMountainHeight) {

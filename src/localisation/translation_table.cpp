@@ -439,6 +439,56 @@ constexpr CodeText kLoading[] = {
     {"VN", "Đang tải..."},
 };
 
+// The menu's own texts beyond the level chooser's: the rating card's question and the empty
+// leaderboard.
+constexpr CodeText kRateQuibo[] = {
+    {"AE", "قيّم Quibo"},
+    {"CA", "Valora Quibo"},
+    {"CN", "为 Quibo 评分"},
+    {"DE", "Bewerte Quibo"},
+    {"DK", "Bedøm Quibo"},
+    {"ES", "Valora Quibo"},
+    {"FI", "Arvioi Quibo"},
+    {"FR", "Notez Quibo"},
+    {"ID", "Beri nilai Quibo"},
+    {"IS", "דרגו את Quibo"},
+    {"IT", "Valuta Quibo"},
+    {"JP", "Quiboを評価"},
+    {"KR", "Quibo 평가하기"},
+    {"NL", "Beoordeel Quibo"},
+    {"NO", "Vurder Quibo"},
+    {"PT", "Avalie o Quibo"},
+    {"RU", "Оцените Quibo"},
+    {"SE", "Betygsätt Quibo"},
+    {"TH", "ให้คะแนน Quibo"},
+    {"UK", "Оцініть Quibo"},
+    {"VN", "Đánh giá Quibo"},
+};
+
+constexpr CodeText kNoScoresYet[] = {
+    {"AE", "لا توجد نتائج بعد"},
+    {"CA", "Encara no hi ha puntuacions"},
+    {"CN", "暂无分数"},
+    {"DE", "Noch keine Punkte"},
+    {"DK", "Ingen point endnu"},
+    {"ES", "Aún no hay puntuaciones"},
+    {"FI", "Ei vielä pisteitä"},
+    {"FR", "Pas encore de score"},
+    {"ID", "Belum ada skor"},
+    {"IS", "אין עדיין תוצאות"},
+    {"IT", "Ancora nessun punteggio"},
+    {"JP", "まだスコアがありません"},
+    {"KR", "아직 점수가 없습니다"},
+    {"NL", "Nog geen scores"},
+    {"NO", "Ingen poeng ennå"},
+    {"PT", "Ainda sem pontuações"},
+    {"RU", "Пока нет очков"},
+    {"SE", "Inga poäng än"},
+    {"TH", "ยังไม่มีคะแนน"},
+    {"UK", "Поки немає очок"},
+    {"VN", "Chưa có điểm"},
+};
+
 // Every row with its fallback text, which is also the "EN" text.
 constexpr TranslationRow kRows[] = {
     {"EASY", "EASY", kEasy},
@@ -458,6 +508,8 @@ constexpr TranslationRow kRows[] = {
     {"Hey guy", "Hey guy ! Try Quibo free at: iOS: ... Android: ...", kHeyGuy},
     {"Update new version ?", "Update new version ?", kUpdateNewVersion},
     {"Loading...", "Loading...", kLoading},
+    {"Rate Quibo", "Rate Quibo", kRateQuibo},
+    {"No scores yet", "No scores yet", kNoScoresYet},
 };
 
 // Greetings by position: a draw picks position r mod N, so the order matters, and a repeated last

@@ -14,8 +14,9 @@ inline constexpr int kLastWindow = kLevelCount - 3;
 inline constexpr std::array<std::string_view, kLevelCount> kLevelNameKeys = {
     "EASY", "NORMAL", "HARD", "STAR", "COMBATANT", "KNIGHT", "SUPERMAN"};
 
-/// The number that replaces "+1" in a slot's lives text. For levels 0 to 3 it is one more than the
-/// spare lives a run of the level starts with (levelLives); for 4 to 6 it equals them.
-inline constexpr std::array<std::string_view, kLevelCount> kLivesShown = {"1", "2", "3", "4", "5", "10", "20"};
+/// The number that replaces "+1" in a slot's lives text (before the extra lives collected in the menu
+/// are added to it). For levels 0 to 3 it is one more than the spare lives a run of the level starts
+/// with (levelLives); for 4 to 6 it equals them.
+inline constexpr std::array<int, kLevelCount> kLivesShown = {1, 2, 3, 4, 5, 10, 20};
 
 }  // namespace quibo

@@ -50,6 +50,7 @@ void UI::started() {
   translateLabels();
   keepLevelWindowInRange();
   fillLevelSlots();
+  showChosenLevel();
   if (Playing::boolInit()) {
     setUpFirstMenu();
   } else {
@@ -82,6 +83,8 @@ void UI::translateLabels() {
   txtLIVE->text = JsonData::getChipByID("LIVE");
   txtCurrentScore->text.clear();
   txtHealth = JsonData::getChipByID("Health");
+  txtREPLAY->text = txtTAP->text;
+  txtLivesPop->text.clear();
   if (Playing::boolInit()) {
     txtAdsButton->text = txtHealth;
     txtAdsView->text.clear();

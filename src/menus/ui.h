@@ -65,6 +65,12 @@ class UI : public Singleton<UI> {
   std::array<GameObject*, 10> QuiboARRAY{};  // preview brick objects
   std::array<GameObject*, 2> QuiboEYE{};     // preview eye objects
   Sprite spriteOptionHARDON;                 // picture of a level slot
+  // The menu's own additions.
+  UiText* txtChosenLevel = nullptr;  // the play panel's title: the chosen level's name
+  UiText* txtChosenLives = nullptr;  // and the lives its next run starts with
+  UiText* txtREPLAY = nullptr;       // caption of the replay control
+  UiText* txtLivesPop = nullptr;     // "+1" or "+2" when lives are earned; its object pops when activated
+  UiImage* imgPartMarker = nullptr;  // the customisation preview's marker behind the selected part
 
   void enabled() override;
   void started() override;
@@ -80,6 +86,8 @@ class UI : public Singleton<UI> {
   void SettingGame();
   /// Toggles the sound effects (true) or the music (false) and stores the switch.
   void SoundMusic(bool boolSound);
+  /// Goes back from the play panel (or the customisation panel) to the level chooser (menus only).
+  void SettingLEVELS();
   /// Moves the window of three level slots by one level (the `LEVEL` arrow).
   void SelectLEVEL();
   /// Chooses the level shown in slot `option` (0 to 2), with the tap sound.
@@ -131,16 +139,26 @@ class UI : public Singleton<UI> {
   /// Timed call: one step of the extra-life control's attention cycle.
   void pressAds();
   void scheduleAttention();
+  /// Whether a press of the extra-life control can give what it offers now: the first menu's gift,
+  /// or after a run an advertisement that the hub holds while the device is online.
+  bool offerCanBeKept();
   /// Collects at most one reward flag of the hub per tick.
   void collectEarnedLives();
 
   void SetLEVEL(int inlevel, int index);
+  /// The lives text of a level: translated "Health" with its number, extra lives included.
+  std::string livesText(int level) const;
+  void showChosenLevel();
+  /// Feedback for `added` lives just earned: the pop, and the lives texts counting them.
+  void showEarnedLives(int added);
   void fillLevelSlots();
   void chooseLevel(int level);
 
   int NextColor(int intColor);
   void LoadSKIN();
   void blinkSelectedPart();
+  /// Moves the marker behind the part being changed.
+  void markSelectedPart();
   GameObject* selectedPartObject() const;
   UiImage* previewImageOf(int wallSelect) const;
   void showBricks(bool shown);

@@ -19,8 +19,10 @@ namespace {
 
 constexpr int kLastPart = 13;
 constexpr int kLastColour = 7;
-constexpr int kBlinkPeriodTicks = 11;  // the countdown restarts at 11: 12 ticks a period
-constexpr int kBlinkShowAt = 8;        // hidden from the restart until the countdown reaches 8
+// A calm blink of one second, not a flicker: hidden for 15 ticks (0.3 s) and shown for 35.
+constexpr int kBlinkPeriodTicks = 49;  // the countdown restarts at 49: 50 ticks a period
+constexpr int kBlinkShowAt = 34;       // hidden from the restart until the countdown reaches 34
+constexpr float kMarkerMargin = 1.2f;  // the marker behind the selected part, larger than the part
 
 /// The palette colour `index`, or nullptr for an index outside the eight colours.
 const Color* paletteColour(const SoundManager& hub, int index) {
@@ -152,7 +154,15 @@ void UI::SettingNextColor() {
   }
 }
 
+void UI::markSelectedPart() {
+  const UiImage* part = previewImageOf(Playing::intWallSelect());
+  if (!imgPartMarker || !part) return;
+  imgPartMarker->gameObject().setLocalPosition(part->gameObject().localPosition());
+  imgPartMarker->size = part->size * kMarkerMargin;
+}
+
 void UI::blinkSelectedPart() {
+  markSelectedPart();
   GameObject* selected = selectedPartObject();
   // The countdown runs on while the panel is closed; only the hiding and showing wait for it.
   if (countSettingSelect <= 0) {

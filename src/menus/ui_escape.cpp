@@ -1,23 +1,32 @@
+#include "menus/service_card_stack.h"
 #include "menus/ui.h"
-
 #include "platform/engine/engine.h"
 #include "state/playing.h"
 
 namespace quibo {
 
-// Desktop and phone habit: the back key goes one screen back. The customisation panel goes back to
-// the play panel, the play panel to the level chooser, and the level chooser, the menu's top, ends
-// the game. During a run, and once play has been pressed, the key does nothing.
+namespace {
+
+// The back key: Escape on a keyboard, a phone's back key, a controller's B.
+bool backPressed(const Input& input) {
+  return input.getKeyDown("Escape") || input.getKeyDown("AC Back") || input.getKeyDown("GamepadB");
+}
+
+}  // namespace
+
+// Desktop and phone habit: the back key goes one screen back. A service card over the game (an ad,
+// the rating card, the leaderboard) is closed first, in a run too; then the customisation panel goes
+// back to the play panel, the play panel to the level chooser, and only the bare level chooser, the
+// menu's top, ends the game. During a run, and once play has been pressed, it does nothing else.
 void UI::frameTick() {
   const Input& input = engine().input();
-  if (!input.getKeyDown("Escape") && !input.getKeyDown("AC Back")) return;
+  if (!backPressed(input)) return;
+  if (service_cards::closeTop()) return;
   if (!Playing::boolStart() || boolWaitPress) return;
   if (SettingPanel->activeSelf()) {
     SettingGame();
   } else if (GameOverPanel->activeSelf()) {
-    playClip(tapAudioClip);
-    GameOverPanel->setActive(false);
-    OptionPanel->setActive(true);
+    SettingLEVELS();
   } else if (OptionPanel->activeSelf()) {
     engine().requestQuit();
   }

@@ -1,6 +1,8 @@
 // The level chooser of UI: three slots showing a window of the seven levels, the arrow that moves
 // the window, and the choice of a slot's level.
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "menus/level_table.h"
 #include "menus/replace_all.h"
@@ -26,9 +28,39 @@ std::size_t at(int index) { return static_cast<std::size_t>(index); }
 void UI::SetLEVEL(int inlevel, int index) {
   // Callers pass a window within 0..4 (started and SelectLEVEL keep it there), so inlevel is a level.
   txtoptionHARD[at(index)]->text = LEVELTXT[at(inlevel)];
-  txtoptionHEALTH[at(index)]->text = replaceAll(txtHealth, "+1", kLivesShown[at(inlevel)]);
+  txtoptionHEALTH[at(index)]->text = livesText(inlevel);
   imgOptionHARD[at(index)]->sprite = spriteOptionHARDON;
   imgOptionHARD[at(index)]->color = kSlotColour;
+}
+
+std::string UI::livesText(int level) const {
+  // The extra lives collected in this menu count too: they come with the next run of any level.
+  return replaceAll(txtHealth, "+1", std::to_string(kLivesShown[at(level)] + intHealth));
+}
+
+void UI::showChosenLevel() {
+  const int level = std::clamp(Playing::runningLevelPLAY(), 0, kLevelCount - 1);
+  txtChosenLevel->text = LEVELTXT[at(level)];
+  txtChosenLives->text = livesText(level);
+}
+
+void UI::showEarnedLives(int added) {
+  if (added <= 0) return;
+  fillLevelSlots();
+  showChosenLevel();
+  txtLivesPop->text = "+" + std::to_string(added);
+  // Re-activating restarts the pop.
+  txtLivesPop->gameObject().setActive(false);
+  txtLivesPop->gameObject().setActive(true);
+}
+
+void UI::SettingLEVELS() {
+  if (boolWaitPress || !Playing::boolStart()) return;
+  playClip(tapAudioClip);
+  GameOverPanel->setActive(false);
+  SettingPanel->setActive(false);
+  boolSetting = true;
+  OptionPanel->setActive(true);
 }
 
 void UI::fillLevelSlots() {
@@ -77,6 +109,7 @@ void UI::chooseLevel(int level) {
   Playing::runningLevelPLAY(level);
   // Not flushed here: disabled() flushes it with the end of the scene.
   platform().preferences().setInt(prefkeys::kRunningLevel, level);
+  showChosenLevel();
 }
 
 }  // namespace quibo

@@ -23,11 +23,24 @@ void UI::scheduleAttention() {
   invoke(&UI::pressAds, kAttentionBase + kAttentionStep * static_cast<float>(r));
 }
 
+bool UI::offerCanBeKept() {
+  if (boolGift) return true;
+  // After a run the hub is asked again at every step: an advertisement that loaded since the menu came
+  // up is offered now, one that failed or went offline is no longer shown.
+  if (!Playing::boolStart() || boolWaitPress || !InternetStatus()) return false;
+  SoundManager* h = hub();
+  return h && h->HandleRewardedAdisOK();
+}
+
 void UI::pressAds() {
   if (boolPressAds) return;  // pressed: the cycle ends here
+  // The control is shown only while pressing it can keep its promise; a step without an offer hides
+  // it and waits for the next.
+  const bool offer = offerCanBeKept();
+  if (!boolGift) boolHandleRewardedAdisOK = offer;
   // Re-activating restarts whatever the control shows when it becomes active.
   ADSButton->setActive(false);
-  ADSButton->setActive(true);
+  ADSButton->setActive(offer);
   scheduleAttention();
 }
 
@@ -35,11 +48,20 @@ void UI::QuiboAds() {
   boolPressAds = true;
   if (boolGift) {
     // Also after play was pressed; the run's lives were fixed at that press, though.
+    const int before = intHealth;
     intHealth = 1;
     ADSButton->setActive(false);
+    showEarnedLives(intHealth - before);
     return;
   }
   if (boolWaitPress) return;
+  if (!offerCanBeKept()) {
+    // Nothing could be shown any more: the press changes nothing, and the cycle may offer it again.
+    boolPressAds = false;
+    boolHandleRewardedAdisOK = false;
+    ADSButton->setActive(false);
+    return;
+  }
   Playing::intGamePlays(0);
   if (SoundManager* h = hub()) h->UserChoseToWatchAd();
   boolHandleRewardedAdisOK = false;
@@ -59,8 +81,10 @@ void UI::collectEarnedLives() {
   // The advertising service may set the flags from its own thread: take each with one exchange.
   if (h->get2Health.exchange(false)) {
     intHealth += 2;
+    showEarnedLives(2);
   } else if (h->get1Health.exchange(false)) {
     intHealth += 1;
+    showEarnedLives(1);
   }
 }
 

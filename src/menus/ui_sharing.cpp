@@ -5,7 +5,7 @@
 
 #include "gameplay/leaderboard.h"
 #include "localisation/json_data.h"
-#include "menus/replace_all.h"
+#include "menus/store_placeholder.h"
 #include "menus/ui.h"
 #include "platform/engine/engine.h"
 #include "platform/io/app_paths.h"
@@ -24,9 +24,6 @@ namespace {
 
 constexpr const char* kScreenshotName = "Quibo_highscore.png";
 constexpr const char* kShareSubject = "\U0001F496";  // 💖
-// The store's address replaces this placeholder of the invitation; of the translations only the
-// Korean one writes it with these spaces.
-constexpr const char* kStorePlaceholder = "iOS : ... Android : ...";
 constexpr float kShareRetry = 0.05f;
 
 }  // namespace
@@ -35,7 +32,8 @@ void UI::SettingSHARE() {
   if (boolWaitPress) return;
   screenshotName = kScreenshotName;
   shareSubject = kShareSubject;
-  shareMessage = replaceAll(JsonData::getChipByID("Hey guy"), kStorePlaceholder, settings::kStoreUrl);
+  // Every language's invitation ends with the store's address, whichever spelling its placeholder has.
+  shareMessage = withStoreAddress(JsonData::getChipByID("Hey guy"), settings::kStoreUrl);
   ShareScreenshotWithText(shareMessage);
 }
 
@@ -62,7 +60,9 @@ Task UI::delayedShare(std::string screenShotPath, std::string text) {
 
 void UI::ReviewGame() {
   if (boolWaitPress) return;
-  if (SoundManager* h = hub(); h && h->isAndroidUserReview) {
+  // One piece of review information serves one launch: once it is used the control opens the store's
+  // page, so that a later press still does what the player asked for.
+  if (SoundManager* h = hub(); h && h->isAndroidUserReview && h->holdsReviewInfo()) {
     // Run by the hub, so that a scene load does not cut the review flow short.
     h->startTask(h->userReview());
   } else {

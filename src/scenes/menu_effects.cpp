@@ -7,9 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/io/app_paths.h"
 #include "platform/media/canvas.h"
-#include "platform/media/image.h"
 #include "platform/media/screen.h"
-#include "platform/media/text_layout.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
@@ -57,32 +55,37 @@ void MenuPulse::disabled() {
   gameObject().setLocalScale({1.0f, 1.0f});
 }
 
+void MenuPop::created() { start_ = gameObject().localPosition(); }
+
+void MenuPop::enabled() {
+  elapsed_ = 0.0f;
+  gameObject().setLocalPosition(start_);
+}
+
+void MenuPop::frameTick() {
+  auto* text = gameObject().getComponent<UiText>();
+  if (!text || elapsed_ >= duration) return;
+  elapsed_ += engine().time().unscaledDeltaTime();
+  const float t = std::min(elapsed_ / duration, 1.0f);
+  gameObject().setLocalPosition({start_.x, start_.y + rise * t});
+  text->color.a = 1.0f - t * t;
+}
+
 void MenuMirroredPicture::frameTick() {
   if (auto* image = gameObject().getComponent<UiImage>()) {
     image->sprite = gameObject().localScale().x < 0.0f ? mirrored : normal;
   }
 }
 
-void MenuPlateFollowsText::frameTick() {
-  auto* plate = gameObject().getComponent<UiImage>();
-  const auto* label = gameObject().getComponent<UiText>();
-  if (plate && label) plate->color.a = label->text.empty() ? 0.0f : 1.0f;
+void MenuSwitchPicture::frameTick() {
+  if (auto* image = gameObject().getComponent<UiImage>(); image && isOn) image->sprite = isOn() ? on : off;
 }
 
-void MenuTextFit::frameTick() {
-  auto* label = gameObject().getComponent<UiText>();
-  if (!label) return;
-  const std::string key = label->font + '\n' + (label->bold ? "b" : "r") + '\n' + label->text;
-  if (key == measured_) return;
-  measured_ = key;
-  label->fontSize = maxFontSize;
-  if (label->text.empty()) return;
-  // Measured at the largest size; the width of a text grows in proportion to its size.
-  const int size = static_cast<int>(std::lround(maxFontSize));
-  const RenderedText drawn = renderText(label->text, label->font, size, label->bold, LineAlign::Center);
-  if (!drawn.image || drawn.image->width() <= 0) return;
-  const float width = static_cast<float>(drawn.image->width());
-  if (width > maxWidth) label->fontSize = std::max(1.0f, std::floor(maxFontSize * maxWidth / width));
+void MenuPlateFollowsText::frameTick() {
+  auto* plate = gameObject().getComponent<UiImage>();
+  const GameObject& labelObject = label ? *label : gameObject();
+  const auto* text = labelObject.getComponent<UiText>();
+  if (plate && text) plate->color.a = labelObject.activeInHierarchy() && !text->text.empty() ? 1.0f : 0.0f;
 }
 
 }  // namespace quibo

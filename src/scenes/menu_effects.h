@@ -46,6 +46,22 @@ class MenuPulse : public Component {
   bool running_ = false;
 };
 
+/// Each time its object becomes active, rises `rise` canvas units from where it stands and fades out
+/// over `duration` seconds of unscaled time: the "+1" of lives just earned.
+class MenuPop : public Component {
+ public:
+  float duration = 1.2f;
+  float rise = 110.0f;
+
+  void created() override;
+  void enabled() override;
+  void frameTick() override;
+
+ private:
+  Vec2 start_;
+  float elapsed_ = 0.0f;
+};
+
 /// Shows `mirrored` in its object's UiImage while the object's x scale is negative, `normal`
 /// otherwise: the canvas draws pictures unmirrored whatever their scale, and the menu turns its level
 /// arrow round by mirroring it.
@@ -61,28 +77,29 @@ class MenuMirroredPicture : public Component {
   void frameTick() override;
 };
 
-/// Shows its object's UiImage (a plate behind a label) only while the object's UiText has a text:
-/// the run's score plate stays away until the first point.
-class MenuPlateFollowsText : public Component {
+/// Shows `on` in its object's UiImage while `isOn` answers true and the crossed `off` otherwise, so that
+/// a switch that is off reads as off, not only as faded.
+class MenuSwitchPicture : public Component {
  public:
+  MenuSwitchPicture(Sprite onPicture, Sprite offPicture, bool (*state)())
+      : on(std::move(onPicture)), off(std::move(offPicture)), isOn(state) {}
+
+  Sprite on;
+  Sprite off;
+  bool (*isOn)() = nullptr;
+
   void frameTick() override;
 };
 
-/// Shrinks the font of its object's UiText, when needed, so that the text fits `maxWidth` canvas
-/// units at most `maxFontSize`: translated captions differ a lot in length. Measured again only when
-/// the text or the font changes.
-class MenuTextFit : public Component {
+/// Shows its object's UiImage (a plate behind a label) only while `label` is shown with a text: the
+/// run's score plate stays away until the first point, the last run's plate until the menu after a run
+/// shows the score.
+class MenuPlateFollowsText : public Component {
  public:
-  MenuTextFit() = default;
-  MenuTextFit(float width, float fontSize) : maxWidth(width), maxFontSize(fontSize) {}
-
-  float maxWidth = 400.0f;
-  float maxFontSize = 48.0f;
+  explicit MenuPlateFollowsText(GameObject* labelObject = nullptr) : label(labelObject) {}
+  GameObject* label = nullptr;  // nullptr: the label on the plate's own object
 
   void frameTick() override;
-
- private:
-  std::string measured_;
 };
 
 }  // namespace quibo

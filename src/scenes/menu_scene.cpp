@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "localisation/json_data.h"
+#include "menus/run_pause.h"
 #include "menus/ui.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -18,7 +21,9 @@
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "scenes/menu_effects.h"
+#include "scenes/menu_focus.h"
 #include "scenes/menu_service_cards.h"
+#include "scenes/menu_text_fit.h"
 #include "state/playing.h"
 
 namespace quibo {
@@ -30,16 +35,21 @@ namespace {
 constexpr Vec2 kReference{1080.0f, 1920.0f};
 constexpr int kCanvasOrder = 10;  // over any canvas of the gameplay
 
-constexpr float kTopBarY = 850.0f;
+// The top bar keeps a margin of 100 units under the screen's top edge for notches and status bars;
+// the panel and the extra-life row stand lower, so the layout fills the screen down to its lower third.
+constexpr float kTopBarY = 790.0f;
 constexpr float kIconSize = 140.0f;
 constexpr float kIconPitch = 180.0f;
-constexpr Vec2 kLogoPos{0.0f, 690.0f};
+constexpr Vec2 kLogoPos{0.0f, 615.0f};
 constexpr Vec2 kLogoSize{600.0f, 204.0f};
-constexpr Vec2 kScorePos{0.0f, 515.0f};
+constexpr Vec2 kScorePos{0.0f, 445.0f};
 constexpr Vec2 kScoreSize{560.0f, 140.0f};
+// The plate's caption area, right of its star (x 72 to 350 of the picture's 360).
+constexpr Vec2 kScoreCaptionOffset{kScoreSize.x * 31.0f / 360.0f, 0.0f};
+constexpr Vec2 kScoreCaptionBox{kScoreSize.x * 270.0f / 360.0f, kScoreSize.y * 0.72f};
 constexpr Vec2 kRunScorePos{0.0f, 690.0f};  // under the two lines of life markers
 
-constexpr Vec2 kPanelPos{0.0f, -25.0f};
+constexpr Vec2 kPanelPos{0.0f, -100.0f};
 constexpr Vec2 kPanelSize{700.0f, 896.0f};  // the panel picture's 500 × 640 at 1.4
 constexpr float kBandY = 377.0f;           // the brick band at the panel's top
 
@@ -52,8 +62,10 @@ constexpr float kLevelArrowSize = 170.0f;
 constexpr Vec2 kPillSize{600.0f, 195.0f};  // the caption buttons' 320 × 104 at 1.875
 // The caption area of a caption button, right of its icon: x 100 to 300 and y 16 to 80 of 320 × 104.
 constexpr Vec2 kCaptionOffset{kPillSize.x * 40.0f / 320.0f, kPillSize.y * 4.0f / 104.0f};
-constexpr float kCaptionWidth = kPillSize.x * 190.0f / 320.0f;
+constexpr Vec2 kCaptionBox{kPillSize.x * 190.0f / 320.0f, kPillSize.y * 64.0f / 104.0f};
 constexpr float kPlayY = 150.0f;
+constexpr float kReplayY = 160.0f;
+constexpr float kBandTitleWidth = 400.0f;
 constexpr float kReplaySize = 230.0f;
 constexpr float kSkinY = -140.0f;
 constexpr float kLiveY = -330.0f;
@@ -65,16 +77,19 @@ constexpr float kToolSize = 140.0f;
 constexpr float kToolPitch = 170.0f;
 constexpr float kCloseSize = 110.0f;
 
-constexpr Vec2 kAdsPos{0.0f, -640.0f};
+constexpr Vec2 kAdsPos{0.0f, -720.0f};
 constexpr Vec2 kAdsSize{500.0f, 162.0f};
 constexpr float kAdsViewY = -125.0f;  // the second caption, under the control
-constexpr Vec2 kVotePos{400.0f, -640.0f};
+constexpr Vec2 kVotePos{400.0f, -720.0f};
 constexpr float kVoteSize = 160.0f;
 
 // The game's palette (DESIGN: one palette for every picture).
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kInkSoft{0x5b / 255.0f, 0x4b / 255.0f, 0x6e / 255.0f, 1.0f};
+constexpr Color kMarker{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 0.55f};
+constexpr Color kFocusRing{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};  // the palette's yellow
+constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
 
 // The scene's font for its labels; UI switches some of them to the built-in "Arial.ttf" for the
@@ -91,23 +106,30 @@ GameObject& group(Engine& engine, const char* name, GameObject& parent, Vec2 pos
   return object;
 }
 
-/// A label on `object` (which may already hold a picture), fitted to `width`.
-UiText& caption(GameObject& object, float width, float height, float fontSize, Color colour, bool bold = true) {
+/// A label on `object` (which may already hold a picture), fitted into `box` at most `fontSize`;
+/// the labels of one `row` share a size.
+UiText& caption(GameObject& object, Vec2 box, float fontSize, Color colour, bool bold = true,
+                std::shared_ptr<MenuTextFitGroup> row = nullptr) {
   auto& text = object.addComponent<UiText>();
-  text.size = {width, height};
+  text.size = box;
   text.fontSize = fontSize;
   text.color = colour;
   text.bold = bold;
   text.font = kLabelFont;
-  object.addComponent<MenuTextFit>(width, fontSize);
+  object.addComponent<MenuTextFit>(fontSize, std::move(row));
   return text;
 }
 
-UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
-              Color colour, bool bold = true) {
+/// A one-line label of `width`, or a label in `box`.
+UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 box, float fontSize,
+              Color colour, bool bold = true, std::shared_ptr<MenuTextFitGroup> row = nullptr) {
   GameObject& object = engine.createObject(name, &parent);
   object.setLocalPosition(position);
-  return caption(object, width, fontSize * 1.5f, fontSize, colour, bold);
+  return caption(object, box, fontSize, colour, bold, std::move(row));
+}
+UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
+              Color colour, bool bold = true, std::shared_ptr<MenuTextFitGroup> row = nullptr) {
+  return label(engine, name, parent, position, {width, fontSize * 1.5f}, fontSize, colour, bold, std::move(row));
 }
 
 GameObject& button(Engine& engine, const char* name, GameObject& parent, Vec2 position, Vec2 size, Sprite sprite,
@@ -123,20 +145,26 @@ GameObject& iconButton(Engine& engine, const char* name, GameObject& parent, Vec
   return button(engine, name, parent, position, {size, size}, menuSprite(file), std::move(onClick));
 }
 
-/// A caption button: its picture, and the caption's label right of the icon.
-UiText& pillCaption(Engine& engine, GameObject& pill, const char* name, Vec2 pillSize, Vec2 offset, float fontSize) {
+/// A caption button's label: in the caption area right of the button's icon, two lines high, so that
+/// a long caption breaks rather than shrinks.
+UiText& pillCaption(Engine& engine, GameObject& pill, const char* name, Vec2 pillSize, float fontSize) {
   const float scale = pillSize.x / kPillSize.x;
-  return label(engine, name, pill, {kCaptionOffset.x * scale, kCaptionOffset.y * scale + offset.y},
-               kCaptionWidth * scale, fontSize, kWhite);
+  return label(engine, name, pill, kCaptionOffset * scale, kCaptionBox * scale, fontSize, kWhite);
 }
 
 void buildTopBar(Engine& engine, GameObject& menu, UI& ui) {
   const float x0 = -2.5f * kIconPitch;
   const auto at = [&](int i) { return Vec2{x0 + kIconPitch * static_cast<float>(i), kTopBarY}; };
-  ui.imgSOUND = iconButton(engine, "SoundSwitch", menu, at(0), kIconSize, "button_sound_on.png",
-                           [&ui] { ui.SoundMusic(true); }).getComponent<UiImage>();
-  ui.imgMUSIC = iconButton(engine, "MusicSwitch", menu, at(1), kIconSize, "button_music_on.png",
-                           [&ui] { ui.SoundMusic(false); }).getComponent<UiImage>();
+  GameObject& sound = iconButton(engine, "SoundSwitch", menu, at(0), kIconSize, "button_sound_on.png",
+                                 [&ui] { ui.SoundMusic(true); });
+  sound.addComponent<MenuSwitchPicture>(menuSprite("button_sound_on.png"), menuSprite("button_sound_off.png"),
+                                        [] { return Playing::boolSOUND(); });
+  ui.imgSOUND = sound.getComponent<UiImage>();
+  GameObject& music = iconButton(engine, "MusicSwitch", menu, at(1), kIconSize, "button_music_on.png",
+                                 [&ui] { ui.SoundMusic(false); });
+  music.addComponent<MenuSwitchPicture>(menuSprite("button_music_on.png"), menuSprite("button_music_off.png"),
+                                        [] { return Playing::boolMUSIC(); });
+  ui.imgMUSIC = music.getComponent<UiImage>();
   iconButton(engine, "Leaderboard", menu, at(2), kIconSize, "button_leaderboard.png", [&ui] { ui.SettingRANK(); });
   iconButton(engine, "Share", menu, at(3), kIconSize, "button_share.png", [&ui] { ui.SettingSHARE(); });
   iconButton(engine, "Community", menu, at(4), kIconSize, "button_community.png", [&ui] { ui.groupFaceBook(); });
@@ -153,14 +181,18 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& panel = panelFrame(engine, "OptionPanel", menu);
   ui.OptionPanel = &panel;
   ui.spriteOptionHARDON = menuSprite("level_slot.png");
+  // The three names share one size, and so do the three lives texts.
+  const auto names = std::make_shared<MenuTextFitGroup>();
+  const auto lives = std::make_shared<MenuTextFitGroup>();
   for (int k = 0; k < 3; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
     const std::string name = "Slot" + std::to_string(k);
     GameObject& slot = button(engine, name.c_str(), panel, {kSlotPitch * static_cast<float>(k - 1), kSlotY}, kSlotSize,
                               ui.spriteOptionHARDON, [&ui, k] { ui.SettingBUY(k); });
     ui.imgOptionHARD[i] = slot.getComponent<UiImage>();
-    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 30.0f, 34.0f, kInk);
-    ui.txtoptionHEALTH[i] = &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 30.0f, 28.0f, kInkSoft);
+    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 36.0f, 34.0f, kInk, true, names);
+    ui.txtoptionHEALTH[i] =
+        &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 36.0f, 28.0f, kInkSoft, true, lives);
   }
   ui.LEVEL = &iconButton(engine, "LEVEL", panel, {0.0f, kLevelArrowY}, kLevelArrowSize, "button_next.png",
                          [&ui] { ui.SelectLEVEL(); });
@@ -175,19 +207,27 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& play = button(engine, "PLAY", panel, {0.0f, kPlayY}, kPillSize, menuSprite("pill_play.png"),
                             [&ui] { ui.SettingPLAY(); });
   ui.PLAY = &play;
-  ui.txtTAP = &pillCaption(engine, play, "TapCaption", kPillSize, {}, 56.0f);
-  ui.REPLAY = &iconButton(engine, "REPLAY", panel, {0.0f, kPlayY}, kReplaySize, "button_replay.png",
+  ui.txtTAP = &pillCaption(engine, play, "TapCaption", kPillSize, 56.0f);
+  ui.REPLAY = &iconButton(engine, "REPLAY", panel, {0.0f, kReplayY}, kReplaySize, "button_replay.png",
                           [&ui] { ui.SettingPLAY(); });
+  ui.txtREPLAY = &label(engine, "ReplayCaption", *ui.REPLAY, {0.0f, -kReplaySize * 0.5f - 42.0f}, kPillSize.x, 48.0f, kInk);
   ui.REPLAY->setActive(false);
+
+  // The band's title: the chosen level and the lives of its next run; left of it the way back to the
+  // level chooser.
+  iconButton(engine, "LevelBack", panel, {-kPanelSize.x * 0.5f + 95.0f, kBandY}, kCloseSize, "button_prev.png",
+             [&ui] { ui.SettingLEVELS(); });
+  ui.txtChosenLevel = &label(engine, "ChosenLevel", panel, {0.0f, kBandY}, kBandTitleWidth, 52.0f, kWhite);
+  ui.txtChosenLives = &label(engine, "ChosenLives", panel, {0.0f, kBandY - 72.0f}, kBandTitleWidth, 34.0f, kInkSoft);
 
   GameObject& skin = button(engine, "SkinButton", panel, {0.0f, kSkinY}, kPillSize * 0.9f, menuSprite("pill_skin.png"),
                             [&ui] { ui.SettingGame(); });
-  ui.txtSkin = &pillCaption(engine, skin, "SkinCaption", kPillSize * 0.9f, {}, 48.0f);
+  ui.txtSkin = &pillCaption(engine, skin, "SkinCaption", kPillSize * 0.9f, 48.0f);
 
   GameObject& live = button(engine, "LIVE", panel, {0.0f, kLiveY}, kPillSize * 0.8f, menuSprite("pill_live.png"),
                             [&ui] { ui.SettingLIVE(); });
   ui.LIVE = &live;
-  ui.txtLIVE = &pillCaption(engine, live, "LiveCaption", kPillSize * 0.8f, {}, 44.0f);
+  ui.txtLIVE = &pillCaption(engine, live, "LiveCaption", kPillSize * 0.8f, 44.0f);
   panel.setActive(false);
 }
 
@@ -196,6 +236,8 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
 void buildPreview(Engine& engine, GameObject& panel, UI& ui) {
   GameObject& preview = group(engine, "Preview", panel, kPreviewPos, Vec2{0.72f, 0.72f} * kPreviewUnit);
   const auto units = [](float x, float y) { return Vec2{x * kPreviewUnit, y * kPreviewUnit}; };
+  // First, so that it lies behind the parts: the glow behind the part being changed.
+  ui.imgPartMarker = &menuPicture(engine, "PartMarker", preview, {}, units(0.72f, 0.72f), Sprite(), kMarker);
 
   UiImage& body = menuPicture(engine, "QuiboBODY", preview, {}, units(0.72f, 0.72f), heroSprite("body.png"));
   ui.QuiboBody = &body;
@@ -247,9 +289,23 @@ void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
   GameObject& ads = button(engine, "ADSButton", menu, kAdsPos, kAdsSize, menuSprite("pill_life.png"), [&ui] { ui.QuiboAds(); });
   ads.addComponent<MenuPulse>();
   ui.ADSButton = &ads;
-  ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, {}, 46.0f);
+  ui.txtAdsButton = &pillCaption(engine, ads, "AdsCaption", kAdsSize, 46.0f);
   ui.txtAdsView = &label(engine, "AdsViewCaption", ads, {0.0f, kAdsViewY}, kAdsSize.x, 38.0f, kWhite);
   ads.setActive(false);
+
+  // "+1" or "+2" over the control when lives are earned; it stays on the menu when the control goes.
+  // It floats over what lies there on purpose, so it is no fitted label.
+  GameObject& pop = engine.createObject("LivesPop", &menu);
+  pop.setLocalPosition(kAdsPos + Vec2{0.0f, 60.0f});
+  auto& popText = pop.addComponent<UiText>();
+  popText.size = {300.0f, 130.0f};
+  popText.fontSize = 96.0f;
+  popText.color = kYellow;
+  popText.bold = true;
+  popText.font = kLabelFont;
+  pop.addComponent<MenuPop>();
+  pop.setActive(false);
+  ui.txtLivesPop = &popText;
 
   ui.VOTE = &iconButton(engine, "VOTE", menu, kVotePos, kVoteSize, "button_rate.png", [&ui] { ui.ReviewGame(); });
   ui.VOTE->setActive(false);
@@ -264,12 +320,27 @@ void buildCover(Engine& engine, GameObject& canvas, UI& ui) {
   cover.gameObject().setActive(false);
 }
 
+/// The cover of a run held for a lost focus: a shade that takes every press, and the play picture with
+/// "TAP TO PLAY"; a press on it lets the run go on.
+void buildPauseCover(Engine& engine, GameObject& canvas, RunPause& pause) {
+  UiImage& shade = menuPicture(engine, "PauseCover", canvas, {}, {4000.0f, 4000.0f}, Sprite(), kShade);
+  shade.raycastTarget = true;
+  RunPause* held = &pause;
+  shade.gameObject().addComponent<UiButton>([held] { held->resume(); });
+  menuPicture(engine, "PauseIcon", shade.gameObject(), {0.0f, 60.0f}, {kReplaySize, kReplaySize}, menuSprite("button_play.png"));
+  label(engine, "PauseCaption", shade.gameObject(), {0.0f, -130.0f}, kPillSize.x, 64.0f, kWhite).text =
+      JsonData::getChipByID("TAP TO PLAY");
+  shade.gameObject().setActive(false);
+  pause.cover = &shade.gameObject();
+}
+
 }  // namespace
 
 UI& buildMenuContent(Engine& engine) {
   GameObject& uiObject = engine.createObject("UI");
   UI& ui = uiObject.addComponent<UI>();
   uiObject.addComponent<AudioSource>();
+  RunPause& pause = uiObject.addComponent<RunPause>();
   ui.selectAudioClip = sound("select.wav");
   ui.tapAudioClip = sound("tap.wav");
   ui.playAudioClip = sound("play.wav");
@@ -282,9 +353,9 @@ UI& buildMenuContent(Engine& engine) {
 
   // The run's running score: shown only while a run is on.
   GameObject& hud = group(engine, "HUD", canvasObject, {}, kReference);
-  UiImage& runPlate = menuPicture(engine, "CurrentScore", hud, kRunScorePos, kScoreSize, menuSprite("score_plate.png"));
-  ui.txtCurrentScore = &caption(runPlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 56.0f, kYellow);
-  runPlate.gameObject().addComponent<MenuPlateFollowsText>();
+  UiImage& runPlate = menuPicture(engine, "CurrentScorePlate", hud, kRunScorePos, kScoreSize, menuSprite("score_plate.png"));
+  ui.txtCurrentScore = &label(engine, "CurrentScore", runPlate.gameObject(), kScoreCaptionOffset, kScoreCaptionBox, 56.0f, kYellow);
+  runPlate.gameObject().addComponent<MenuPlateFollowsText>(&ui.txtCurrentScore->gameObject());
   hud.setActive(!Playing::boolStart());
 
   // Everything of the menus: shown only in menu mode, so that a control the menu re-activates (the
@@ -292,9 +363,11 @@ UI& buildMenuContent(Engine& engine) {
   GameObject& menu = group(engine, "Menu", canvasObject, {}, kReference);
   menuPicture(engine, "Logo", menu, kLogoPos, kLogoSize, menuSprite("logo.png")).preserveAspect = true;
   buildTopBar(engine, menu, ui);
-  UiImage& scorePlate = menuPicture(engine, "MyScore", menu, kScorePos, kScoreSize, menuSprite("score_plate.png"));
-  ui.txtScore = &caption(scorePlate.gameObject(), kScoreSize.x - 120.0f, kScoreSize.y, 48.0f, kWhite);
-  scorePlate.gameObject().setActive(false);
+  // The plate shows while its label (the object that the menu shows after a run) does.
+  UiImage& scorePlate = menuPicture(engine, "MyScorePlate", menu, kScorePos, kScoreSize, menuSprite("score_plate.png"));
+  ui.txtScore = &label(engine, "MyScore", scorePlate.gameObject(), kScoreCaptionOffset, kScoreCaptionBox, 48.0f, kWhite);
+  scorePlate.gameObject().addComponent<MenuPlateFollowsText>(&ui.txtScore->gameObject());
+  ui.txtScore->gameObject().setActive(false);
   buildLevelChooser(engine, menu, ui);
   buildPlayPanel(engine, menu, ui);
   buildCustomisation(engine, menu, ui);
@@ -302,7 +375,15 @@ UI& buildMenuContent(Engine& engine) {
   menu.setActive(Playing::boolStart());
 
   buildCover(engine, canvasObject, ui);
+  buildPauseCover(engine, canvasObject, pause);
   buildServiceCards(engine, canvasObject);  // over everything, in menus and runs alike
+
+  // Last, so that it is drawn over the control it marks, cards included.
+  auto& focus = canvasObject.addComponent<MenuFocus>();
+  GameObject& ring = engine.createObject("FocusRing", &canvasObject);
+  for (const char* edge : {"Top", "Bottom", "Left", "Right"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kFocusRing);
+  ring.setActive(false);
+  focus.ring = &ring;
   return ui;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -12,7 +13,11 @@
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
+#include "localisation/json_data.h"
+#include "menus/replace_all.h"
 #include "scenes/menu_effects.h"
+#include "scenes/menu_text_fit.h"
+#include "services/sound_manager.h"
 
 namespace quibo {
 
@@ -24,13 +29,17 @@ constexpr float kCloseSize = 120.0f;
 constexpr float kStarSize = 120.0f;
 constexpr float kStarPitch = 135.0f;
 constexpr float kRowPitch = 74.0f;
+constexpr float kTimeBarY = -300.0f;
+constexpr Vec2 kTimeBarSize{420.0f, 52.0f};  // the loading bar's frame, as drawn
+constexpr float kTimeFillInset = 12.0f;      // the fill's left end inside the frame
+constexpr float kTimeFillWidth = kTimeBarSize.x - 2.0f * kTimeFillInset;
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kStarOff{0.55f, 0.55f, 0.6f, 0.45f};
 
 UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
-              Color colour) {
+              Color colour, std::shared_ptr<MenuTextFitGroup> rows = nullptr) {
   GameObject& object = engine.createObject(name, &parent);
   object.setLocalPosition(position);
   auto& text = object.addComponent<UiText>();
@@ -38,7 +47,7 @@ UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 positio
   text.fontSize = fontSize;
   text.color = colour;
   text.bold = true;
-  object.addComponent<MenuTextFit>(width, fontSize);
+  object.addComponent<MenuTextFit>(fontSize, std::move(rows));
   return text;
 }
 
@@ -70,12 +79,20 @@ void MenuServiceCards::frameTick() {
 
 void MenuServiceCards::showAd() {
   const auto shown = platform().advertising().card();
+  const bool appears = shown && !adCard->activeSelf();
   adCard->setActive(shown.has_value());
   if (!shown) return;
+  if (appears) adSeconds_ = std::max(shown->secondsLeft, 0.001);
   const bool rewarded = shown->type == AdType::RewardedVideo;
   adPicture->sprite = menuSprite(rewarded ? "button_video.png" : "logo.png");
   adPicture->preserveAspect = true;
-  adCountdown->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0, shown->secondsLeft))));
+  // A forced interstitial earns nothing; one the player chose earns one life, a video two.
+  const SoundManager* hub = SoundManager::Instance();
+  const bool chosen = rewarded || (hub && !hub->boolforceAd);
+  adReward->text = chosen ? replaceAll(JsonData::getChipByID("Health"), "+1", rewarded ? "+2" : "+1") : std::string();
+  const double left = std::max(0.0, shown->secondsLeft);
+  adCountdown->text = std::to_string(static_cast<int>(std::ceil(left)));
+  adTimeLeft->setLocalScale({static_cast<float>(std::min(1.0, left / adSeconds_)), 1.0f});
 }
 
 void MenuServiceCards::showRating() {
@@ -115,17 +132,28 @@ MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
 
   cards.adCard = &card(engine, "AdCard", root);
   GameObject& adPanel = panelOf(*cards.adCard);
-  cards.adPicture = &menuPicture(engine, "AdPicture", adPanel, {0.0f, 90.0f}, {520.0f, 360.0f}, menuSprite("logo.png"));
-  cards.adCountdown = &label(engine, "AdCountdown", adPanel, {0.0f, -290.0f}, 200.0f, 110.0f, kInk);
+  label(engine, "AdTitle", adPanel, {0.0f, 300.0f}, 520.0f, 56.0f, kInk).text = JsonData::getChipByID("View Ads");
+  cards.adPicture = &menuPicture(engine, "AdPicture", adPanel, {0.0f, 70.0f}, {480.0f, 300.0f}, menuSprite("logo.png"));
+  cards.adReward = &label(engine, "AdReward", adPanel, {0.0f, -150.0f}, 600.0f, 56.0f, kInk);
+  // The time left: a bar that empties towards its left end, and the seconds beside it.
+  const Sprite frame = menuSprite("loading_frame.png");
+  menuPicture(engine, "AdTimeFrame", adPanel, {-60.0f, kTimeBarY}, kTimeBarSize, frame);
+  GameObject& timeLeft = engine.createObject("AdTimeLeft", &adPanel);
+  timeLeft.setLocalPosition({-60.0f - kTimeBarSize.x * 0.5f + kTimeFillInset, kTimeBarY});
+  menuPicture(engine, "AdTimeFill", timeLeft, {kTimeFillWidth * 0.5f, 0.0f}, {kTimeFillWidth, kTimeBarSize.y * 28.0f / 52.0f},
+              menuSprite("loading_fill.png"));
+  cards.adTimeLeft = &timeLeft;
+  cards.adCountdown = &label(engine, "AdCountdown", adPanel, {250.0f, kTimeBarY}, 120.0f, 72.0f, kInk);
   pressable(menuPicture(engine, "AdClose", adPanel, kClosePos, {kCloseSize, kCloseSize}, menuSprite("button_close.png")),
             [self] { self->closeAd(); });
 
   cards.ratingCard = &card(engine, "RatingCard", root);
   GameObject& ratingPanel = panelOf(*cards.ratingCard);
-  menuPicture(engine, "RatingLogo", ratingPanel, {0.0f, 170.0f}, {560.0f, 190.0f}, menuSprite("logo.png")).preserveAspect = true;
+  menuPicture(engine, "RatingLogo", ratingPanel, {0.0f, 220.0f}, {560.0f, 190.0f}, menuSprite("logo.png")).preserveAspect = true;
+  label(engine, "RatingQuestion", ratingPanel, {0.0f, 40.0f}, 640.0f, 60.0f, kInk).text = JsonData::getChipByID("Rate Quibo");
   for (int i = 0; i < 5; ++i) {
     const std::string name = "Star" + std::to_string(i + 1);
-    UiImage& star = menuPicture(engine, name.c_str(), ratingPanel, {kStarPitch * static_cast<float>(i - 2), -90.0f},
+    UiImage& star = menuPicture(engine, name.c_str(), ratingPanel, {kStarPitch * static_cast<float>(i - 2), -130.0f},
                             {kStarSize, kStarSize}, menuSprite("button_rate.png"), kStarOff);
     pressable(star, [self, i] { self->chooseStars(i + 1); });
     cards.stars[static_cast<std::size_t>(i)] = &star;
@@ -138,10 +166,13 @@ MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
   menuPicture(engine, "LeaderboardIcon", boardPanel, {0.0f, kClosePos.y}, {kCloseSize, kCloseSize},
           menuSprite("button_podium.png"));
   cards.emptyBoard =
-      &menuPicture(engine, "EmptyBoard", boardPanel, {0.0f, -40.0f}, {320.0f, 320.0f}, menuSprite("button_podium.png")).gameObject();
+      &menuPicture(engine, "EmptyBoard", boardPanel, {0.0f, 20.0f}, {320.0f, 320.0f}, menuSprite("button_podium.png")).gameObject();
+  label(engine, "EmptyBoardCaption", *cards.emptyBoard, {0.0f, -250.0f}, 640.0f, 56.0f, kInk).text =
+      JsonData::getChipByID("No scores yet");
+  const auto rows = std::make_shared<MenuTextFitGroup>();  // the board's rows share one size
   for (int i = 0; i < MenuServiceCards::kRows; ++i) {
     cards.rows[static_cast<std::size_t>(i)] =
-        &label(engine, "Row", boardPanel, {0.0f, 250.0f - kRowPitch * static_cast<float>(i)}, 640.0f, 44.0f, kInk);
+        &label(engine, "Row", boardPanel, {0.0f, 250.0f - kRowPitch * static_cast<float>(i)}, 640.0f, 44.0f, kInk, rows);
   }
   pressable(menuPicture(engine, "LeaderboardClose", boardPanel, kClosePos, {kCloseSize, kCloseSize},
                     menuSprite("button_close.png")),

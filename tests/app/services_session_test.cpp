@@ -38,6 +38,7 @@ class ContentServer {
 TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   ContentServer server;
   TempDir dir;
+  // Long enough for runs with points: the third run waits out its forced interstitial (4 s) on hold.
   const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "4800", "--content-base", server.base(),
                             "--data-dir", (dir / "data").string(), "--report", (dir / "r.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;

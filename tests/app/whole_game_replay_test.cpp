@@ -76,14 +76,14 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
 
   const std::map<int, std::uint64_t> expected = {
       {60, 3379079350096290040u},
-      {300, 12148071885118843907u},
-      {470, 14445054659091710295u},
+      {300, 10396505991848757983u},
+      {470, 6113175007549366149u},
       {700, 6637617881274387626u},
       {800, 8890365307276003449u},
       {900, 6929581811542820702u},
-      {1000, 7592005621431887323u},
-      {1100, 10534187966710868204u},
-      {2100, 10534187966710868204u},
+      {1000, 14901966335993512313u},
+      {1100, 1743679725245175058u},
+      {2100, 1743679725245175058u},
   };
   for (int frame : shotFrames)
     EXPECT_EQ(pixelHash(dir / (std::to_string(frame) + ".png")), expected.at(frame)) << "frame " << frame;

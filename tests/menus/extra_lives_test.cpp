@@ -153,5 +153,31 @@ TEST(ExtraLives, AttentionCycleReactivatesTheControlUntilItIsPressed) {
   EXPECT_EQ(s.engine.timedCalls().pendingCount(), 0u);  // the step after the press scheduled nothing
 }
 
+// The attention cycle shows the control only while a press can keep its promise: with no advertisement
+// held (none loaded, every load failed, or offline) it stays hidden and a press, were one to reach it,
+// changes nothing; an advertisement that loads while the menu is up is offered at the next step.
+TEST(ExtraLives, ControlIsShownOnlyWhileAnOfferCanBeKept) {
+  struct Case {
+    const char* name;
+    bool online;
+    bool loadsLater;  // the video loads once the menu is up
+  };
+  for (const Case& c : {Case{"no advertisement", true, false}, Case{"offline", false, true},
+                        Case{"loads later", true, true}}) {
+    HubSession h(c.online);
+    h.playOneRun();
+    Playing::intGamePlays(2);
+    ASSERT_FALSE(h.s->shown("ADSButton")) << c.name;
+    if (c.loadsLater) h.services.advertising->fire(kVideo, AdEvent::Loaded);
+    h.s->seconds(14.0f);  // past the longest step of the cycle
+    const bool offered = c.online && c.loadsLater;
+    EXPECT_EQ(h.s->object("ADSButton").activeSelf(), offered) << c.name;
+    h.s->ui().QuiboAds();
+    h.s->frame();
+    EXPECT_EQ(h.ad(kVideo).showCalls, offered ? 1 : 0) << c.name;
+    EXPECT_EQ(Playing::intGamePlays(), offered ? 0 : 2) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quibo

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "scenes/menu_focus.h"
 
 namespace quibo {
 namespace {
@@ -145,6 +146,49 @@ TEST(MenuController, SoundSwitchOffAtStartTurnsOnAndIsStored) {
   EXPECT_FALSE(Playing::boolMUSIC());
   EXPECT_FLOAT_EQ(s.ui().imgMUSIC->color.a, 0.268f);
   EXPECT_EQ(s.stored("MUSIC"), 0);
+  // Off reads as off by its crossed picture too, not only by the fade.
+  s.frame();
+  EXPECT_EQ(s.ui().imgMUSIC->sprite.name(), "button_music_off");
+  EXPECT_EQ(s.ui().imgSOUND->sprite.name(), "button_sound_on");
+}
+
+// The play panel names the chosen level and the lives of its next run, and leads back to the level
+// chooser; after a run the replay control has its caption.
+TEST(MenuController, PlayPanelShowsTheChosenLevelAndLeadsBack) {
+  MenuSession s;
+  s.click("Slot1");
+  EXPECT_EQ(s.ui().txtChosenLevel->text, "NORMAL");
+  EXPECT_EQ(s.ui().txtChosenLives->text, "2 Health");
+  s.click("LevelBack");
+  EXPECT_TRUE(s.shown("OptionPanel"));
+  EXPECT_FALSE(s.shown("GameOverPanel"));
+  s.click("Slot2");
+  s.click("SkinButton");
+  s.click("LevelBack");  // hidden with the play panel: the customisation panel stays
+  EXPECT_TRUE(s.shown("SettingPanel"));
+  s.click("SkinButton");
+  s.click("PLAY");
+  s.seconds(2.5f);
+  Playing::boolStart(true);
+  Playing::mainState(GAME_STATE::GAME_INIT);
+  s.engine.loadScene("Main");
+  s.frame(2);
+  EXPECT_EQ(s.ui().txtChosenLevel->text, "HARD");  // the level chosen in an earlier menu
+  EXPECT_EQ(s.ui().txtREPLAY->text, "TAP TO PLAY");
+}
+
+// Lives earned in the menu pop up as "+1" and count in every lives text.
+TEST(MenuController, EarnedLivesPopAndCountInTheLivesTexts) {
+  MenuSession s;
+  s.click("ADSButton");  // the first menu's gift
+  EXPECT_TRUE(s.shown("LivesPop"));
+  EXPECT_EQ(s.ui().txtLivesPop->text, "+1");
+  const char* lives[] = {"2 Health", "3 Health", "4 Health"};
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(s.ui().txtoptionHEALTH[k]->text, lives[k]);
+  s.click("Slot0");
+  EXPECT_EQ(s.ui().txtChosenLives->text, "2 Health");
+  s.seconds(1.5f);
+  EXPECT_EQ(s.ui().txtLivesPop->color.a, 0.0f);  // faded out
 }
 
 TEST(MenuController, PanelsSwitchOnlyInTheMenuAndBeforePlay) {
@@ -159,6 +203,34 @@ TEST(MenuController, PanelsSwitchOnlyInTheMenuAndBeforePlay) {
   s.click("PLAY");
   s.ui().SettingGame();  // presses after play are ignored
   EXPECT_FALSE(s.shown("SettingPanel"));
+}
+
+// Keyboard and controller: Tab and the arrows (or the pad) move the focus, Enter (or A) presses; a
+// mouse press hides the focus again.
+TEST(MenuController, KeysAndAControllerMoveTheFocusAndPress) {
+  MenuSession s({.drawn = true});
+  const MenuFocus& focus = *s.object("MenuCanvas").getComponent<MenuFocus>();
+  const auto focused = [&] { return focus.focused() ? focus.focused()->name() : std::string("none"); };
+  EXPECT_FALSE(s.shown("FocusRing"));
+  s.key("Tab");
+  EXPECT_EQ(focused(), "SoundSwitch");
+  EXPECT_TRUE(s.shown("FocusRing"));
+  s.key("Right");
+  EXPECT_EQ(focused(), "MusicSwitch");
+  s.key("Return");
+  EXPECT_FALSE(Playing::boolMUSIC());
+  s.key("Down");
+  EXPECT_EQ(focused(), "Slot0");
+  s.key("GamepadRight");
+  EXPECT_EQ(focused(), "Slot1");
+  s.key("GamepadA");
+  EXPECT_TRUE(s.shown("GameOverPanel"));
+  EXPECT_EQ(Playing::runningLevelPLAY(), 1);
+  s.key("GamepadDown");  // the level chooser is gone: the focus starts again on the first control
+  s.key("GamepadDown");
+  EXPECT_NE(focused(), "none");
+  s.pressAt({5.0f, 955.0f});
+  EXPECT_FALSE(s.shown("FocusRing"));
 }
 
 }  // namespace

@@ -1,84 +1,211 @@
-// Every menu screen drawn in every language: each character of each label has a font. With
-// QUIBO_MENU_SCREENSHOTS=DIR the screens in English, Arabic and Japanese are drawn over the whole
-// main scene and written to DIR as menu_<screen>_<language>.png (docs/screenshots comes from this);
-// otherwise only the menu is drawn, which is all that the check needs and much quicker.
+// Every menu screen in every language: each character of each label has a font, and every label fits
+// its box at no less than 60 % of its design size without overlapping a sibling (the report's
+// stats.textOverflows stays 0). With QUIBO_MENU_SCREENSHOTS=DIR the screens in English, Arabic,
+// Japanese and German are drawn over the whole main scene and written to DIR as
+// menu_<screen>_<language>.png (docs/screenshots comes from this); otherwise only the menu is drawn,
+// which is all that the checks need and much quicker.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game_languages.h"
 #include "localisation/json_data.h"
 #include "menu_fixture.h"
 #include "platform/io/device_language.h"
+#include "platform/services/desktop_services.h"
+#include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
+#include "scenes/menu_text_fit.h"
 
 namespace quibo {
 namespace {
 
 using testing::MenuSession;
 
-struct Language {
-  SystemLanguage language;
-  const char* shotName;  // nullptr: checked, not photographed
-};
-
-constexpr Language kLanguages[] = {
-    {SystemLanguage::English, "en"}, {SystemLanguage::Arabic, "ar"}, {SystemLanguage::Japanese, "ja"},
-    {SystemLanguage::Catalan, nullptr}, {SystemLanguage::Chinese, nullptr}, {SystemLanguage::Danish, nullptr},
-    {SystemLanguage::Dutch, nullptr}, {SystemLanguage::Finnish, nullptr}, {SystemLanguage::French, nullptr},
-    {SystemLanguage::German, nullptr}, {SystemLanguage::Hebrew, nullptr}, {SystemLanguage::Indonesian, nullptr},
-    {SystemLanguage::Italian, nullptr}, {SystemLanguage::Korean, nullptr}, {SystemLanguage::Norwegian, nullptr},
-    {SystemLanguage::Portuguese, nullptr}, {SystemLanguage::Russian, nullptr}, {SystemLanguage::Spanish, nullptr},
-    {SystemLanguage::Swedish, nullptr}, {SystemLanguage::Thai, nullptr}, {SystemLanguage::Ukrainian, nullptr},
-    {SystemLanguage::Vietnamese, nullptr},
-};
+const char* shotName(SystemLanguage language) {
+  switch (language) {
+    case SystemLanguage::English: return "en";
+    case SystemLanguage::Arabic: return "ar";
+    case SystemLanguage::Japanese: return "ja";
+    case SystemLanguage::German: return "de";
+    default: return nullptr;
+  }
+}
 
 // The menu over the whole main scene, as the game shows it.
 SceneBuilder mainSceneContent() { return mainSceneBuilder({.serviceHub = true, .run = true, .menus = false}); }
 
-class Photographer {
+/// The desktop's services, so that the house ad, the rating card and the leaderboard have cards.
+PlatformServices desktopServices(const AppPaths& paths) {
+  DesktopServicesSettings settings;
+  settings.dataDir = paths.dataDir;
+  settings.ads.loadSeconds = 0.1;
+  settings.ads.rewardedSeconds = 30.0;
+  settings.launchesPrograms = false;
+  return makeDesktopServices(settings);
+}
+
+/// The labels shown now that do not fit, as "object: text (size of design)".
+std::string overflowingLabels(Engine& engine) {
+  std::ostringstream out;
+  engine.forEachObject([&](GameObject& o) {
+    const auto* fit = o.getComponent<MenuTextFit>();
+    if (!fit || !o.activeInHierarchy() || !fit->overflowing()) return;
+    const auto* text = o.getComponent<UiText>();
+    out << o.name() << ": \"" << fit->sourceText() << "\" " << text->fontSize << " of " << fit->maxFontSize
+        << " drawn " << fit->drawnSize().x << "x" << fit->drawnSize().y << " in " << text->size.x << "x"
+        << text->size.y << "; ";
+  });
+  return out.str();
+}
+
+class ScreenWalk {
  public:
-  Photographer(MenuSession& session, const char* language) : session_(session) {
-    if (const char* dir = std::getenv("QUIBO_MENU_SCREENSHOTS"); dir && language) {
+  ScreenWalk(MenuSession& session, SystemLanguage language) : session_(session), language_(language) {
+    if (const char* dir = std::getenv("QUIBO_MENU_SCREENSHOTS"); dir && shotName(language)) {
       dir_ = dir;
-      language_ = language;
+      shot_ = shotName(language);
     }
   }
-  void shoot(const std::string& screen) {
-    if (!dir_.empty()) session_.media->requestScreenshot(dir_ / ("menu_" + screen + "_" + language_ + ".png"));
+  /// Lets the screen settle, photographs it when asked to (and `kept`), and checks its labels.
+  void screen(const std::string& name, bool kept = true) {
+    session_.frame(2);
+    if (!dir_.empty() && kept) session_.media->requestScreenshot(dir_ / ("menu_" + name + "_" + shot_ + ".png"));
     session_.frame();
+    EXPECT_EQ(overflowingLabels(session_.engine), "") << systemLanguageName(language_) << ", " << name;
   }
 
  private:
   MenuSession& session_;
-  std::string language_;
+  SystemLanguage language_;
+  std::string shot_;
   std::filesystem::path dir_;
 };
 
-TEST(MenuScreens, EveryScreenHasAFontForEveryCharacterInEveryLanguage) {
-  for (const Language& language : kLanguages) {
-    const bool photographed = language.shotName && std::getenv("QUIBO_MENU_SCREENSHOTS");
-    MenuSession s({.extraScene = photographed ? mainSceneContent() : SceneBuilder{}, .drawn = true, .language = language.language});
-    Photographer camera(s, language.shotName);
-    camera.shoot("first");
+TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
+  const bool photographing = std::getenv("QUIBO_MENU_SCREENSHOTS") != nullptr;
+  for (const SystemLanguage language : testing::kGameLanguages) {
+    const bool photographed = photographing && shotName(language);
+    MenuSession s({.extraScene = photographed ? mainSceneContent() : SceneBuilder(buildServiceHub),
+                   .drawn = true,
+                   .language = language,
+                   .services = desktopServices});
+    ScreenWalk walk(s, language);
+    walk.screen("first");
+    for (int window = 1; window <= 4; ++window) {  // every level's name and lives text
+      s.click("LEVEL");
+      walk.screen(window == 4 ? "levels_last" : "levels_" + std::to_string(window), /*kept=*/window == 4);
+    }
     s.click("Slot1");
-    camera.shoot("play");
+    walk.screen("play");
     s.click("SkinButton");
-    camera.shoot("customise");
+    walk.screen("customise");
     s.click("SkinButton");
     s.click("PLAY");
-    camera.shoot("cover");
+    walk.screen("cover");
     s.frame(12, 0.25f);  // the run's scene
-    for (int point = 0; point < 7; ++point) Playing::Score();
-    camera.shoot("run");
+    for (int point = 0; point < 27; ++point) Playing::Score();
+    walk.screen("run");
+    s.engine.input().setFocused(false);  // the window loses the focus: the run waits for a tap
+    walk.screen("paused");
+    s.engine.input().setFocused(true);
+    s.key("Space");
     Playing::boolStart(true);  // the run ends as the controller ends it
     Playing::mainState(GAME_STATE::GAME_INIT);
     s.engine.loadScene("Main");
-    s.frame();
-    camera.shoot("after_run");
-    EXPECT_TRUE(s.engine.stats().missingGlyphs().empty()) << systemLanguageName(language.language);
+    s.seconds(0.5f);  // the ads have loaded
+    walk.screen("after_run");
+    s.click("Slot0");
+    walk.screen("replay");
+    s.ui().ReviewGame();
+    walk.screen("rating_card");
+    s.click("RatingClose");
+    s.click("Leaderboard");
+    walk.screen("leaderboard_empty");
+    s.click("LeaderboardClose");
+    platform().games().reportScore(1234, "CgkIqLqR2bAeEAIQAQ");
+    s.frame(2);
+    s.click("Leaderboard");
+    walk.screen("leaderboard");
+    s.click("LeaderboardClose");
+    s.click("ADSButton");
+    walk.screen("ad_card");
+    EXPECT_TRUE(s.engine.stats().missingGlyphs().empty()) << systemLanguageName(language);
+    EXPECT_EQ(s.engine.stats().counter("textOverflows"), 0) << systemLanguageName(language);
+  }
+}
+
+// The judgement of a drawn label: a word too long for its box even at 60 %, and a label moved over its
+// sibling, each counted once while it lasts and no more once mended.
+TEST(MenuScreens, LabelsThatDoNotFitAreCountedOnceEach) {
+  struct Case {
+    const char* name;
+    bool playPanel;  // else the level chooser
+    std::function<void(MenuSession&)> spoil;
+    std::function<void(MenuSession&)> mend;
+    int counted;
+  };
+  const Case cases[] = {
+      {"TapCaption", true, [](MenuSession& s) { s.ui().txtTAP->text = "SUPERCALIFRAGILISTICEXPIALIDOCIOUSLY"; },
+       [](MenuSession& s) { s.ui().txtTAP->text = "PLAY"; }, 1},
+      // Both labels of the pair overlap each other.
+      {"LevelLives", false, [](MenuSession& s) { s.ui().txtoptionHEALTH[0]->gameObject().setLocalPosition({0.0f, -18.0f}); },
+       [](MenuSession& s) { s.ui().txtoptionHEALTH[0]->gameObject().setLocalPosition({0.0f, -82.0f}); }, 2},
+  };
+  for (const Case& c : cases) {
+    MenuSession s({.drawn = true});
+    if (c.playPanel) s.click("Slot0");
+    s.frame(2);
+    ASSERT_EQ(s.engine.stats().counter("textOverflows"), 0) << c.name;
+    c.spoil(s);
+    s.frame(5);
+    EXPECT_EQ(s.engine.stats().counter("textOverflows"), c.counted) << c.name;
+    EXPECT_NE(overflowingLabels(s.engine).find(c.name), std::string::npos) << c.name;
+    c.mend(s);
+    s.frame(2);
+    EXPECT_EQ(overflowingLabels(s.engine), "") << c.name;
+    EXPECT_EQ(s.engine.stats().counter("textOverflows"), c.counted) << c.name;
+  }
+}
+
+// The fitting itself, with a font whose every character is 10 × 20 units at size 20.
+TEST(MenuScreens, CaptionsBreakIntoTwoLinesBeforeTheyShrink) {
+  const MeasureText measure = [](const std::string& text, float size) {
+    std::size_t lines = 1, longest = 0, current = 0;
+    for (char c : text) {
+      if (c == '\n') {
+        ++lines;
+        current = 0;
+      } else {
+        longest = std::max(longest, ++current);
+      }
+    }
+    return Vec2{static_cast<float>(longest) * size / 2.0f, static_cast<float>(lines) * size};
+  };
+  struct Case {
+    const char* text;
+    Vec2 box;
+    const char* shown;
+    float size;
+  };
+  const Case cases[] = {
+      {"PLAY", {100, 30}, "PLAY", 20},                     // fits as it is
+      {"TAP TO PLAY NOW", {100, 50}, "TAP TO\nPLAY NOW", 20},  // two lines at full size
+      {"TAP TO PLAY NOW", {100, 25}, "TAP TO PLAY NOW", 200.0f / 15.0f},  // no room for two: shrinks
+      {"TAP TO PLAY", {100, 50}, "TAP TO PLAY", 200.0f / 11.0f},  // one line keeps 91 %: no break
+      {"ÜBERMENSCHLICH", {100, 50}, "ÜBERMENSCHLICH", 0},  // no space to break at
+  };
+  for (const Case& c : cases) {
+    const CaptionFit fit = fitCaption(c.text, c.box, 20.0f, measure);
+    EXPECT_EQ(fit.text, c.shown) << c.text;
+    if (c.size > 0) EXPECT_NEAR(fit.fontSize, c.size, 0.01f) << c.text;
+    EXPECT_LE(fit.drawn.x, c.box.x + 0.01f) << c.text;
+    EXPECT_LE(fit.drawn.y, c.box.y + 0.01f) << c.text;
   }
 }
 

@@ -1,19 +1,24 @@
 // The desktop services' cards over the game: the house ad, the rating card and the leaderboard.
 #include <gtest/gtest.h>
 
+#include "gameplay/main_cam.h"
 #include "menu_fixture.h"
 #include "platform/services/desktop_services.h"
+#include "platform/media/audio.h"
 #include "scenes/hub_content.h"
+#include "scenes/main_scene.h"
 
 namespace quibo {
 namespace {
 
 using testing::MenuSession;
 
-/// The menu and the hub over the desktop services, quick house ads, nothing launched.
+/// The menu and the hub (and, with `run`, the whole run) over the desktop services, quick house ads,
+/// nothing launched.
 struct DesktopSession {
-  DesktopSession()
-      : s({.extraScene = buildServiceHub, .services = [](const AppPaths& paths) {
+  explicit DesktopSession(bool run = false)
+      : s({.extraScene = run ? mainSceneBuilder({.serviceHub = true, .run = true, .menus = false}) : buildServiceHub,
+           .services = [](const AppPaths& paths) {
              DesktopServicesSettings settings;
              settings.dataDir = paths.dataDir;
              settings.ads.loadSeconds = 0.1;
@@ -93,9 +98,103 @@ TEST(ServiceCards, LeaderboardShowsTheBestScoresUntilClosed) {
   const std::string& first = d.s.object("Row").getComponent<UiText>()->text;
   EXPECT_EQ(first.rfind("1.", 0), 0u) << first;
   EXPECT_NE(first.find("42"), std::string::npos) << first;
-  d.s.click("LeaderboardClose");
+  d.s.key("Tab");  // only the card's control takes the focus
+  d.s.key("Tab");
+  d.s.key("Return");
   d.s.frame();
   EXPECT_FALSE(d.s.shown("LeaderboardCard"));
+}
+
+// Back closes the topmost card (an ad closed early earns nothing); only then, on the bare level
+// chooser, does it leave the game.
+TEST(ServiceCards, BackClosesTheOpenCardBeforeItLeavesTheGame) {
+  struct Case {
+    const char* card;
+    std::function<void(DesktopSession&)> open;
+  };
+  const Case cases[] = {
+      {"AdCard", [](DesktopSession& d) { d.s.click("ADSButton"); }},
+      {"RatingCard", [](DesktopSession& d) { d.s.ui().ReviewGame(); }},
+      {"LeaderboardCard", [](DesktopSession& d) { d.s.click("Leaderboard"); }},
+  };
+  for (const Case& c : cases) {
+    for (const char* key : {"Escape", "AC Back", "GamepadB"}) {
+      DesktopSession d;
+      d.afterARun();
+      d.s.frame(3);  // signed in, review information granted
+      c.open(d);
+      d.s.frame();
+      ASSERT_TRUE(d.s.shown(c.card)) << c.card;
+      d.s.key(key);
+      d.s.frame();
+      EXPECT_FALSE(d.s.shown(c.card)) << c.card << " " << key;
+      EXPECT_FALSE(d.s.engine.isQuitRequested()) << c.card << " " << key;
+      EXPECT_TRUE(d.s.shown("OptionPanel")) << c.card;
+      d.s.key(key);
+      EXPECT_TRUE(d.s.engine.isQuitRequested()) << c.card << " " << key;
+    }
+  }
+}
+
+// A card over a live run (the third run's forced interstitial) holds it: the game's time stands and
+// the sound is paused until the card closes.
+TEST(ServiceCards, CardOverARunHoldsItUntilItCloses) {
+  DesktopSession d(/*run=*/true);
+  d.s.seconds(0.5f);  // the interstitial has loaded
+  Playing::intGamePlays(2);
+  d.s.click("Slot0");
+  d.s.click("PLAY");
+  d.s.seconds(2.5f);
+  ASSERT_FALSE(Playing::boolStart());
+  ASSERT_TRUE(d.s.shown("AdCard"));
+  d.s.frame();
+  EXPECT_TRUE(d.s.engine.time().isPaused());
+  EXPECT_EQ(d.s.engine.time().timeScale(), 0.0f);
+  EXPECT_TRUE(audio::isPaused());
+  const double heldAt = d.s.engine.time().time();
+  const GAME_STATE state = Playing::mainState();
+  d.s.key("Space");  // a jump under the card is no jump
+  d.s.seconds(1.0f);
+  EXPECT_EQ(d.s.engine.time().time(), heldAt);
+  EXPECT_EQ(Playing::mainState(), state);
+  d.s.click("AdClose");
+  d.s.frame(3);
+  EXPECT_FALSE(d.s.shown("AdCard"));
+  EXPECT_FALSE(d.s.engine.time().isPaused());
+  EXPECT_FALSE(audio::isPaused());
+  EXPECT_GT(d.s.engine.time().time(), heldAt);
+}
+
+// A run whose window loses the focus waits under the pause cover; once the focus is back, the first
+// tap lets it go on and is no jump.
+TEST(ServiceCards, RunHeldForALostFocusGoesOnWithATap) {
+  DesktopSession d(/*run=*/true);
+  d.s.click("Slot0");
+  d.s.click("PLAY");
+  d.s.seconds(2.5f);
+  ASSERT_FALSE(Playing::boolStart());
+  d.s.engine.input().setFocused(false);
+  d.s.frame(2);
+  EXPECT_TRUE(d.s.engine.time().isPaused());
+  EXPECT_TRUE(d.s.shown("PauseCover"));
+  d.s.engine.input().setFocused(true);
+  d.s.seconds(1.0f);
+  EXPECT_TRUE(d.s.engine.time().isPaused()) << "waits for a tap";
+  const auto heroHeight = [&d] {
+    int height = -1;
+    d.s.engine.forEachObject([&](GameObject& o) {
+      if (auto* cam = o.getComponent<mainCam>()) height = cam->heroHeight();
+    });
+    return height;
+  };
+  const int height = heroHeight();
+  ASSERT_GE(height, 0);
+  d.s.key("Space");
+  d.s.frame(30);
+  EXPECT_FALSE(d.s.engine.time().isPaused());
+  EXPECT_FALSE(d.s.shown("PauseCover"));
+  EXPECT_EQ(heroHeight(), height) << "the tap that resumed was no jump";
+  EXPECT_FALSE(audio::isPaused());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "gameplay/leaderboard.h"
+#include "game_languages.h"
 #include "menu_fixture.h"
+#include "menus/store_placeholder.h"
 #include "platform/io/files.h"
 #include "scenes/hub_content.h"
 #include "state/build_settings.h"
@@ -19,25 +21,38 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }
 
 TEST(Sharing, ScreenshotIsSharedWithTheInvitationOfTheLanguage) {
-  struct Case {
-    SystemLanguage language;
-    std::string tail;
-  };
-  for (const Case& c : {Case{SystemLanguage::Korean, settings::kStoreUrl},
-                        Case{SystemLanguage::English, "iOS: ... Android: ..."}}) {
-    MenuSession s({.drawn = true, .language = c.language});
+  MenuSession s({.drawn = true, .language = SystemLanguage::Korean});
+  s.click("Share");
+  s.frame(5);
+  const auto& shares = s.services.shareSheet->shares();
+  ASSERT_EQ(shares.size(), 1u);
+  const ShareRequest& share = shares[0];
+  EXPECT_TRUE(endsWith(share.body, settings::kStoreUrl)) << share.body;
+  EXPECT_EQ(share.chooserTitle, share.body);
+  EXPECT_EQ(share.subject, "\U0001F496");
+  EXPECT_EQ(share.mimeType, "image/png");
+  EXPECT_EQ(share.filePath, (s.dir.path() / "Quibo_highscore.png").string());
+  EXPECT_TRUE(fileExists(share.filePath));
+}
+
+// The translations spell the placeholder in four ways (spaces, a full-width colon, "Android" in
+// Hebrew): in every language the shared invitation ends with the store's address, keeps its greeting
+// and no placeholder.
+TEST(Sharing, EveryLanguagesInvitationCarriesTheStoreAddress) {
+  for (const SystemLanguage language : testing::kGameLanguages) {
+    MenuSession s({.drawn = true, .language = language});
     s.click("Share");
-    s.frame(5);
+    s.frame(3);
     const auto& shares = s.services.shareSheet->shares();
-    ASSERT_EQ(shares.size(), 1u);
-    const ShareRequest& share = shares[0];
-    EXPECT_TRUE(endsWith(share.body, c.tail)) << share.body;
-    EXPECT_EQ(share.chooserTitle, share.body);
-    EXPECT_EQ(share.subject, "\U0001F496");
-    EXPECT_EQ(share.mimeType, "image/png");
-    EXPECT_EQ(share.filePath, (s.dir.path() / "Quibo_highscore.png").string());
-    EXPECT_TRUE(fileExists(share.filePath));
+    ASSERT_EQ(shares.size(), 1u) << systemLanguageName(language);
+    const std::string& body = shares[0].body;
+    EXPECT_TRUE(endsWith(body, settings::kStoreUrl)) << systemLanguageName(language) << ": " << body;
+    EXPECT_EQ(body.find("..."), std::string::npos) << systemLanguageName(language) << ": " << body;
+    EXPECT_GT(body.size(), std::string(settings::kStoreUrl).size() + 5) << "the greeting stays";
   }
+  EXPECT_EQ(withStoreAddress("no placeholder", "x"), "no placeholder");
+  EXPECT_EQ(withStoreAddress("iOS only", "x"), "iOS only");
+  EXPECT_EQ(withStoreAddress("... then iOS", "x"), "... then iOS");
 }
 
 TEST(Sharing, TwoQuickSharesOpenTwoSheetsAndAMissingCaptureNone) {
@@ -99,10 +114,10 @@ TEST(Sharing, RatingLaunchesTheInAppReviewOnceThenTheStorePage) {
   ASSERT_EQ(s.services.review->launchCalls.size(), 1u);
   s.services.review->launchCalls[0].call->complete(0);
   s.frame(2);
-  s.ui().ReviewGame();  // the information served one launch
+  s.ui().ReviewGame();  // the information served one launch: now the store's page again
   s.frame();
   EXPECT_EQ(s.services.review->launchCalls.size(), 1u);
-  EXPECT_EQ(s.device->openedUrls().size(), 1u);
+  EXPECT_EQ(s.device->openedUrls(), (std::vector<std::string>{settings::kStoreUrl, settings::kStoreUrl}));
 }
 
 }  // namespace

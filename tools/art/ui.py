@@ -280,17 +280,21 @@ def panel_small():
 
 
 @sprite(U + "level_slot.png", group="ui",
-        note="`spriteOptionHARDON`: a level slot; near-white because the menu tints it green")
+        note="`spriteOptionHARDON`: a level slot, light neutral greys made for the menu's green tint")
 def level_slot():
+    # The menu tints the slot pure green, so only each grey's lightness shows: a soft body, a darker
+    # star that stands out of its plate, and the lightest band under the level's name and lives, where
+    # the dark text sits.
     c = Canvas(150, 190)
     m = c.rrect(6, 6, 144, 182, 22)
     c.drop_shadow(m, 0, 4, 3, 0.25)
     c.paint(c.dilate(m, 2.5), GREY)
-    c.paint(m, WHITE)
+    c.paint(m, hexc("#d2d6d2"))
     c.paint(c.rim(m, 0, -8), GREY_LIGHT)
-    c.paint(c.rim(m, 0, 5) * c.erode(m, 3), WHITE)
-    c.paint(c.rrect(16, 16, 134, 74, 14), hexc("#eef0f5"))
-    c.paint(g_star(c, 75, 44, 20) * 1.0, hexc("#dfe3ec"))
+    c.paint(c.rim(m, 0, 5) * c.erode(m, 3), hexc("#e6e9e6"))
+    c.paint(c.rrect(16, 16, 134, 74, 14), hexc("#e9ece9"))
+    c.paint(g_star(c, 75, 44, 20) * 1.0, hexc("#8f978f"))
+    c.paint(c.rrect(11, 86, 139, 177, 14), hexc("#f4f6f4"))
     return c.image()
 
 

@@ -46,8 +46,12 @@ class Input {
   void claimPress() { pressClaimed_ = true; }
   bool isPressClaimed() const { return pressClaimed_; }
 
+  /// Whether the game's window has the keyboard focus (and the app is in the foreground).
+  bool focused() const { return focused_; }
+
   // Fed by the platform (or a script) before the frame runs.
   void beginFrame();
+  void setFocused(bool focused) { focused_ = focused; }
   void keyDown(std::string key);
   void keyUp(std::string key);
   void mouseMoved(Vec2 position) { mousePosition_ = position; }
@@ -66,6 +70,7 @@ class Input {
   std::vector<Vec2> presses_;
   std::vector<std::string> clicks_;
   bool pressClaimed_ = false;
+  bool focused_ = true;
 };
 
 }  // namespace quibo

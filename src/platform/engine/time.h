@@ -18,9 +18,17 @@ class Time {
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float fixedDeltaTime() const { return kFixedStep; }
 
+  /// The scale of the current frame: 0 while paused.
   float timeScale() const { return timeScale_; }
-  /// Takes effect from the next frame on; negative values count as 0.
+  /// Takes effect from the next frame on; negative values count as 0. Set while paused, it is the
+  /// scale that the game resumes with.
   void setTimeScale(float scale) { pendingTimeScale_ = scale < 0.0f ? 0.0f : scale; }
+
+  /// Pauses the game's time (scale 0, no physics step, no timed call or task wait running out) or
+  /// resumes it with the scale it had, from the next frame on; the unscaled clock runs on.
+  void setPaused(bool paused) { pendingPaused_ = paused; }
+  /// Whether the current frame is paused.
+  bool isPaused() const { return paused_; }
 
   /// Scaled time since the engine started, and since the current scene was loaded.
   double time() const { return time_; }
@@ -30,7 +38,8 @@ class Time {
  private:
   friend class Engine;
   void beginFrame(float unscaledDt) {
-    timeScale_ = pendingTimeScale_;
+    paused_ = pendingPaused_;
+    timeScale_ = paused_ ? 0.0f : pendingTimeScale_;
     unscaledDeltaTime_ = unscaledDt;
     deltaTime_ = unscaledDt * timeScale_;
     time_ += deltaTime_;
@@ -41,6 +50,8 @@ class Time {
   float unscaledDeltaTime_ = 0.0f;
   float timeScale_ = 1.0f;
   float pendingTimeScale_ = 1.0f;
+  bool paused_ = false;
+  bool pendingPaused_ = false;
   double time_ = 0.0;
   double sceneLoadTime_ = 0.0;
   std::uint64_t frameCount_ = 0;

@@ -18,6 +18,39 @@ std::string keyName(SDL_Keycode key) {
   return name ? name : "";
 }
 
+// A controller's buttons as the game names its keys: A taps and presses, B goes back, the pad moves
+// the menu's focus.
+const char* controllerButtonName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "GamepadA";
+    case SDL_CONTROLLER_BUTTON_B: return "GamepadB";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "GamepadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "GamepadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "GamepadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "GamepadRight";
+    default: return nullptr;
+  }
+}
+
+// The left stick as the pad: pushed past the threshold it holds the pad's key of that side, back
+// towards the centre it lets go (a gap between the two keeps a shaky stick from repeating).
+void stickMoved(Input& input, Uint8 axis, Sint16 value) {
+  constexpr int kPushed = 16000;
+  constexpr int kCentred = 8000;
+  const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
+  if (!across && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  const char* lower = across ? "GamepadLeft" : "GamepadUp";    // SDL's y grows downwards
+  const char* upper = across ? "GamepadRight" : "GamepadDown";
+  if (value <= -kPushed) {
+    input.keyDown(lower);
+  } else if (value >= kPushed) {
+    input.keyDown(upper);
+  } else if (value > -kCentred && value < kCentred) {
+    if (input.getKey(lower)) input.keyUp(lower);
+    if (input.getKey(upper)) input.keyUp(upper);
+  }
+}
+
 Touch touchOf(const SDL_TouchFingerEvent& e, TouchPhase phase, const Display& display) {
   return Touch{static_cast<int>(e.fingerId), phase,
                Vec2{e.x * static_cast<float>(display.width()), e.y * static_cast<float>(display.height())}};
@@ -48,19 +81,27 @@ void WindowEvents::pumpEvents(Engine& engine) {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         setPaused(true);
+        input.setFocused(false);
         platform().preferences().flush();  // the system may end a backgrounded app without another word
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         setPaused(false);
+        input.setFocused(true);
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN: setPaused(true); break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            setPaused(true);
+            input.setFocused(false);
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SHOWN: setPaused(false); break;
+          case SDL_WINDOWEVENT_SHOWN:
+            setPaused(false);
+            input.setFocused(true);
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: display_.refreshSize(); break;
           default: break;
         }
@@ -77,10 +118,13 @@ void WindowEvents::pumpEvents(Engine& engine) {
         SDL_GameControllerOpen(e.cdevice.which);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.keyDown("GamepadA");
+        if (const char* name = controllerButtonName(e.cbutton.button)) input.keyDown(name);
         break;
       case SDL_CONTROLLERBUTTONUP:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.keyUp("GamepadA");
+        if (const char* name = controllerButtonName(e.cbutton.button)) input.keyUp(name);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        stickMoved(input, e.caxis.axis, e.caxis.value);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
