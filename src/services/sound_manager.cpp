@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "boot/skin_file.h"
 #include "localisation/json_data.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/io/app_paths.h"
@@ -25,12 +26,24 @@ constexpr const char* kChannelId = "Android_quibo_1";
 constexpr float kPollSeconds = 0.01f;
 
 /// The sprite of the cached file `name`.png: the whole image, pivot at its centre, 100 pixels per
-/// unit. A name that is not a plain file name opens nothing; it, a vanished file and one that does
-/// not decode all give a placeholder, so the list keeps one entry per counted name.
-Sprite cachedSprite(const std::string& name) {
+/// unit. A name that is not a plain file name opens nothing; it, a vanished file, one that is not a
+/// skin-sized PNG or does not decode, and one past the decode budget all give a placeholder, so the
+/// list keeps one entry per counted name. A file that is there but fails the header check or the
+/// decode is removed: the next start fetches it again.
+Sprite cachedSprite(const std::string& name, SkinDecodeBudget& budget) {
   const std::string fileName = name + ".png";
   if (!isPlainFileName(fileName) || name.empty()) return Sprite(Image::placeholder(name));
-  return Sprite(platform().textures().load(platform().paths().dataDir / fileName));
+  const std::filesystem::path path = platform().paths().dataDir / fileName;
+  const std::optional<std::vector<std::uint8_t>> head = readFileHead(path, kPngHeaderBytes);
+  const PngHeader header = head ? checkSkinHeader(*head) : PngHeader{};
+  if (!header.ok()) {
+    if (head) deleteFile(path);
+    return Sprite(Image::placeholder(name));
+  }
+  if (!budget.reserve(header)) return Sprite(Image::placeholder(name));  // a sound file, kept
+  Sprite sprite(platform().textures().load(path));
+  if (sprite.isPlaceholder()) deleteFile(path);
+  return sprite;
 }
 
 }  // namespace
@@ -136,11 +149,12 @@ void SoundManager::LoadSKIN() {
       {ListBrick0Sprite, Playing::spriteBrick0Name(), Playing::spriteBrick0Count()},
       {ListBrick1Sprite, Playing::spriteBrick1Name(), Playing::spriteBrick1Count()},
   };
+  SkinDecodeBudget budget;
   for (const Kind& kind : kinds) {
     for (int i = 0; i < kind.count; ++i) {
       const std::size_t at = static_cast<std::size_t>(i);
       // A count beyond its name array still gets one entry per counted name.
-      kind.list.push_back(cachedSprite(at < kind.names.size() ? kind.names[at] : std::string()));
+      kind.list.push_back(cachedSprite(at < kind.names.size() ? kind.names[at] : std::string(), budget));
     }
   }
 }

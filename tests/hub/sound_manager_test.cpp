@@ -13,6 +13,7 @@
 #include "scenes/hub_content.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
+#include "support/png_bytes.h"
 #include "support/temp_dir.h"
 
 namespace quibo {
@@ -226,21 +227,28 @@ TEST_F(Hub, TheSkinLibraryHoldsOneSpritePerCountedName) {
   EXPECT_EQ(platform().textures().failureCount(), failures);
 
   writePng(dir / "b1.png", 64, 48);
-  std::ofstream(dir / "b3.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not really";
+  std::ofstream(dir / "b3.png", std::ios::binary) << testing::pngClaiming(64, 48, "not really");
+  std::ofstream(dir / "b4.png", std::ios::binary) << testing::pngClaiming(4096, 4096, "a bomb");
+  std::ofstream(dir / "b5.png", std::ios::binary) << "<html>not a picture</html>";
   Playing::spriteBodyName()[0] = "b1";
   Playing::spriteBodyName()[1] = "b2";  // vanished
   Playing::spriteBodyName()[2] = "b3";  // does not decode
-  Playing::spriteBodyCount(3);
+  Playing::spriteBodyName()[3] = "b4";  // claims far more than a skin
+  Playing::spriteBodyName()[4] = "b5";  // no PNG at all
+  Playing::spriteBodyCount(5);
   Playing::spriteBrick1Name()[0] = "../outside";  // never opened
   Playing::spriteBrick1Count(1);
   const SoundManager& hub = load();
-  ASSERT_EQ(hub.ListBodySprite.size(), 3u);
+  ASSERT_EQ(hub.ListBodySprite.size(), 5u);
   EXPECT_FLOAT_EQ(hub.ListBodySprite[0].worldSize().x, 0.64f);
   EXPECT_FLOAT_EQ(hub.ListBodySprite[0].worldSize().y, 0.48f);
   EXPECT_EQ(hub.ListBodySprite[0].pivot(), (Vec2{0.5f, 0.5f}));
   EXPECT_FALSE(hub.ListBodySprite[0].isPlaceholder());
   EXPECT_TRUE(hub.ListBodySprite[1].isPlaceholder());
-  EXPECT_TRUE(hub.ListBodySprite[2].isPlaceholder());
+  for (std::size_t i = 2; i < 5; ++i) EXPECT_TRUE(hub.ListBodySprite[i].isPlaceholder()) << i;
+  // What failed is gone from the cache, so that the next start fetches it again; the good file stays.
+  EXPECT_TRUE(std::filesystem::exists(dir / "b1.png"));
+  for (const char* gone : {"b3.png", "b4.png", "b5.png"}) EXPECT_FALSE(std::filesystem::exists(dir / gone)) << gone;
   ASSERT_EQ(hub.ListBrick1Sprite.size(), 1u);
   EXPECT_TRUE(hub.ListBrick1Sprite[0].isPlaceholder());
   EXPECT_TRUE(hub.ListEyeSprite.empty());
