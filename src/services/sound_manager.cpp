@@ -5,6 +5,7 @@
 
 #include "boot/skin_file.h"
 #include "localisation/json_data.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/io/app_paths.h"
 #include "platform/io/device.h"
@@ -165,26 +166,40 @@ void SoundManager::setUpAdvertising() {
 
   // The handlers may run on the service's own thread: they only set atomics or ask for the next load.
   adVideo = service.createAd();
-  Ad* video = adVideo.get();
+  videoLoads = std::make_unique<AdReloader>(*adVideo, AdType::RewardedVideo);
+  AdReloader* video = videoLoads.get();
   AdHandlers videoHandlers;
+  videoHandlers.loaded = [video] { video->loaded(); };
+  videoHandlers.loadFailed = [video] { video->failed(); };
   videoHandlers.videoCompleted = [this] { get2Health = true; };
-  videoHandlers.closed = [video] { video->load(AdType::RewardedVideo); };
+  videoHandlers.closed = [video] { video->load(); };
   adVideo->subscribe(std::move(videoHandlers));
-  adVideo->load(AdType::RewardedVideo);
+  video->load();
 
   adInitial = service.createAd();
-  Ad* interstitial = adInitial.get();
+  interstitialLoads = std::make_unique<AdReloader>(*adInitial, AdType::Automatic);
+  AdReloader* interstitial = interstitialLoads.get();
   AdHandlers interstitialHandlers;
-  interstitialHandlers.loaded = [this] { booladInitial = true; };
+  interstitialHandlers.loaded = [this, interstitial] {
+    interstitial->loaded();
+    booladInitial = true;
+  };
+  interstitialHandlers.loadFailed = [interstitial] { interstitial->failed(); };
   interstitialHandlers.shown = [this] {
     if (!boolforceAd) get1Health = true;
   };
   interstitialHandlers.closed = [this, interstitial] {
     booladInitial = false;
-    interstitial->load(AdType::Automatic);
+    interstitial->load();
   };
   adInitial->subscribe(std::move(interstitialHandlers));
-  adInitial->load(AdType::Automatic);
+  interstitial->load();
+}
+
+void SoundManager::frameTick() {
+  const double seconds = engine().time().unscaledDeltaTime();
+  if (videoLoads) videoLoads->tick(seconds);
+  if (interstitialLoads) interstitialLoads->tick(seconds);
 }
 
 bool SoundManager::HandleRewardedAdisOK() {

@@ -254,5 +254,35 @@ TEST_F(Hub, TheSkinLibraryHoldsOneSpritePerCountedName) {
   EXPECT_TRUE(hub.ListEyeSprite.empty());
 }
 
+TEST_F(Hub, AFailedAdLoadIsRetriedAfter30SecondsDoublingTo10MinutesOneLoadAtATime) {
+  load();
+  RecordingAdvertising& ads = *services.advertising;
+  // Seconds of game time until the ad asks for its next load, for ad 0 (the rewarded video).
+  auto secondsToNextLoad = [&] {
+    const std::size_t before = ads.ad(0).loads.size();
+    for (int s = 1; s <= 1200; ++s) {
+      engine->runFrame(1.0f);
+      if (ads.ad(0).loads.size() > before) return s;
+    }
+    return -1;
+  };
+  std::vector<int> pauses;
+  for (int failure = 0; failure < 7; ++failure) {
+    fireFromAnotherThread(ads, 0, AdEvent::LoadFailed);
+    pauses.push_back(secondsToNextLoad());
+  }
+  EXPECT_EQ(pauses, (std::vector<int>{30, 60, 120, 240, 480, 600, 600}));
+
+  // A load that succeeds starts the pauses over; a close while a load is in flight adds none.
+  fireFromAnotherThread(ads, 0, AdEvent::Loaded);
+  fireFromAnotherThread(ads, 0, AdEvent::Closed);
+  const std::size_t loads = ads.ad(0).loads.size();
+  fireFromAnotherThread(ads, 0, AdEvent::Closed);
+  EXPECT_EQ(ads.ad(0).loads.size(), loads);
+  fireFromAnotherThread(ads, 0, AdEvent::LoadFailed);
+  EXPECT_EQ(secondsToNextLoad(), 30);
+  EXPECT_EQ(ads.ad(1).loads.size(), 1u);  // the interstitial, which never failed, loaded once
+}
+
 }  // namespace
 }  // namespace quibo
