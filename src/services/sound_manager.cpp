@@ -108,7 +108,7 @@ void SoundManager::RequestAuthorization() {
     Notification reminder;
     reminder.title = JsonData::getChipByID("Hello");  // a greeting drawn anew for each reminder
     reminder.text = "\U0001F496";
-    reminder.fireTime = now + std::chrono::hours(24 * days);
+    reminder.fireTime = WallClock::addLocalDays(now, days);  // the same local time, across a clock change
     service.schedule(reminder, kChannelId);
   }
 }

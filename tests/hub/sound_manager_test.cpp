@@ -110,6 +110,33 @@ TEST_F(Hub, EveryEnableKeepsTheScreenOnAndReplacesTheThreeReminders) {
   EXPECT_EQ(services.games->signInCalls.size(), 2u);
 }
 
+TEST_F(Hub, RemindersFireAtTheSameLocalTimeAcrossAClockChange) {
+  // Central European time without the zone database: CET, and CEST from the last Sunday of March.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const struct {
+    long long nowUtc;
+    long long fireUtc[3];  // 1, 7 and 30 local days later, at the same local time
+  } cases[] = {
+      // Saturday 2027-03-27 12:00 CET, the day before the clocks go forward: 23, 167 and 719 hours.
+      {1806145200, {1806228000, 1806746400, 1808733600}},
+      // Saturday 2027-10-30 12:00 CEST, the day before they go back: 25, 169 and 721 hours.
+      {1824890400, {1824980400, 1825498800, 1827486000}},
+      // Thursday 2027-12-16 12:00 CET, no change in reach: whole days.
+      {1828954800, {1829041200, 1829559600, 1831546800}},
+  };
+  for (const auto& c : cases) {
+    freshPlatform();
+    now = WallClock::TimePoint(std::chrono::seconds(c.nowUtc));
+    load();
+    const auto& scheduled = services.notifications->scheduled();
+    ASSERT_EQ(scheduled.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(scheduled[i].notification.fireTime, WallClock::TimePoint(std::chrono::seconds(c.fireUtc[i])))
+          << c.nowUtc << " reminder " << i;
+  }
+}
+
 TEST_F(Hub, TheReviewIsOfferedOnDays3And11And26Only) {
   const struct {
     int daysBefore;  // "QuiboDays" on the previous day
