@@ -112,6 +112,7 @@ nlohmann::ordered_json Report::hubJson(PlatformContext& platform) {
   out["rewardedVideoReady"] = hub->isRewardedVideoReady();
   out["interstitialLoaded"] = hub->isInterstitialLoaded();
   out["isAndroidUserReview"] = hub->isAndroidUserReview;
+  out["skinPlaceholders"] = hub->skinPlaceholderCount();
   return out;
 }
 

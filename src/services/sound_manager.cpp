@@ -160,6 +160,13 @@ void SoundManager::LoadSKIN() {
   }
 }
 
+int SoundManager::skinPlaceholderCount() const {
+  int count = 0;
+  for (const auto* list : {&ListBodySprite, &ListEyeSprite, &ListMouthSprite, &ListBrick0Sprite, &ListBrick1Sprite})
+    for (const Sprite& sprite : *list) count += sprite.isPlaceholder() ? 1 : 0;
+  return count;
+}
+
 void SoundManager::setUpAdvertising() {
   AdvertisingService& service = platform().advertising();
   service.recordConsent({"pas", false, WallClock::unixMilliseconds(platform().clock().now())});

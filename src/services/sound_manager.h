@@ -59,6 +59,8 @@ class SoundManager : public Singleton<SoundManager> {
   int daysPlayed() const { return intPlays; }
   bool isRewardedVideoReady() const { return adVideo && adVideo->isReady(); }
   bool isInterstitialLoaded() const { return booladInitial; }
+  /// Entries of the five sprite lists that stand in for a file that could not be used.
+  int skinPlaceholderCount() const;
 
   void enabled() override;
   void started() override;

@@ -278,6 +278,7 @@ TEST_F(Hub, TheSkinLibraryHoldsOneSpritePerCountedName) {
   for (const char* gone : {"b3.png", "b4.png", "b5.png"}) EXPECT_FALSE(std::filesystem::exists(dir / gone)) << gone;
   ASSERT_EQ(hub.ListBrick1Sprite.size(), 1u);
   EXPECT_TRUE(hub.ListBrick1Sprite[0].isPlaceholder());
+  EXPECT_EQ(hub.skinPlaceholderCount(), 5);
   EXPECT_TRUE(hub.ListEyeSprite.empty());
 }
 
