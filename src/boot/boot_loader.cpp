@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "boot/skin_file.h"
+#include "platform/media/skin_file.h"
 #include "boot/sprite_catalogue.h"
 #include "boot/version_check.h"
 #include "localisation/json_data.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "boot/skin_file.h"
+#include "platform/media/skin_file.h"
 #include "localisation/json_data.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/wall_clock.h"

@@ -8,9 +8,9 @@
 
 namespace quibo {
 
-/// The rules a skin sprite's file keeps, wherever it comes from (a download, the cache) and whoever
-/// decodes it. Everything here reads at most a header, and all but keepCachedSkin is pure, so a
-/// worker thread that decodes sprites can apply the same checks.
+/// The rules a skin sprite's file keeps, wherever it comes from (a download, the sprite cache) and
+/// whoever decodes it. Everything here reads at most a header, and all but keepCachedSkin is pure, so
+/// a worker thread that decodes sprites can apply the same checks.
 
 /// Largest width or height of a skin sprite. The game's skins are a few dozen pixels a side; a file
 /// that claims more is not one (a decompression bomb declares thousands).

@@ -1,4 +1,4 @@
-#include "boot/skin_file.h"
+#include "platform/media/skin_file.h"
 
 #include "platform/io/files.h"
 
