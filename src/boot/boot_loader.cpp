@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/media/skin_file.h"
 #include "boot/sprite_catalogue.h"
 #include "boot/version_check.h"
 #include "localisation/json_data.h"
@@ -13,6 +12,7 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/http_client.h"
+#include "platform/media/skin_file.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "state/build_settings.h"

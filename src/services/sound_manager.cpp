@@ -3,7 +3,6 @@
 #include <chrono>
 #include <string>
 
-#include "platform/media/skin_file.h"
 #include "localisation/json_data.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/wall_clock.h"
@@ -11,6 +10,7 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/preference_store.h"
+#include "platform/media/skin_file.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 #include "platform/services/platform_services.h"
