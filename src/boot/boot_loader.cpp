@@ -67,8 +67,9 @@ Task BootLoader::waitFor(const bool& flag) {
 
 void BootLoader::physicsTick() {
   if (boolNext) {
-    // A skip still lists what the cache holds, once the catalogue has been read: the main scene's
-    // sprite library is built from these lists when it starts.
+    // A skip still lists what the cache holds: the main scene's sprite library is built from these
+    // lists when it starts. The skip control shows before the loading pass reads the catalogue.
+    if (!dic) readCatalogue();
     if (dic) countCachedSprites();
     LoadMain();
     return;

@@ -47,8 +47,8 @@ class BootLoader : public Component {
   void started() override;
   void physicsTick() override;
 
-  /// Leaves for the main scene at the next physics tick, from any step. A download still in flight
-  /// writes nothing, and the loading pass stops at its next entry.
+  /// Leaves for the main scene at the next physics tick, from any step, listing what the cache holds
+  /// first. A download still in flight writes nothing, and the loading pass stops at its next entry.
   void Next();
 
   /// Catalogue entries processed so far (found in the cache, or fetched and counted as done).

@@ -148,7 +148,8 @@ TEST_P(SlowManifestTest, EndsByItsLimitAndTheBootGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Drips, SlowManifestTest, ::testing::Values(DripCase{30, "stall"}, DripCase{400, "deadline"}));
 
 TEST_F(BootTest, TheSkipControlIsThereFromTheVersionCheckOn) {
-  catalogue("{}");
+  catalogue(R"({"have":{"TYP":"B","ITY":0}})");
+  putInCache("have");
   server.hold("Update.json");
   bool activeDuringCheck = false;
   double pressedAt = -1;
@@ -164,6 +165,7 @@ TEST_F(BootTest, TheSkipControlIsThereFromTheVersionCheckOn) {
   ASSERT_TRUE(outcome.reachedMain);
   EXPECT_TRUE(activeDuringCheck);
   EXPECT_LT(outcome.leftAt - pressedAt, 3 * kFrame);
+  EXPECT_EQ(Playing::spriteBodyCount(), 1);  // what the cache holds is listed all the same
 }
 
 TEST_F(BootTest, PastTheFetchingBudgetNoDownloadStartsAndTheCacheIsStillListed) {

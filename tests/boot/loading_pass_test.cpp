@@ -206,7 +206,7 @@ TEST_F(BootTest, NextDuringADownloadWritesNothingAndStillListsTheCache) {
   EXPECT_EQ(Playing::spriteBodyName()[0], "have");
 }
 
-TEST_F(BootTest, NextDuringTheIntroLeavesAtOnceWithTheCountsAsTheyWere) {
+TEST_F(BootTest, NextDuringTheIntroLeavesAtOnceAndStillListsTheCache) {
   catalogue(R"({"have":{"TYP":"B","ITY":40}})");
   putInCache("have");
   int frames = 0;
@@ -216,7 +216,7 @@ TEST_F(BootTest, NextDuringTheIntroLeavesAtOnceWithTheCountsAsTheyWere) {
 
   ASSERT_TRUE(outcome.reachedMain);
   EXPECT_LT(outcome.leftAt, 12 * kFrame);
-  EXPECT_EQ(Playing::spriteBodyCount(), 0);
+  EXPECT_EQ(Playing::spriteBodyCount(), 1);
   EXPECT_THAT(server.requests(), IsEmpty());
 }
 
