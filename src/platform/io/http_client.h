@@ -44,7 +44,7 @@ class HttpRequest {
   const std::string& url() const { return url_; }
   bool isDone() const { return outcome_ != Outcome::Pending; }
   /// No HTTP response: refused address, no connection, name lookup failed, connection lost, stall,
-  /// body over the size cap, redirect to a refused scheme.
+  /// deadline passed, body over the size cap, redirect to a refused scheme (failure() says which).
   bool isNetworkError() const { return outcome_ == Outcome::NetworkError; }
   /// A response with a status of 400 or above.
   bool isHttpError() const { return outcome_ == Outcome::HttpError; }
