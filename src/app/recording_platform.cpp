@@ -13,7 +13,7 @@ RecordingPlatform makeRecordingPlatform(const RecordingPlatformSettings& setting
   parts.contentBase = settings.contentBase.empty() ? defaultContentBase(settings.assetsDir) : settings.contentBase;
   const bool inMemory = settings.dataDir.empty() || settings.preferencesInMemory;
   parts.preferences = inMemory ? PreferenceStore::inMemory() : PreferenceStore::open(settings.dataDir);
-  parts.http = std::make_unique<CurlHttpClient>();
+  parts.http = std::make_unique<CurlHttpClient>(settings.httpLimits);
   auto device = std::make_unique<RecordingDevice>();
   device->deviceLanguage = settings.language;
   made.device = device.get();

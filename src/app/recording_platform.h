@@ -7,6 +7,7 @@
 
 #include "platform/io/app_paths.h"
 #include "platform/io/device.h"
+#include "platform/io/http_client.h"
 #include "platform/platform_context.h"
 #include "platform/services/recording_services.h"
 
@@ -23,6 +24,8 @@ struct RecordingPlatformSettings {
   bool preferencesInMemory = false;
   /// The services, made from the paths; empty: recording doubles.
   std::function<PlatformServices(const AppPaths&)> services;
+  /// The HTTP client's limits (tests of slow servers lower them).
+  HttpLimits httpLimits = {};
 };
 
 /// A platform for tests: a real preference store (a file, or memory) and a real HTTP client, with

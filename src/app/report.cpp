@@ -115,6 +115,7 @@ nlohmann::ordered_json Report::hubJson(PlatformContext& platform) {
   out["rewardedVideoReady"] = hub->isRewardedVideoReady();
   out["interstitialLoaded"] = hub->isInterstitialLoaded();
   out["isAndroidUserReview"] = hub->isAndroidUserReview;
+  out["skinPlaceholders"] = hub->skinPlaceholderCount();
   return out;
 }
 
@@ -126,6 +127,7 @@ nlohmann::ordered_json Report::httpJson(PlatformContext& platform) {
     entry["status"] = request->status();
     entry["outcome"] = std::string(outcomeName(request->outcome()));
     if (!request->errorText().empty()) entry["error"] = request->errorText();
+    if (request->isNetworkError()) entry["failure"] = std::string(failureName(request->failure()));
     log.push_back(std::move(entry));
   }
   return log;

@@ -1,5 +1,6 @@
 #include "boot/boot_loader.h"
 
+#include <chrono>
 #include <memory>
 
 #include "boot/sprite_catalogue.h"
@@ -11,6 +12,7 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/http_client.h"
+#include "platform/media/skin_file.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "state/build_settings.h"
@@ -44,12 +46,13 @@ Task BootLoader::startUp() {
   startTask(longWait());
   co_await waitFor(waitURL);
 
+  // The skip control is there from the version check on: a slow server never holds the player.
+  if (nextMainGame) nextMainGame->setActive(true);
   waitURL = false;
   startTask(GetNewVersion());
   co_await waitFor(waitURL);
 
   if (loaderText) loaderText->text = JsonData::getChipByID("Loading...");
-  if (nextMainGame) nextMainGame->setActive(true);
   waitURL = false;
   startTask(LoadSprite());
   co_await waitFor(waitURL);
@@ -64,8 +67,9 @@ Task BootLoader::waitFor(const bool& flag) {
 
 void BootLoader::physicsTick() {
   if (boolNext) {
-    // A skip still lists what the cache holds, once the catalogue has been read: the main scene's
-    // sprite library is built from these lists when it starts.
+    // A skip still lists what the cache holds: the main scene's sprite library is built from these
+    // lists when it starts. The skip control shows before the loading pass reads the catalogue.
+    if (!dic) readCatalogue();
     if (dic) countCachedSprites();
     LoadMain();
     return;
@@ -103,9 +107,9 @@ Task BootLoader::GetNewVersion() {
   // The manifest is a few hundred bytes; a body far larger is not one, and is not parsed.
   if (request->outcome() == HttpRequest::Outcome::Ok && request->bytes().size() <= kMaxManifestBytes) {
     dic1 = JsonDocument::parse(request->text());
-    if (dic1 && dic1->root().isObject()) {
+    if (dic1) {
       const ManifestCheck check = checkManifest(dic1->root(), versionName());
-      Playing::facebook(check.communityPage);
+      if (check.communityPage) Playing::facebook(*check.communityPage);
       if (check.newVersion) {
         if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
         platform().device().openUrl(settings::kStoreUrl);  // the game's page in the app store
@@ -137,20 +141,26 @@ Task BootLoader::LoadSprite() {
   removeLeftoverTemporaryFiles(platform().paths().dataDir);
   readCatalogue();
   if (boolNext) co_return;
+  const auto fetchingEnds = std::chrono::steady_clock::now() + fetchingBudget;
   if (dic) {
     for (const JsonMember& entry : dic->root().members()) {
       if (boolNext) break;
       const std::optional<std::string> fileName = spriteFileName(entry.key);
-      if (!fileName) continue;
+      if (!fileName) {
+        ++loading;  // skipped for good, but processed: the bar still fills
+        continue;
+      }
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
       if (!cached) break;  // no data directory: nothing can be cached
-      if (fileExists(*cached)) {
+      if (keepCachedSkin(*cached)) {
         boolWaitTime = false;
         startTask(shortWait());
         co_await waitFor(boolWaitTime);
         ++loading;
         continue;
       }
+      // Past the budget the rest waits for the next start, as after a lost connection.
+      if (std::chrono::steady_clock::now() >= fetchingEnds) break;
       waitPNG = false;
       boolDownOK = false;
       startTask(GetSprite(*fileName, isOptionalSprite(entry.value)));
@@ -167,11 +177,20 @@ Task BootLoader::GetSprite(std::string file_name, bool downErr) {
   co_await untilDone(request);
   if (request->isHttpError()) {
     if (downErr) boolDownOK = true;
-  } else if (request->outcome() == HttpRequest::Outcome::Ok && !boolNext) {
-    // Written whole or not at all. A write that fails (a full disk) does not count as done: the
-    // pass ends, as nothing more could be kept either.
-    const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name);
-    if (path && writeFileAtomically(*path, request->bytes())) boolDownOK = true;
+  } else if (request->isNetworkError()) {
+    // Only a lost network ends the pass; a failure of this one file (a refused redirect, the size
+    // cap, the stall limit or the deadline) skips it, and the next start asks for it again.
+    if (request->failure() != HttpRequest::Failure::Connection) boolDownOK = true;
+  } else if (!boolNext) {
+    const bool isSprite = request->status() >= 200 && request->status() < 300 && isSkinPng(request->bytes());
+    if (!isSprite) {
+      boolDownOK = true;  // an error page, an empty or unfinished answer: skipped, nothing written
+    } else {
+      // Written whole or not at all. A write that fails (a full disk) does not count as done: the
+      // pass ends, as nothing more could be kept either.
+      const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name);
+      if (path && writeFileAtomically(*path, request->bytes())) boolDownOK = true;
+    }
   }
   waitPNG = true;
 }
@@ -183,7 +202,7 @@ void BootLoader::countCachedSprites() {
       const std::optional<std::string> fileName = spriteFileName(entry.key);
       if (!fileName) continue;
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
-      if (!cached || !fileExists(*cached)) continue;
+      if (!cached || !keepCachedSkin(*cached)) continue;
       const std::optional<SpriteKind> kind = spriteKindOf(entry.value.member("TYP").text());
       if (!kind) continue;
       auto [names, counter] = [&]() -> std::pair<NameList&, std::int32_t&> {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +22,15 @@ class UiText;
 /// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
 ///
 /// The steps hand over through the boolean fields below, each polled every 0.01 s; no wait has a
-/// time limit of its own, and every step ends (the HTTP client's limits end a stalled request), so
-/// the sequence always reaches the main scene.
+/// time limit of its own, and every step ends (the HTTP client's limits end a slow request, and
+/// `fetchingBudget` the pass), so the sequence always reaches the main scene. The skip control
+/// (`nextMainGame`, bound to Next) is shown from the version check on.
+///
+/// Only files that start as a skin-sized PNG count as cached: a cached file that does not is
+/// removed and fetched again, and a download is written only when it is a 2xx whose body passes.
+/// A download that fails on its own (a refused redirect, the size cap, a stall, the deadline, a body
+/// that is no sprite) skips its entry; a lost connection, or an HTTP error of a required sprite,
+/// ends the pass.
 class BootLoader : public Component {
  public:
   /// Set in the scene: the loading bar (its local scale is animated), the object shown when the
@@ -30,12 +38,17 @@ class BootLoader : public Component {
   GameObject* loadingObj = nullptr;
   GameObject* nextMainGame = nullptr;
   UiText* loaderText = nullptr;
+  /// How long into the loading pass a download may still start; the entries after that wait for
+  /// the next start. With the HTTP client's deadline (20 s a request) this bounds the boot whatever
+  /// the server does: 1.68 s + 20 s (manifest) + 30 s + 20 s (the last download) + 0.68 s, plus a
+  /// few frames per cached entry.
+  std::chrono::steady_clock::duration fetchingBudget = std::chrono::seconds(30);
 
   void started() override;
   void physicsTick() override;
 
-  /// Leaves for the main scene at the next physics tick, from any step. A download still in flight
-  /// writes nothing, and the loading pass stops at its next entry.
+  /// Leaves for the main scene at the next physics tick, from any step, listing what the cache holds
+  /// first. A download still in flight writes nothing, and the loading pass stops at its next entry.
   void Next();
 
   /// Catalogue entries processed so far (found in the cache, or fetched and counted as done).
@@ -51,8 +64,8 @@ class BootLoader : public Component {
   Task longWait();
   /// 0.01 s, then `boolWaitTime`.
   Task shortWait();
-  /// The version check: the manifest's community link goes to Playing.facebook, and a published
-  /// version other than ours opens the store. Sets `waitURL` when it ends, whatever happened.
+  /// The version check: a well-formed manifest's web link goes to Playing.facebook, and its published
+  /// version, when other than ours, opens the store. Sets `waitURL` when it ends, whatever happened.
   Task GetNewVersion();
   /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
   Task LoadSprite();

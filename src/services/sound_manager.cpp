@@ -4,11 +4,13 @@
 #include <string>
 
 #include "localisation/json_data.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/io/app_paths.h"
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/preference_store.h"
+#include "platform/media/skin_file.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 #include "platform/services/platform_services.h"
@@ -25,12 +27,24 @@ constexpr const char* kChannelId = "Android_quibo_1";
 constexpr float kPollSeconds = 0.01f;
 
 /// The sprite of the cached file `name`.png: the whole image, pivot at its centre, 100 pixels per
-/// unit. A name that is not a plain file name opens nothing; it, a vanished file and one that does
-/// not decode all give a placeholder, so the list keeps one entry per counted name.
-Sprite cachedSprite(const std::string& name) {
+/// unit. A name that is not a plain file name opens nothing; it, a vanished file, one that is not a
+/// skin-sized PNG or does not decode, and one past the decode budget all give a placeholder, so the
+/// list keeps one entry per counted name. A file that is there but fails the header check or the
+/// decode is removed: the next start fetches it again.
+Sprite cachedSprite(const std::string& name, SkinDecodeBudget& budget) {
   const std::string fileName = name + ".png";
   if (!isPlainFileName(fileName) || name.empty()) return Sprite(Image::placeholder(name));
-  return Sprite(platform().textures().load(platform().paths().dataDir / fileName));
+  const std::filesystem::path path = platform().paths().dataDir / fileName;
+  const std::optional<std::vector<std::uint8_t>> head = readFileHead(path, kPngHeaderBytes);
+  const PngHeader header = head ? checkSkinHeader(*head) : PngHeader{};
+  if (!header.ok()) {
+    if (head) deleteFile(path);
+    return Sprite(Image::placeholder(name));
+  }
+  if (!budget.reserve(header)) return Sprite(Image::placeholder(name));  // a sound file, kept
+  Sprite sprite(platform().textures().load(path));
+  if (sprite.isPlaceholder()) deleteFile(path);
+  return sprite;
 }
 
 }  // namespace
@@ -94,7 +108,7 @@ void SoundManager::RequestAuthorization() {
     Notification reminder;
     reminder.title = JsonData::getChipByID("Hello");  // a greeting drawn anew for each reminder
     reminder.text = "\U0001F496";
-    reminder.fireTime = now + std::chrono::hours(24 * days);
+    reminder.fireTime = WallClock::addLocalDays(now, days);  // the same local time, across a clock change
     service.schedule(reminder, kChannelId);
   }
 }
@@ -136,13 +150,21 @@ void SoundManager::LoadSKIN() {
       {ListBrick0Sprite, Playing::spriteBrick0Name(), Playing::spriteBrick0Count()},
       {ListBrick1Sprite, Playing::spriteBrick1Name(), Playing::spriteBrick1Count()},
   };
+  SkinDecodeBudget budget;
   for (const Kind& kind : kinds) {
     for (int i = 0; i < kind.count; ++i) {
       const std::size_t at = static_cast<std::size_t>(i);
       // A count beyond its name array still gets one entry per counted name.
-      kind.list.push_back(cachedSprite(at < kind.names.size() ? kind.names[at] : std::string()));
+      kind.list.push_back(cachedSprite(at < kind.names.size() ? kind.names[at] : std::string(), budget));
     }
   }
+}
+
+int SoundManager::skinPlaceholderCount() const {
+  int count = 0;
+  for (const auto* list : {&ListBodySprite, &ListEyeSprite, &ListMouthSprite, &ListBrick0Sprite, &ListBrick1Sprite})
+    for (const Sprite& sprite : *list) count += sprite.isPlaceholder() ? 1 : 0;
+  return count;
 }
 
 void SoundManager::setUpAdvertising() {
@@ -151,26 +173,40 @@ void SoundManager::setUpAdvertising() {
 
   // The handlers may run on the service's own thread: they only set atomics or ask for the next load.
   adVideo = service.createAd();
-  Ad* video = adVideo.get();
+  videoLoads = std::make_unique<AdReloader>(*adVideo, AdType::RewardedVideo);
+  AdReloader* video = videoLoads.get();
   AdHandlers videoHandlers;
+  videoHandlers.loaded = [video] { video->loaded(); };
+  videoHandlers.loadFailed = [video] { video->failed(); };
   videoHandlers.videoCompleted = [this] { get2Health = true; };
-  videoHandlers.closed = [video] { video->load(AdType::RewardedVideo); };
+  videoHandlers.closed = [video] { video->load(); };
   adVideo->subscribe(std::move(videoHandlers));
-  adVideo->load(AdType::RewardedVideo);
+  video->load();
 
   adInitial = service.createAd();
-  Ad* interstitial = adInitial.get();
+  interstitialLoads = std::make_unique<AdReloader>(*adInitial, AdType::Automatic);
+  AdReloader* interstitial = interstitialLoads.get();
   AdHandlers interstitialHandlers;
-  interstitialHandlers.loaded = [this] { booladInitial = true; };
+  interstitialHandlers.loaded = [this, interstitial] {
+    interstitial->loaded();
+    booladInitial = true;
+  };
+  interstitialHandlers.loadFailed = [interstitial] { interstitial->failed(); };
   interstitialHandlers.shown = [this] {
     if (!boolforceAd) get1Health = true;
   };
   interstitialHandlers.closed = [this, interstitial] {
     booladInitial = false;
-    interstitial->load(AdType::Automatic);
+    interstitial->load();
   };
   adInitial->subscribe(std::move(interstitialHandlers));
-  adInitial->load(AdType::Automatic);
+  interstitial->load();
+}
+
+void SoundManager::frameTick() {
+  const double seconds = engine().time().unscaledDeltaTime();
+  if (videoLoads) videoLoads->tick(seconds);
+  if (interstitialLoads) interstitialLoads->tick(seconds);
 }
 
 bool SoundManager::HandleRewardedAdisOK() {

@@ -11,6 +11,7 @@
 #include "platform/media/sprite.h"
 #include "platform/services/advertising.h"
 #include "platform/services/review.h"
+#include "services/ad_reloader.h"
 #include "state/singleton.h"
 
 namespace quibo {
@@ -22,7 +23,8 @@ namespace quibo {
 /// Lifecycle: `created` registers the instance; `enabled` advances the day counters, keeps the screen
 /// awake, signs in, schedules the reminders and requests review information; `started` builds the
 /// sprite library from the sprite cache and sets up advertising; `disabled` gives the screen sleep
-/// setting back to the system.
+/// setting back to the system. Each ad object has at most one load in flight; a failed load is tried
+/// again after a pause (AdReloader), as the hub lives for the whole process.
 class SoundManager : public Singleton<SoundManager> {
  public:
   // Written by the advertising service's events, possibly from its own thread: atomics.
@@ -59,9 +61,13 @@ class SoundManager : public Singleton<SoundManager> {
   int daysPlayed() const { return intPlays; }
   bool isRewardedVideoReady() const { return adVideo && adVideo->isReady(); }
   bool isInterstitialLoaded() const { return booladInitial; }
+  /// Entries of the five sprite lists that stand in for a file that could not be used.
+  int skinPlaceholderCount() const;
 
   void enabled() override;
   void started() override;
+  /// Starts the ad load that is due after a failed one.
+  void frameTick() override;
   void disabled() override;
 
  private:
@@ -78,8 +84,11 @@ class SoundManager : public Singleton<SoundManager> {
   std::optional<ReviewInfo> _playReviewInfo;
   int intAd = -1;  // 6 when the rewarded video is the one to show
   std::atomic<bool> booladInitial{false};  // an interstitial is loaded and not yet closed
+  // Each ad's loads, retried after a failure; they outlive their ads, whose handlers use them.
+  std::unique_ptr<AdReloader> videoLoads;
+  std::unique_ptr<AdReloader> interstitialLoads;
   // Last: the ads go first, and once an Ad is destroyed none of its handlers (which use the flags
-  // above) runs any more.
+  // and loads above) runs any more.
   std::unique_ptr<Ad> adVideo;
   std::unique_ptr<Ad> adInitial;
 };

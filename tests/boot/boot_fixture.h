@@ -17,6 +17,7 @@
 #include "platform/io/preference_store.h"
 #include "scenes/boot_scene.h"
 #include "state/playing.h"
+#include "support/png_bytes.h"
 #include "support/temp_dir.h"
 
 namespace quibo::testing {
@@ -31,10 +32,22 @@ struct BootOutcome {
 };
 
 /// The boot scene in a headless engine, on a recording platform with a fresh data directory (and an
-/// in-memory store), packaged assets of the test's own and a content repository on 127.0.0.1.
+/// in-memory store), packaged assets of the test's own and a content repository on 127.0.0.1. The
+/// HTTP limits are short, so that a stall or a passed deadline shows within two seconds.
 class BootTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
+
+  static HttpLimits shortLimits() {
+    HttpLimits limits;
+    limits.maxBodyBytes = 256 * 1024;
+    limits.lowSpeedBytesPerSecond = 100;
+    limits.lowSpeedTime = std::chrono::seconds(1);
+    limits.deadline = std::chrono::milliseconds(1500);
+    return limits;
+  }
+  /// A sprite as the repository serves it: a PNG of skin size, as far as any check reads.
+  static std::string sprite(const std::string& rest = "IDAT") { return pngClaiming(36, 18, rest); }
 
   // Polls the HTTP client at the start of every frame, as the game's frame loop does.
   struct HttpPump : EngineSystem {
@@ -51,7 +64,8 @@ class BootTest : public ::testing::Test {
   /// A fresh platform whose content repository is at `base`; before the boot.
   void useContentBase(const std::string& base) {
     recording = {};
-    recording = makeRecordingPlatform({.dataDir = data.path(), .assetsDir = assets.path(), .contentBase = base, .preferencesInMemory = true});
+    recording = makeRecordingPlatform({.dataDir = data.path(), .assetsDir = assets.path(), .contentBase = base,
+                                       .preferencesInMemory = true, .httpLimits = shortLimits()});
   }
 
   void writeFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -60,7 +74,7 @@ class BootTest : public ::testing::Test {
   void catalogue(const std::string& json) { writeFile(assets / "Quibo.json", json); }
   /// The cache file of `key`, laid out as "{data}/{key}.png".
   std::filesystem::path cached(const std::string& key) { return data.path().string() + "/" + key + ".png"; }
-  void putInCache(const std::string& key, const std::string& bytes = "png") { writeFile(cached(key), bytes); }
+  void putInCache(const std::string& key, const std::string& bytes = sprite()) { writeFile(cached(key), bytes); }
 
   /// Runs the boot until the main scene is loaded (or 20 s of real time pass). `beforeFrame` runs
   /// between frames while the loader lives.

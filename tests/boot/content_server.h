@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -12,12 +14,16 @@
 namespace quibo::testing {
 
 /// A content repository on 127.0.0.1: serves the files it is given (any other path is a 404), logs
-/// every path asked for, and can hold one path's answer until the test releases it.
+/// every path asked for, and can hold one path's answer until the test releases it. An answer can
+/// also be hostile: a redirect, a drip of a few bytes a second, or a connection dropped mid-body.
 class ContentServer {
  public:
   struct Answer {
     int status = 200;
     std::string body;
+    std::string location;      // sent as the Location header when not empty
+    int dripBytesPerSecond = 0;  // above 0: the body goes out ten bytes at a time at this rate
+    bool dropMidBody = false;    // announces the body's length, sends half and hangs up
   };
 
   ContentServer() {
@@ -35,7 +41,19 @@ class ContentServer {
         if (auto it = files_.find(request.matches[1]); it != files_.end()) answer = it->second;
       }
       response.status = answer.status;
-      response.set_content(answer.body, "application/octet-stream");
+      if (!answer.location.empty()) response.set_header("Location", answer.location);
+      if (answer.dripBytesPerSecond > 0) {
+        drip(response, answer);
+      } else if (answer.dropMidBody) {
+        response.set_content_provider(answer.body.size(), "application/octet-stream",
+                                      [body = answer.body](size_t offset, size_t, httplib::DataSink& sink) {
+                                        if (offset > 0) return false;
+                                        sink.write(body.data(), body.size() / 2);
+                                        return true;
+                                      });
+      } else {
+        response.set_content(answer.body, "application/octet-stream");
+      }
     });
     // One request per connection: no idle keep-alive connection holds stop() up.
     server_.set_keep_alive_max_count(1);
@@ -56,9 +74,10 @@ class ContentServer {
 
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
-  void serve(const std::string& path, int status, std::string body = {}) {
+  void serve(const std::string& path, int status, std::string body = {}) { serve(path, Answer{status, std::move(body)}); }
+  void serve(const std::string& path, Answer answer) {
     std::lock_guard lock(mutex_);
-    files_[path] = Answer{status, std::move(body)};
+    files_[path] = std::move(answer);
   }
   /// The request for `path` waits, once it arrives, until release().
   void hold(const std::string& path) {
@@ -80,6 +99,24 @@ class ContentServer {
   }
 
  private:
+  void drip(httplib::Response& response, const Answer& answer) {
+    const auto pause = std::chrono::microseconds(10'000'000 / answer.dripBytesPerSecond);
+    response.set_chunked_content_provider(
+        "application/octet-stream", [this, body = answer.body, pause](size_t offset, httplib::DataSink& sink) {
+          if (offset >= body.size() || stopping()) {
+            sink.done();
+            return true;
+          }
+          std::this_thread::sleep_for(pause);
+          sink.write(body.data() + offset, std::min<size_t>(10, body.size() - offset));
+          return true;
+        });
+  }
+  bool stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+  }
+
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;

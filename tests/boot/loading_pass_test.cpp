@@ -40,19 +40,19 @@ TEST_F(BootTest, AllCachedMakesNoRequestAndListsEveryKindInCatalogueOrder) {
 
 TEST_F(BootTest, FetchesWhatIsMissingOneAtATimeAndWritesTheBodyAsReceived) {
   catalogue(R"({"a":{"TYP":"B","ITY":40},"b":{"TYP":"B","ITY":40},"c":{"TYP":"E","ITY":40}})");
-  putInCache("b", "old");
-  server.serve("a.png", 200, std::string("\x89PNG\0a", 6));
-  server.serve("b.png", 200, "new");
-  server.serve("c.png", 200, "");  // an empty body is a file like any other
+  putInCache("b", sprite("old"));
+  server.serve("a.png", 200, sprite("a"));
+  server.serve("b.png", 200, sprite("new"));
+  server.serve("c.png", 200, sprite("c"));
 
   const BootOutcome outcome = boot();
 
   ASSERT_TRUE(outcome.reachedMain);
   EXPECT_THAT(spriteRequests(), ElementsAre("a.png", "c.png"));
   EXPECT_EQ(outcome.loadedEntries, 3);
-  EXPECT_EQ(readTextFile(cached("a")), std::string("\x89PNG\0a", 6));
-  EXPECT_EQ(readTextFile(cached("b")), "old");  // a cached file is trusted, never fetched again
-  EXPECT_EQ(readTextFile(cached("c")), "");
+  EXPECT_EQ(readTextFile(cached("a")), sprite("a"));
+  EXPECT_EQ(readTextFile(cached("b")), sprite("old"));  // a sound cached file is trusted, never fetched again
+  EXPECT_EQ(readTextFile(cached("c")), sprite("c"));
   EXPECT_EQ(Playing::spriteBodyCount(), 2);
   EXPECT_EQ(Playing::spriteEyeCount(), 1);
   EXPECT_THAT(listFiles(data.path()), ElementsAre("a.png", "b.png", "c.png", "db"));  // no temporary left
@@ -60,8 +60,8 @@ TEST_F(BootTest, FetchesWhatIsMissingOneAtATimeAndWritesTheBodyAsReceived) {
 
 TEST_F(BootTest, NoSecondRequestStartsWhileOneIsInFlight) {
   catalogue(R"({"a":{"TYP":"B","ITY":40},"b":{"TYP":"B","ITY":40}})");
-  server.serve("a.png", 200, "A");
-  server.serve("b.png", 200, "B");
+  server.serve("a.png", 200, sprite("A"));
+  server.serve("b.png", 200, sprite("B"));
   server.hold("a.png");
   int heldFrames = 0;
   std::vector<std::string> whileHeld;
@@ -93,7 +93,7 @@ TEST_P(HttpErrorTest, DecidesByIty) {
   const ErrorCase& c = GetParam();
   catalogue(std::string(R"({"first":{"TYP":"B","ITY":)") + c.ity + R"(},"second":{"TYP":"B","ITY":40}})");
   server.serve("first.png", c.status, "error page");
-  server.serve("second.png", 200, "png");
+  server.serve("second.png", 200, sprite());
 
   const BootOutcome outcome = boot();
 
@@ -130,7 +130,7 @@ TEST_F(BootTest, WithoutNetworkNothingIsFetchedAndMainFollowsTheCountingBy068Sec
 
 TEST_F(BootTest, KindsOutsideTheFiveCodesAreFetchedButNeverListed) {
   catalogue(R"({"low":{"TYP":"b","ITY":0},"odd":{"TYP":"X","ITY":0},"none":{"ITY":0},"body":{"TYP":"B","ITY":0}})");
-  for (const char* key : {"low", "odd", "none", "body"}) server.serve(std::string(key) + ".png", 200, "png");
+  for (const char* key : {"low", "odd", "none", "body"}) server.serve(std::string(key) + ".png", 200, sprite());
 
   const BootOutcome outcome = boot();
 
@@ -149,14 +149,14 @@ TEST_F(BootTest, KeysThatAreNotPlainFileNamesAreNeverPathsOrAddresses) {
   catalogue(R"({"../escape":{"TYP":"B","ITY":40},"a/b":{"TYP":"B","ITY":40},"tab\tkey":{"TYP":"B","ITY":40},
     "..":{"TYP":"B","ITY":40},"":{"TYP":"B","ITY":40},"%2E%2E%2Fescape":{"TYP":"B","ITY":40},
     "q?x":{"TYP":"B","ITY":40},"f#x":{"TYP":"B","ITY":40},"fine":{"TYP":"B","ITY":40}})");
-  server.serve("fine.png", 200, "png");
+  server.serve("fine.png", 200, sprite());
   putInCache("..", "planted");  // "...png": a file that only a bad key would name
 
   const BootOutcome outcome = boot();
 
   ASSERT_TRUE(outcome.reachedMain);
   EXPECT_THAT(spriteRequests(), ElementsAre("fine.png"));
-  EXPECT_EQ(outcome.loadedEntries, 1);
+  EXPECT_EQ(outcome.loadedEntries, 9);  // a skipped key still counts as processed: the bar fills
   EXPECT_FALSE(fileExists(data.path().parent_path() / "escape.png"));
   EXPECT_EQ(Playing::spriteBodyCount(), 1);
   EXPECT_EQ(Playing::spriteBodyName()[0], "fine");
@@ -164,8 +164,8 @@ TEST_F(BootTest, KeysThatAreNotPlainFileNamesAreNeverPathsOrAddresses) {
 
 TEST_F(BootTest, ADeletedCacheFileIsFetchedAgainAtTheNextStart) {
   catalogue(R"({"a":{"TYP":"B","ITY":40},"b":{"TYP":"E","ITY":40}})");
-  server.serve("a.png", 200, "A");
-  server.serve("b.png", 200, "B");
+  server.serve("a.png", 200, sprite("A"));
+  server.serve("b.png", 200, sprite("B"));
   ASSERT_TRUE(boot().reachedMain);
   ASSERT_TRUE(deleteFile(cached("b")));
 
@@ -173,15 +173,15 @@ TEST_F(BootTest, ADeletedCacheFileIsFetchedAgainAtTheNextStart) {
 
   ASSERT_TRUE(second.reachedMain);
   EXPECT_THAT(spriteRequests(), ElementsAre("a.png", "b.png", "b.png"));
-  EXPECT_EQ(readTextFile(cached("b")), "B");
+  EXPECT_EQ(readTextFile(cached("b")), sprite("B"));
   EXPECT_EQ(Playing::spriteEyeCount(), 1);
 }
 
 TEST_F(BootTest, NextDuringADownloadWritesNothingAndStillListsTheCache) {
   catalogue(R"({"have":{"TYP":"B","ITY":40},"slow":{"TYP":"B","ITY":40},"later":{"TYP":"B","ITY":40}})");
   putInCache("have");
-  server.serve("slow.png", 200, "png");
-  server.serve("later.png", 200, "png");
+  server.serve("slow.png", 200, sprite());
+  server.serve("later.png", 200, sprite());
   server.hold("slow.png");
 
   bool pressed = false;
@@ -206,7 +206,7 @@ TEST_F(BootTest, NextDuringADownloadWritesNothingAndStillListsTheCache) {
   EXPECT_EQ(Playing::spriteBodyName()[0], "have");
 }
 
-TEST_F(BootTest, NextDuringTheIntroLeavesAtOnceWithTheCountsAsTheyWere) {
+TEST_F(BootTest, NextDuringTheIntroLeavesAtOnceAndStillListsTheCache) {
   catalogue(R"({"have":{"TYP":"B","ITY":40}})");
   putInCache("have");
   int frames = 0;
@@ -216,14 +216,14 @@ TEST_F(BootTest, NextDuringTheIntroLeavesAtOnceWithTheCountsAsTheyWere) {
 
   ASSERT_TRUE(outcome.reachedMain);
   EXPECT_LT(outcome.leftAt, 12 * kFrame);
-  EXPECT_EQ(Playing::spriteBodyCount(), 0);
+  EXPECT_EQ(Playing::spriteBodyCount(), 1);
   EXPECT_THAT(server.requests(), IsEmpty());
 }
 
 TEST_F(BootTest, ACacheFileThatCannotBeWrittenEndsThePass) {
   catalogue(R"({"a":{"TYP":"B","ITY":0},"b":{"TYP":"B","ITY":0}})");
-  server.serve("a.png", 200, "png");
-  server.serve("b.png", 200, "png");
+  server.serve("a.png", 200, sprite());
+  server.serve("b.png", 200, sprite());
   std::filesystem::create_directory(cached("a"));  // the name is taken: the rename cannot land
 
   const BootOutcome outcome = boot();

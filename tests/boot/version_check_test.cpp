@@ -54,16 +54,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "https://group.example/q"},
         ManifestCase{"TrailingSpace", 200, R"({"Android":{"Version":"{V} ","fGroup":"https://group.example/q"}})",
                      true, "https://group.example/q"},
-        ManifestCase{"OlderVersion", 200, R"({"Android":{"Version":"0.1","fGroup":"g"}})", true, "g"},
-        ManifestCase{"NoGroup", 200, R"({"Android":{"Version":"{V}"}})", false, ""},
-        ManifestCase{"NoAndroid", 200, R"({"iOS":{"Version":"{V}","fGroup":"g"}})", true, ""},
+        ManifestCase{"Newer", 200, R"({"Android":{"Version":"99.0","fGroup":"http://g.example/"}})", true,
+                     "http://g.example/"},
+        ManifestCase{"OlderVersion", 200, R"({"Android":{"Version":"0.1","fGroup":"https://g.example/"}})", false,
+                     "https://g.example/"},
+        ManifestCase{"NoGroup", 200, R"({"Android":{"Version":"{V}"}})", false, kDefaultPage},
+        // A link that is no web address is never stored; the version still counts.
+        ManifestCase{"FileLink", 200, R"({"Android":{"Version":"99.0","fGroup":"file:///etc/passwd"}})", true,
+                     kDefaultPage},
+        ManifestCase{"ScriptLink", 200, R"({"Android":{"Version":"{V}","fGroup":"javascript:alert"}})", false,
+                     kDefaultPage},
+        ManifestCase{"RelativeLink", 200, R"({"Android":{"Version":"{V}","fGroup":"g"}})", false, kDefaultPage},
+        // Not well formed: nothing is acted on.
+        ManifestCase{"NoVersion", 200, R"({"Android":{"fGroup":"https://g.example/"}})", false, kDefaultPage},
+        ManifestCase{"EmptyVersion", 200, R"({"Android":{"Version":"","fGroup":"https://g.example/"}})", false,
+                     kDefaultPage},
+        ManifestCase{"NumberVersion", 200, R"({"Android":{"Version":99,"fGroup":"https://g.example/"}})", false,
+                     kDefaultPage},
+        ManifestCase{"AndroidNotObject", 200, R"({"Android":"99.0","fGroup":"https://g.example/"})", false,
+                     kDefaultPage},
+        ManifestCase{"NoAndroid", 200, R"({"iOS":{"Version":"99.0","fGroup":"https://g.example/"}})", false,
+                     kDefaultPage},
         ManifestCase{"NotJson", 200, "<html>moved</html>", false, kDefaultPage},
         // Far larger than any manifest: not parsed, as if it were not JSON.
         ManifestCase{"Oversized", 200,
-                     R"({"Android":{"Version":"0.1","fGroup":"g"}})" + std::string(70 * 1024, ' '), false,
-                     kDefaultPage},
-        ManifestCase{"Array", 200, R"([{"Android":{"Version":"0.1"}}])", false, kDefaultPage},
-        ManifestCase{"HttpError", 404, R"({"Android":{"Version":"0.1","fGroup":"g"}})", false, kDefaultPage}),
+                     R"({"Android":{"Version":"99.0","fGroup":"https://g.example/"}})" + std::string(70 * 1024, ' '),
+                     false, kDefaultPage},
+        ManifestCase{"Array", 200, R"([{"Android":{"Version":"99.0"}}])", false, kDefaultPage},
+        ManifestCase{"HttpError", 404, R"({"Android":{"Version":"99.0","fGroup":"https://g.example/"}})", false,
+                     kDefaultPage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BootTest, AnOfflineVersionCheckChangesNothingAndTheLoadingPassFollows) {
@@ -78,12 +97,31 @@ TEST_F(BootTest, AnOfflineVersionCheckChangesNothingAndTheLoadingPassFollows) {
   EXPECT_LT(outcome.countedAt, 1.68 + 0.2);
 }
 
+TEST(VersionCheck, ANewVersionIsAHigherNumberOrWhenEitherIsNoNumberAnyOtherText) {
+  struct Case {
+    const char* published;
+    bool isNew;
+  };
+  const Case cases[] = {{"1.10", true}, {"2", true}, {"1.9.1", true},   {"1.9", false}, {"1.9.0", false},
+                        {"1.8", false}, {"0.9", false}, {"1.9 ", true}, {"1.9-beta", true}, {"v2", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.published);
+    const std::string text = std::string(R"j({"Android":{"Version":")j") + c.published + R"j("}})j";
+    const auto manifest = JsonDocument::parse(text);
+    ASSERT_TRUE(manifest);
+    const ManifestCheck check = checkManifest(manifest->root(), "1.9");
+    EXPECT_TRUE(check.wellFormed);
+    EXPECT_EQ(check.newVersion, c.isNew);
+  }
+}
+
 TEST(BundledManifest, NamesThisBuildsVersionAndTheDefaultCommunityPage) {
   const auto text = readTextFile(std::filesystem::path(QUIBO_SOURCE_DIR) / "content" / kUpdateManifest);
   ASSERT_TRUE(text);
   const auto manifest = JsonDocument::parse(*text);
   ASSERT_TRUE(manifest && manifest->root().isObject());
   const ManifestCheck check = checkManifest(manifest->root(), versionName());
+  EXPECT_TRUE(check.wellFormed);
   EXPECT_FALSE(check.newVersion) << "content/Update.json must carry the build's version name " << versionName();
   EXPECT_EQ(check.communityPage, kDefaultPage);
 }

@@ -13,6 +13,7 @@
 #include "scenes/hub_content.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
+#include "support/png_bytes.h"
 #include "support/temp_dir.h"
 
 namespace quibo {
@@ -107,6 +108,33 @@ TEST_F(Hub, EveryEnableKeepsTheScreenOnAndReplacesTheThreeReminders) {
   EXPECT_EQ(services.notifications->cancelAllCalls, 2);
   EXPECT_EQ(services.games->activations, (std::vector<bool>{true, true}));  // not signed in: activated
   EXPECT_EQ(services.games->signInCalls.size(), 2u);
+}
+
+TEST_F(Hub, RemindersFireAtTheSameLocalTimeAcrossAClockChange) {
+  // Central European time without the zone database: CET, and CEST from the last Sunday of March.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const struct {
+    long long nowUtc;
+    long long fireUtc[3];  // 1, 7 and 30 local days later, at the same local time
+  } cases[] = {
+      // Saturday 2027-03-27 12:00 CET, the day before the clocks go forward: 23, 167 and 719 hours.
+      {1806145200, {1806228000, 1806746400, 1808733600}},
+      // Saturday 2027-10-30 12:00 CEST, the day before they go back: 25, 169 and 721 hours.
+      {1824890400, {1824980400, 1825498800, 1827486000}},
+      // Thursday 2027-12-16 12:00 CET, no change in reach: whole days.
+      {1828954800, {1829041200, 1829559600, 1831546800}},
+  };
+  for (const auto& c : cases) {
+    freshPlatform();
+    now = WallClock::TimePoint(std::chrono::seconds(c.nowUtc));
+    load();
+    const auto& scheduled = services.notifications->scheduled();
+    ASSERT_EQ(scheduled.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(scheduled[i].notification.fireTime, WallClock::TimePoint(std::chrono::seconds(c.fireUtc[i])))
+          << c.nowUtc << " reminder " << i;
+  }
 }
 
 TEST_F(Hub, TheReviewIsOfferedOnDays3And11And26Only) {
@@ -226,24 +254,62 @@ TEST_F(Hub, TheSkinLibraryHoldsOneSpritePerCountedName) {
   EXPECT_EQ(platform().textures().failureCount(), failures);
 
   writePng(dir / "b1.png", 64, 48);
-  std::ofstream(dir / "b3.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not really";
+  std::ofstream(dir / "b3.png", std::ios::binary) << testing::pngClaiming(64, 48, "not really");
+  std::ofstream(dir / "b4.png", std::ios::binary) << testing::pngClaiming(4096, 4096, "a bomb");
+  std::ofstream(dir / "b5.png", std::ios::binary) << "<html>not a picture</html>";
   Playing::spriteBodyName()[0] = "b1";
   Playing::spriteBodyName()[1] = "b2";  // vanished
   Playing::spriteBodyName()[2] = "b3";  // does not decode
-  Playing::spriteBodyCount(3);
+  Playing::spriteBodyName()[3] = "b4";  // claims far more than a skin
+  Playing::spriteBodyName()[4] = "b5";  // no PNG at all
+  Playing::spriteBodyCount(5);
   Playing::spriteBrick1Name()[0] = "../outside";  // never opened
   Playing::spriteBrick1Count(1);
   const SoundManager& hub = load();
-  ASSERT_EQ(hub.ListBodySprite.size(), 3u);
+  ASSERT_EQ(hub.ListBodySprite.size(), 5u);
   EXPECT_FLOAT_EQ(hub.ListBodySprite[0].worldSize().x, 0.64f);
   EXPECT_FLOAT_EQ(hub.ListBodySprite[0].worldSize().y, 0.48f);
   EXPECT_EQ(hub.ListBodySprite[0].pivot(), (Vec2{0.5f, 0.5f}));
   EXPECT_FALSE(hub.ListBodySprite[0].isPlaceholder());
   EXPECT_TRUE(hub.ListBodySprite[1].isPlaceholder());
-  EXPECT_TRUE(hub.ListBodySprite[2].isPlaceholder());
+  for (std::size_t i = 2; i < 5; ++i) EXPECT_TRUE(hub.ListBodySprite[i].isPlaceholder()) << i;
+  // What failed is gone from the cache, so that the next start fetches it again; the good file stays.
+  EXPECT_TRUE(std::filesystem::exists(dir / "b1.png"));
+  for (const char* gone : {"b3.png", "b4.png", "b5.png"}) EXPECT_FALSE(std::filesystem::exists(dir / gone)) << gone;
   ASSERT_EQ(hub.ListBrick1Sprite.size(), 1u);
   EXPECT_TRUE(hub.ListBrick1Sprite[0].isPlaceholder());
+  EXPECT_EQ(hub.skinPlaceholderCount(), 5);
   EXPECT_TRUE(hub.ListEyeSprite.empty());
+}
+
+TEST_F(Hub, AFailedAdLoadIsRetriedAfter30SecondsDoublingTo10MinutesOneLoadAtATime) {
+  load();
+  RecordingAdvertising& ads = *services.advertising;
+  // Seconds of game time until the ad asks for its next load, for ad 0 (the rewarded video).
+  auto secondsToNextLoad = [&] {
+    const std::size_t before = ads.ad(0).loads.size();
+    for (int s = 1; s <= 1200; ++s) {
+      engine->runFrame(1.0f);
+      if (ads.ad(0).loads.size() > before) return s;
+    }
+    return -1;
+  };
+  std::vector<int> pauses;
+  for (int failure = 0; failure < 7; ++failure) {
+    fireFromAnotherThread(ads, 0, AdEvent::LoadFailed);
+    pauses.push_back(secondsToNextLoad());
+  }
+  EXPECT_EQ(pauses, (std::vector<int>{30, 60, 120, 240, 480, 600, 600}));
+
+  // A load that succeeds starts the pauses over; a close while a load is in flight adds none.
+  fireFromAnotherThread(ads, 0, AdEvent::Loaded);
+  fireFromAnotherThread(ads, 0, AdEvent::Closed);
+  const std::size_t loads = ads.ad(0).loads.size();
+  fireFromAnotherThread(ads, 0, AdEvent::Closed);
+  EXPECT_EQ(ads.ad(0).loads.size(), loads);
+  fireFromAnotherThread(ads, 0, AdEvent::LoadFailed);
+  EXPECT_EQ(secondsToNextLoad(), 30);
+  EXPECT_EQ(ads.ad(1).loads.size(), 1u);  // the interstitial, which never failed, loaded once
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Outcome = HttpRequest::Outcome;
+using Failure = HttpRequest::Failure;
 
 /// A real HTTP server on 127.0.0.1 with one route per behaviour under test.
 class TestServer {
@@ -58,6 +59,19 @@ class TestServer {
         return true;
       });
     });
+    // Ten bytes every `pause` milliseconds, for ten seconds: a steady drip.
+    server_.Get(R"(/drip/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      const auto pause = std::chrono::milliseconds(std::stoi(req.matches[1]));
+      res.set_chunked_content_provider("application/octet-stream", [this, pause](size_t offset, httplib::DataSink& sink) {
+        if (stopping_ || offset >= 10 * 1000u * 10u / static_cast<size_t>(pause.count())) {
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(pause);
+        sink.write("0123456789", 10);
+        return true;
+      });
+    });
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
@@ -80,13 +94,14 @@ class TestServer {
   std::thread thread_;
 };
 
-/// Limits low enough that a stall or an oversized body shows within about a second.
+/// Limits low enough that a stall, a passed deadline or an oversized body shows within two seconds.
 HttpLimits testLimits() {
   HttpLimits limits;
   limits.maxBodyBytes = 1000;
   limits.connectTimeout = 2000ms;
-  limits.lowSpeedBytesPerSecond = 1;
+  limits.lowSpeedBytesPerSecond = 100;
   limits.lowSpeedTime = 1s;
+  limits.deadline = 2000ms;
   return limits;
 }
 
@@ -104,6 +119,7 @@ struct Case {
   Outcome outcome;
   long status;
   const char* body;
+  Failure failure = Failure::None;
 };
 
 class HttpClientTest : public ::testing::Test {
@@ -119,11 +135,13 @@ TEST_F(HttpClientTest, ReportsEachServerBehaviour) {
       {"/missing", Outcome::HttpError, 404, "not here"},
       {"/fail", Outcome::HttpError, 500, ""},
       {"/to-ok", Outcome::Ok, 200, "hello"},
-      {"/drop", Outcome::NetworkError, 0, ""},
-      {"/stall", Outcome::NetworkError, 0, ""},
-      {"/big", Outcome::NetworkError, 0, ""},
-      {"/big-chunked", Outcome::NetworkError, 0, ""},
-      {"/to-file", Outcome::NetworkError, 0, ""},
+      {"/drop", Outcome::NetworkError, 0, "", Failure::Connection},
+      {"/stall", Outcome::NetworkError, 0, "", Failure::Stall},
+      {"/drip/500", Outcome::NetworkError, 0, "", Failure::Stall},     // 20 B/s: below the limit
+      {"/drip/40", Outcome::NetworkError, 0, "", Failure::Deadline},   // 250 B/s: only the deadline ends it
+      {"/big", Outcome::NetworkError, 0, "", Failure::SizeCap},
+      {"/big-chunked", Outcome::NetworkError, 0, "", Failure::SizeCap},
+      {"/to-file", Outcome::NetworkError, 0, "", Failure::Refused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -136,6 +154,7 @@ TEST_F(HttpClientTest, ReportsEachServerBehaviour) {
     EXPECT_EQ(request->isHttpError(), c.outcome == Outcome::HttpError);
     EXPECT_EQ(request->status(), c.status);
     EXPECT_EQ(request->text(), c.body);
+    EXPECT_EQ(request->failure(), c.failure) << request->errorText();
   }
   EXPECT_EQ(client.activeCount(), 0u);
 }
@@ -164,21 +183,19 @@ TEST(HttpClient, RefusesOtherSchemesAtOnce) {
     const auto request = client.get(url);
     EXPECT_TRUE(request->isDone());
     EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->failure(), Failure::Refused);
   }
   EXPECT_EQ(client.activeCount(), 0u);
 }
 
-TEST(HttpClient, ClosedPortIsATransportError) {
-  // Bind a port, then free it, so that nothing listens there.
-  int port;
-  {
-    httplib::Server probe;
-    port = probe.bind_to_any_port("127.0.0.1");
-  }
+TEST(HttpClient, ClosedPortIsAConnectionFailure) {
+  // Port 1 is reserved and nothing of ours listens there. (A port bound and given back by a server
+  // that never listened may still accept: that is a stall, not a refusal.)
   CurlHttpClient client(testLimits());
-  const auto request = client.get("http://127.0.0.1:" + std::to_string(port) + "/x");
+  const auto request = client.get("http://127.0.0.1:1/x");
   pollUntilDone(client, *request);
   EXPECT_TRUE(request->isNetworkError());
+  EXPECT_EQ(request->failure(), Failure::Connection) << request->errorText();
 }
 
 TEST(HttpClient, FileAddressesReadLikeAWebServer) {

@@ -6,6 +6,7 @@ quibo_test(tests_media
   ${CMAKE_CURRENT_LIST_DIR}/prepared_image_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/showcase_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp

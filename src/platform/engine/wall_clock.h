@@ -21,6 +21,10 @@ class WallClock {
   static std::tm local(TimePoint t);
   /// The local date of `t` as "yy-MM-dd": two-digit year, month and day, zero-padded.
   static std::string localDate(TimePoint t);
+  /// The instant `days` local calendar days after `t` at the same local time of day, so that a
+  /// change to or from daylight-saving time in between does not move the hour. A time of day that
+  /// the target day skips (the hour clocks jump over) comes out as the local system normalises it.
+  static TimePoint addLocalDays(TimePoint t, int days);
   /// Milliseconds since 1970-01-01 00:00 UTC.
   static long long unixMilliseconds(TimePoint t);
 

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <mutex>
 
 #include "platform/io/url.h"
@@ -19,6 +18,19 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
   return static_cast<HttpRequest*>(user)->receive(reinterpret_cast<const std::uint8_t*>(data), n) ? n : 0;
 }
 
+// What a curl error says about the request: a refused address or redirect concerns this request
+// only; everything else (name lookup, connecting, TLS, a connection lost) is the network's.
+HttpRequest::Failure failureOf(CURLcode code) {
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_URL_MALFORMAT:
+      return HttpRequest::Failure::Refused;
+    default:
+      return HttpRequest::Failure::Connection;
+  }
+}
+
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {
@@ -28,10 +40,10 @@ CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {
 }
 
 CurlHttpClient::~CurlHttpClient() {
-  for (auto& [easy, request] : active_) {
+  for (auto& [easy, transfer] : active_) {
     curl_multi_remove_handle(multiOf(multi_), easy);
     curl_easy_cleanup(easy);
-    request->failWithoutResponse("aborted");
+    transfer.request->failWithoutResponse("aborted");
   }
   if (multi_) curl_multi_cleanup(multiOf(multi_));
 }
@@ -42,7 +54,11 @@ std::shared_ptr<const HttpRequest> CurlHttpClient::get(std::string url) {
   const bool isFile = urlScheme(address) == "file";
   CURL* easy = isFetchableUrl(address) && multi_ ? curl_easy_init() : nullptr;
   if (!easy) {
-    request->failWithoutResponse(isFetchableUrl(address) ? "cannot start the transfer" : "address refused");
+    if (isFetchableUrl(address)) {
+      request->failWithoutResponse("cannot start the transfer");
+    } else {
+      request->failWithoutResponse("address refused", HttpRequest::Failure::Refused);
+    }
     return request;
   }
   curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
@@ -54,8 +70,6 @@ std::shared_ptr<const HttpRequest> CurlHttpClient::get(std::string url) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits_.lowSpeedTime.count())));
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quibo/" QUIBO_VERSION_NAME);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
@@ -65,7 +79,7 @@ std::shared_ptr<const HttpRequest> CurlHttpClient::get(std::string url) {
     request->failWithoutResponse("cannot start the transfer");
     return request;
   }
-  active_.emplace(easy, request);
+  active_.emplace(easy, Transfer{request, TransferWatch(limits_, TransferWatch::Clock::now())});
   return request;
 }
 
@@ -77,6 +91,18 @@ void CurlHttpClient::poll() {
   while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
     if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
   }
+  endSlowTransfers();
+}
+
+void CurlHttpClient::endSlowTransfers() {
+  const auto now = TransferWatch::Clock::now();
+  for (auto it = active_.begin(); it != active_.end();) {
+    auto& [easy, transfer] = *it++;
+    if (const auto failure = transfer.watch.check(now, transfer.request->bytes().size())) {
+      transfer.request->failWithoutResponse(TransferWatch::describe(*failure), *failure);
+      remove(easy);
+    }
+  }
 }
 
 void CurlHttpClient::wait(std::chrono::milliseconds timeout) {
@@ -87,7 +113,7 @@ void CurlHttpClient::wait(std::chrono::milliseconds timeout) {
 void CurlHttpClient::finish(void* easy, int result) {
   const auto it = active_.find(easy);
   if (it == active_.end()) return;
-  HttpRequest& request = *it->second;
+  HttpRequest& request = *it->second.request;
   const auto code = static_cast<CURLcode>(result);
   const bool isFile = urlScheme(request.url()) == "file";
   long status = 0;
@@ -97,14 +123,18 @@ void CurlHttpClient::finish(void* easy, int result) {
     request.finishWithStatus(isFile ? 200 : status);
   } else if (isFile && code == CURLE_FILE_COULDNT_READ_FILE) {
     request.finishWithStatus(404);  // nothing was read
+  } else if (request.passedSizeCap() || code == CURLE_FILESIZE_EXCEEDED) {
+    request.failWithoutResponse("body exceeds the size cap", HttpRequest::Failure::SizeCap);
   } else {
-    request.failWithoutResponse(request.passedSizeCap() || code == CURLE_FILESIZE_EXCEEDED ? "body exceeds the size cap"
-                                                                                          : curl_easy_strerror(code));
+    request.failWithoutResponse(curl_easy_strerror(code), failureOf(code));
   }
+  remove(easy);
+}
 
+void CurlHttpClient::remove(void* easy) {
   curl_multi_remove_handle(multiOf(multi_), easy);
   curl_easy_cleanup(static_cast<CURL*>(easy));
-  active_.erase(it);
+  active_.erase(easy);
 }
 
 }  // namespace quibo

@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "platform/io/http_client.h"
+#include "platform/io/transfer_watch.h"
 
 namespace quibo {
 
 /// HTTP(S) and file GETs on libcurl's multi interface, with no thread of its own. A `file:` address
-/// is read only as the first address of a request, never through a redirect.
+/// is read only as the first address of a request, never through a redirect. The deadline and the
+/// stall limit are a TransferWatch's, checked at every poll.
 class CurlHttpClient : public HttpClient {
  public:
   explicit CurlHttpClient(HttpLimits limits = {});
@@ -23,11 +25,18 @@ class CurlHttpClient : public HttpClient {
   std::size_t activeCount() const override { return active_.size(); }
 
  private:
+  struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    TransferWatch watch;
+  };
   void finish(void* easy, int result);
+  /// Ends the transfers whose deadline has passed or that stalled.
+  void endSlowTransfers();
+  void remove(void* easy);
 
   HttpLimits limits_;
   void* multi_ = nullptr;  // CURLM*, kept out of this header so that no other file sees curl
-  std::map<void*, std::shared_ptr<HttpRequest>> active_;
+  std::map<void*, Transfer> active_;
 };
 
 }  // namespace quibo

@@ -123,6 +123,24 @@ std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::siz
   }
 }
 
+std::optional<std::vector<std::uint8_t>> readFileHead(const fs::path& path, std::size_t count) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(count);
+  std::size_t filled = 0;
+  while (filled < count) {
+    const ssize_t n = ::read(file.get(), bytes.data() + filled, count - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;  // also a directory (EISDIR)
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
 std::optional<std::string> readTextFile(const fs::path& path, std::size_t maxBytes) {
   auto bytes = readFile(path, maxBytes);
   if (!bytes) return std::nullopt;

@@ -35,6 +35,9 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
                                                   std::size_t maxBytes = kDefaultMaxFileBytes);
 std::optional<std::string> readTextFile(const std::filesystem::path& path,
                                         std::size_t maxBytes = kDefaultMaxFileBytes);
+/// The first `count` bytes of a regular file (fewer when it is shorter), or nothing when it cannot
+/// be read: enough to check a header without reading a large file whole.
+std::optional<std::vector<std::uint8_t>> readFileHead(const std::filesystem::path& path, std::size_t count);
 
 /// Replaces the file at `path` with `bytes` so that a crash leaves either the old file or the whole
 /// new one: the bytes go to a fresh temporary file in the same directory, which is synced, renamed

@@ -17,11 +17,12 @@ void HttpRequest::finishWithStatus(long status) {
   if (outcome_ == Outcome::HttpError) error_ = "HTTP status " + std::to_string(status);
 }
 
-void HttpRequest::failWithoutResponse(std::string error) {
+void HttpRequest::failWithoutResponse(std::string error, Failure failure) {
   body_.clear();
   status_ = 0;
   error_ = std::move(error);
   outcome_ = Outcome::NetworkError;
+  failure_ = failure == Failure::None ? Failure::Connection : failure;
 }
 
 std::string_view outcomeName(HttpRequest::Outcome outcome) {
@@ -32,6 +33,18 @@ std::string_view outcomeName(HttpRequest::Outcome outcome) {
     case HttpRequest::Outcome::Pending: break;
   }
   return "pending";
+}
+
+std::string_view failureName(HttpRequest::Failure failure) {
+  switch (failure) {
+    case HttpRequest::Failure::Connection: return "connection";
+    case HttpRequest::Failure::Refused: return "refused";
+    case HttpRequest::Failure::SizeCap: return "sizeCap";
+    case HttpRequest::Failure::Stall: return "stall";
+    case HttpRequest::Failure::Deadline: return "deadline";
+    case HttpRequest::Failure::None: break;
+  }
+  return "";
 }
 
 std::shared_ptr<HttpRequest> HttpClient::newRequest(std::string url, std::size_t maxBodyBytes) {

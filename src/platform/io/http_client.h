@@ -16,10 +16,14 @@ struct HttpLimits {
   std::size_t maxBodyBytes = 32u * 1024u * 1024u;
   /// Giving up on a connection that is not established by then.
   std::chrono::milliseconds connectTimeout{10'000};
-  /// A transfer slower than `lowSpeedBytesPerSecond` for `lowSpeedTime` (whole seconds, at least 1)
-  /// is a stall and ends as a transport error; this also covers a server that accepts and never answers.
+  /// A transfer whose body arrives slower than `lowSpeedBytesPerSecond` on average over the last
+  /// `lowSpeedTime` (whole seconds, at least 1) is a stall and ends as a transport error; this also
+  /// covers a server that accepts and never answers.
   long lowSpeedBytesPerSecond = 100;
   std::chrono::seconds lowSpeedTime{15};
+  /// Every request ends by then, however steadily its bytes arrive: a server that drips just above
+  /// the stall limit cannot hold a request for longer. TransferWatch applies this and the stall limit.
+  std::chrono::milliseconds deadline{20'000};
   /// Redirects followed, only to http and https addresses.
   long maxRedirects = 5;
 };
@@ -30,17 +34,23 @@ struct HttpLimits {
 class HttpRequest {
  public:
   enum class Outcome { Pending, Ok, HttpError, NetworkError };
+  /// Why a request ended without a response. `Connection` is the network or the server being out of
+  /// reach (no connection, name lookup failed, connection lost, TLS refused); the others concern this
+  /// one request only.
+  enum class Failure { None, Connection, Refused, SizeCap, Stall, Deadline };
 
   HttpRequest(std::string url, std::size_t maxBodyBytes) : url_(std::move(url)), maxBodyBytes_(maxBodyBytes) {}
 
   const std::string& url() const { return url_; }
   bool isDone() const { return outcome_ != Outcome::Pending; }
   /// No HTTP response: refused address, no connection, name lookup failed, connection lost, stall,
-  /// body over the size cap, redirect to a refused scheme.
+  /// deadline passed, body over the size cap, redirect to a refused scheme (failure() says which).
   bool isNetworkError() const { return outcome_ == Outcome::NetworkError; }
   /// A response with a status of 400 or above.
   bool isHttpError() const { return outcome_ == Outcome::HttpError; }
   Outcome outcome() const { return outcome_; }
+  /// Why a transport error happened; None unless isNetworkError().
+  Failure failure() const { return failure_; }
   /// The HTTP status of the final response, 0 without one. A `file:` address reads as 200 when the
   /// file was read and as 404 when there is no readable file, so a local folder serves as a web
   /// server does.
@@ -58,12 +68,13 @@ class HttpRequest {
   /// A response: Ok, or HttpError for a status of 400 or above.
   void finishWithStatus(long status);
   /// No response: the body is dropped.
-  void failWithoutResponse(std::string error);
+  void failWithoutResponse(std::string error, Failure failure = Failure::Connection);
 
  private:
   std::string url_;
   std::size_t maxBodyBytes_ = 0;
   Outcome outcome_ = Outcome::Pending;
+  Failure failure_ = Failure::None;
   long status_ = 0;
   std::vector<std::uint8_t> body_;
   std::string error_;
@@ -72,6 +83,9 @@ class HttpRequest {
 
 /// The name of an outcome as the report gives it: "ok", "httpError", "networkError" or "pending".
 std::string_view outcomeName(HttpRequest::Outcome outcome);
+/// The name of a failure as the report gives it: "connection", "refused", "sizeCap", "stall",
+/// "deadline", or "" for none.
+std::string_view failureName(HttpRequest::Failure failure);
 
 /// GETs of `http`, `https` (and, where the platform reads files, `file`) addresses that advance only
 /// in poll(), which the frame loop calls once per frame, so every completion is seen on the main

@@ -9,5 +9,6 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preference_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sqlite_database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transfer_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/url.cpp
 )

@@ -14,6 +14,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/renderer_image_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_objects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_runtime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
