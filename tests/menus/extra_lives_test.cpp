@@ -31,10 +31,7 @@ struct HubSession {
     s->click("Slot0");
     s->click("PLAY");
     s->seconds(2.5f);
-    Playing::boolStart(true);
-    Playing::mainState(GAME_STATE::GAME_INIT);
-    s->engine.loadScene("Main");
-    s->frame(2);  // loaded at the end of the first frame, started in the second
+    s->endRunToTheMenu();
   }
   /// Starts the next run from the play panel and answers the spare lives it got.
   int livesOfNextRun() {

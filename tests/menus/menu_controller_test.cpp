@@ -169,10 +169,7 @@ TEST(MenuController, PlayPanelShowsTheChosenLevelAndLeadsBack) {
   s.click("SkinButton");
   s.click("PLAY");
   s.seconds(2.5f);
-  Playing::boolStart(true);
-  Playing::mainState(GAME_STATE::GAME_INIT);
-  s.engine.loadScene("Main");
-  s.frame(2);
+  s.endRunToTheMenu();
   EXPECT_EQ(s.ui().txtChosenLevel->text, "HARD");  // the level chosen in an earlier menu
   EXPECT_EQ(s.ui().txtREPLAY->text, "TAP TO PLAY");
 }

@@ -112,6 +112,15 @@ class MenuSession {
     frame();
   }
 
+  /// Ends the run as the controller ends it: the main scene loads again with the menu after a run,
+  /// loaded at the end of the next frame and started in the one after.
+  void endRunToTheMenu() {
+    Playing::boolStart(true);
+    Playing::mainState(GAME_STATE::GAME_INIT);
+    engine.loadScene("Main");
+    frame(2);
+  }
+
   /// A press at a screen position; true when the frame saw it as a gameplay tap.
   bool pressAt(Vec2 inputPosition) {
     feed.presses.push_back(inputPosition);

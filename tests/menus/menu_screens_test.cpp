@@ -115,9 +115,7 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
     walk.screen("paused");
     s.engine.input().setFocused(true);
     s.key("Space");
-    Playing::boolStart(true);  // the run ends as the controller ends it
-    Playing::mainState(GAME_STATE::GAME_INIT);
-    s.engine.loadScene("Main");
+    s.endRunToTheMenu();
     s.seconds(0.5f);  // the ads have loaded
     walk.screen("after_run");
     s.click("Slot0");

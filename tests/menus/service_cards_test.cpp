@@ -31,10 +31,7 @@ struct DesktopSession {
     s.click("Slot0");
     s.click("PLAY");
     s.seconds(2.5f);
-    Playing::boolStart(true);
-    Playing::mainState(GAME_STATE::GAME_INIT);
-    s.engine.loadScene("Main");
-    s.frame(2);
+    s.endRunToTheMenu();
   }
   MenuSession s;
 };
