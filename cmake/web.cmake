@@ -36,7 +36,7 @@ target_link_options(quibo PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--js-library ${web_platform}/web_library.js" "SHELL:--pre-js ${web_platform}/web_pre.js"
-  -sEXPORTED_FUNCTIONS=_main,_quibo_web_report,_quibo_web_lifecycle,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_quibo_web_report,_quibo_web_lifecycle,_quibo_web_control_at,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
   # The game's read-only files at /assets, as on the desktop, without the developers' notes.
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.md"

@@ -100,6 +100,7 @@
       relayout();
       window.quibo.started = performance.now();
     },
+    onFirstFrame: function() { window.quibo.firstFrame = performance.now(); },
     onSessionEnd: function(report) {
       reportBox.textContent = report;
       window.quibo.ended = true;
@@ -117,6 +118,20 @@
     report: function() {
       if (!Module._quibo_web_report) return null;
       return JSON.parse(Module.UTF8ToString(Module._quibo_web_report()));
+    },
+    // Where the page shows the control named `name` now: the centre of the points a press goes to
+    // it from, in CSS pixels of the page, or null (for tests that touch it as a player would).
+    controlCentre: function(name, step) {
+      if (!Module._quibo_web_control_at) return null;
+      step = step || 8;
+      var box = canvas.getBoundingClientRect(), scale = canvas.width / box.width, sumX = 0, sumY = 0, count = 0;
+      for (var y = step / 2; y < box.height; y += step) {
+        for (var x = step / 2; x < box.width; x += step) {
+          if (Module.UTF8ToString(Module._quibo_web_control_at(x * scale, y * scale)) !== name) continue;
+          sumX += x; sumY += y; ++count;
+        }
+      }
+      return count ? {x: box.left + sumX / count, y: box.top + sumY / count} : null;
     }
   };
 

@@ -14,7 +14,10 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "app/web_platform.h"
+#include "platform/engine/game_object.h"
 #include "platform/io/preference_store.h"
+#include "platform/media/ui_button.h"
+#include "platform/media/ui_input.h"
 #include "platform/platform_context.h"
 
 namespace {
@@ -22,13 +25,19 @@ namespace {
 // The program's one session; it lives as long as the page.
 std::unique_ptr<quibo::Session> session;
 std::string lastReport;
+std::string lastControl;
+bool drewFirstFrame = false;
 
 void tellPage(const char* what, const std::string& text) {
   EM_ASM({ if (Module[UTF8ToString($0)]) Module[UTF8ToString($0)](UTF8ToString($1)); }, what, text.c_str());
 }
 
 void runFrame() {
-  if (session->runFrame()) return;
+  if (session->runFrame()) {
+    if (!drewFirstFrame) tellPage("onFirstFrame", "");
+    drewFirstFrame = true;
+    return;
+  }
   emscripten_cancel_main_loop();
   session->finish();
   tellPage("onSessionEnd", session->reportText());
@@ -42,6 +51,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* quibo_web_report() {
   lastReport = session ? session->reportText() : std::string("{}");
   return lastReport.c_str();
+}
+
+/// The name of the control a press at (x, y) of the canvas (drawable pixels, origin top left) goes
+/// to, or "" (valid until the next call). The browser test finds a control's place with it, to touch
+/// it where the page shows it.
+EMSCRIPTEN_KEEPALIVE const char* quibo_web_control_at(float x, float y) {
+  const quibo::UiButton* button = session ? quibo::UiInputSystem::buttonAt(session->engine(), {x, y}) : nullptr;
+  lastControl = button ? button->gameObject().name() : std::string();
+  return lastControl.c_str();
 }
 
 /// The page was hidden (0) or shown again (1). Hidden: the store is flushed at once (a hidden page
