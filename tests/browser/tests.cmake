@@ -10,3 +10,9 @@ set_tests_properties(Browser.PhoneSessionBootTouchRunReloadOffline PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300
   # Alone: the page's frames compete with every other test for the processors.
   RUN_SERIAL TRUE)
+
+# A content server that fails, stalls, drips or answers junk: the boot still reaches Main.
+add_test(NAME Browser.BootReachesMainPastABrokenContentServer
+  COMMAND node --experimental-websocket ${CMAKE_CURRENT_LIST_DIR}/bad_content_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.BootReachesMainPastABrokenContentServer PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
