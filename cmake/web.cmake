@@ -32,12 +32,16 @@ add_dependencies(quibo quibo_web_fonts)
 target_link_libraries(quibo PRIVATE quibo_app nlohmann_json::nlohmann_json PkgConfig::SDL2)
 set_target_properties(quibo PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${QUIBO_SITE_DIR}
   LINK_DEPENDS "${web_platform}/web_library.js;${web_platform}/web_pre.js;${web_fonts_stamp};${web_assets}")
-target_link_options(quibo PRIVATE
+# What every browser program links: the page's side of the platform and the data directory on IDBFS.
+set(QUIBO_WEB_LINK_OPTIONS
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--js-library ${web_platform}/web_library.js" "SHELL:--pre-js ${web_platform}/web_pre.js"
-  -sEXPORTED_FUNCTIONS=_main,_quibo_web_report,_quibo_web_lifecycle,_quibo_web_control_at,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
+)
+target_link_options(quibo PRIVATE ${QUIBO_WEB_LINK_OPTIONS}
+  # The functions the page calls.
+  -sEXPORTED_FUNCTIONS=_main,_quibo_web_report,_quibo_web_lifecycle,_quibo_web_control_at,_malloc,_free
   # The game's read-only files at /assets, as on the desktop, without the developers' notes.
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.md"
   "SHELL:--preload-file ${QUIBO_WEB_FONTS_DIR}@/assets/fonts")
@@ -46,3 +50,14 @@ target_link_options(quibo PRIVATE
 add_custom_command(TARGET quibo POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/stage.py ${PROJECT_SOURCE_DIR} ${QUIBO_SITE_DIR}
   COMMENT "Laying out the page in ${QUIBO_SITE_DIR}" VERBATIM)
+
+# The frame work of the engine's renderer against a bare SDL loop in the same browser (not built by
+# default: cmake --build build-web --target render_bench; bench/web/web_figures.mjs runs it).
+add_executable(render_bench EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web/render_bench.cpp)
+target_include_directories(render_bench PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+target_link_libraries(render_bench PRIVATE quibo_app nlohmann_json::nlohmann_json PkgConfig::SDL2)
+set_target_properties(render_bench PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+  LINK_DEPENDS "${web_platform}/web_library.js;${web_platform}/web_pre.js")
+target_link_options(render_bench PRIVATE ${QUIBO_WEB_LINK_OPTIONS})
+add_custom_command(TARGET render_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/render_bench.html ${CMAKE_BINARY_DIR}/bench/index.html VERBATIM)

@@ -2,7 +2,9 @@
 //  - transfer of a cold load: every file of the site, as stored and gzipped (level 9);
 //  - time from navigation to the first drawn frame and to the Main scene's first menu, in headless
 //    chromium as a phone, median of RUNS fresh profiles;
-//  - the game's frame work (the report's frameMs) over a bot session of real time;
+//  - the game's frame work (the report's frameMs) over a bot session of real time, and the engine's
+//    frame against a bare SDL loop drawing the same sprites in the same browser (render_bench, built
+//    with `cmake --build build-web --target render_bench`; 177 and 1000 sprites over the layers);
 //  - glyph coverage: each of the 22 languages through the boot, the first menu, a bot's run and the
 //    menu after it, and the check scene with a line in every language: the report's missingGlyphs
 //    (run with a headless browser's virtual time, so they take seconds).
@@ -89,3 +91,21 @@ const showcase = await dumpReport('?scene=Showcase&frames=60', 20000);
 console.log(`Showcase (a line in each language): ${showcase ? showcase.stats.missingGlyphs : 'no report'} missing glyphs`);
 console.log(`glyphs missing in all: ${missing + (showcase ? showcase.stats.missingGlyphs : 1)}`);
 await server.stop();
+
+const benchDir = join(site, '../bench');
+try {
+  statSync(join(benchDir, 'render_bench.wasm'));
+  const benchServer = await serve(benchDir);
+  for (const sprites of [177, 1000]) {
+    const browser = await Browser.launch();
+    try {
+      await browser.send('Page.navigate', {url: `${benchServer.url}?sprites=${sprites}`});
+      console.log(`engine frame against a bare SDL loop: ${await browser.waitFor('document.getElementById("result").textContent', 90000)}`);
+    } finally {
+      await browser.close();
+    }
+  }
+  await benchServer.stop();
+} catch (error) {
+  console.log(`no render benchmark in ${benchDir} (cmake --build build-web --target render_bench): ${error.message}`);
+}

@@ -16,7 +16,7 @@ const SHOTS = [
   {name: 'web_menu_en.png', query: '?seed=7', wait: 'Slot1', settle: 1500},
   {name: 'web_menu_ja.png', query: '?seed=7&language=Japanese', wait: 'Slot1', settle: 1500},
   {name: 'web_menu_ar.png', query: '?seed=7&language=Arabic', wait: 'Slot1', settle: 1500},
-  {name: 'web_run.png', query: '?seed=7&bot&start-run', wait: null, settle: 9000},
+  {name: 'web_run.png', query: '?seed=3&start-run', wait: null, settle: 1200},
   {name: 'web_showcase.png', query: '?scene=Showcase', wait: null, settle: 2000},
 ];
 
