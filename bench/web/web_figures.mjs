@@ -8,7 +8,7 @@
 //  - glyph coverage: each of the 22 languages through the boot, the first menu, a bot's run and the
 //    menu after it, and the check scene with a line in every language: the report's missingGlyphs
 //    (run with a headless browser's virtual time, so they take seconds).
-// Usage: node --experimental-websocket bench/web/web_figures.mjs [SITE-DIR] [RUNS]
+// Usage: node bench/web/web_figures.mjs [SITE-DIR] [RUNS]
 import {execFile} from 'node:child_process';
 import {promisify} from 'node:util';
 import {readdirSync, readFileSync, statSync} from 'node:fs';

@@ -1,7 +1,7 @@
 // Pictures of the browser edition in a phone-sized headless chromium (390 x 844 CSS pixels, pixel
 // ratio 3, touch), kept at half their pixels: the first menu in English, Japanese and Arabic, a run,
 // and the Showcase check scene. Needs the built site (tools/web.sh --build-only).
-// Usage: node --experimental-websocket docs/screenshots/web_screenshots.mjs [SITE-DIR] [OUT-DIR]
+// Usage: node docs/screenshots/web_screenshots.mjs [SITE-DIR] [OUT-DIR]
 import {writeFileSync} from 'node:fs';
 import {join, dirname} from 'node:path';
 import {fileURLToPath} from 'node:url';

@@ -1,7 +1,7 @@
 // A content server that fails, stalls, drips or answers junk, in the browser: each time the boot
 // still reaches the Main scene with its first menu (as on the desktop), and the report names the
 // manifest's request with the outcome the desktop gives it. Each case in a fresh browser profile,
-// the four at once. Usage: node --experimental-websocket bad_content_test.mjs SITE-DIR
+// the four at once. Usage: node bad_content_test.mjs SITE-DIR
 // Exits 77 (skipped) when SITE-DIR does not exist.
 import {existsSync} from 'node:fs';
 import {join} from 'node:path';

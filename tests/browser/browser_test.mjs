@@ -7,7 +7,7 @@
 //  4. after a reload the chosen level is still there, and so is a best score that the page's bot
 //     made (IndexedDB);
 //  5. with the server stopped, a reload starts the game again from the service worker's cache.
-// Usage: node --experimental-websocket browser_test.mjs SITE-DIR OUTPUT-DIR
+// Usage: node browser_test.mjs SITE-DIR OUTPUT-DIR
 // Exits 77 (skipped) when SITE-DIR does not exist.
 import {existsSync, mkdirSync, writeFileSync, readdirSync, readFileSync, statSync} from 'node:fs';
 import {join, relative} from 'node:path';

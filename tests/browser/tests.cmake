@@ -4,7 +4,7 @@
 # builds it into build-web/. Its screenshots and figures stay in build/browser-session.
 set(QUIBO_WEB_SITE ${PROJECT_SOURCE_DIR}/build-web/site CACHE PATH "The built browser edition the browser test serves")
 add_test(NAME Browser.PhoneSessionBootTouchRunReloadOffline
-  COMMAND node --experimental-websocket ${CMAKE_CURRENT_LIST_DIR}/browser_test.mjs ${QUIBO_WEB_SITE}
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/browser_test.mjs ${QUIBO_WEB_SITE}
     ${CMAKE_BINARY_DIR}/browser-session)
 set_tests_properties(Browser.PhoneSessionBootTouchRunReloadOffline PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300
@@ -13,6 +13,6 @@ set_tests_properties(Browser.PhoneSessionBootTouchRunReloadOffline PROPERTIES
 
 # A content server that fails, stalls, drips or answers junk: the boot still reaches Main.
 add_test(NAME Browser.BootReachesMainPastABrokenContentServer
-  COMMAND node --experimental-websocket ${CMAKE_CURRENT_LIST_DIR}/bad_content_test.mjs ${QUIBO_WEB_SITE})
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/bad_content_test.mjs ${QUIBO_WEB_SITE})
 set_tests_properties(Browser.BootReachesMainPastABrokenContentServer PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)

@@ -30,8 +30,6 @@ sudo=""
 
 # --- toolchain and sources ----------------------------------------------------------------------
 "$root/tools/install-packages.sh" @"$here/packages.txt"
-# Node.js from another archive may carry npm itself; Debian's npm is needed only where it does not.
-command -v npm >/dev/null || "$root/tools/install-packages.sh" npm
 
 source_packages=(libsdl2 freetype harfbuzz fribidi box2d sqlite3 libsdl2-image libsdl2-ttf libsdl2-mixer)
 compiler_packages=(emscripten clang-14 lld-14 binaryen nlohmann-json3-dev)
