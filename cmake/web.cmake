@@ -25,7 +25,10 @@ add_custom_command(OUTPUT ${web_fonts_stamp}
   COMMENT "Subsetting the fonts of the browser edition" VERBATIM)
 add_custom_target(quibo_web_fonts DEPENDS ${web_fonts_stamp})
 
-file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+# The assets are preloaded into quibo.data and the page is laid out after the link, so a change of
+# either links again.
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/* ${PROJECT_SOURCE_DIR}/web/*
+  ${PROJECT_SOURCE_DIR}/content/*)
 add_executable(quibo src/app/web_main.cpp)
 add_dependencies(quibo quibo_web_fonts)
 # main() reaches the report (nlohmann) and pushes lifecycle events to SDL.

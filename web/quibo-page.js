@@ -107,7 +107,8 @@
     },
     onFatal: function(text) { showMessage(text + (lastError ? '\n' + lastError : '')); },
     onStorageProblem: function() {
-      notice.textContent = 'This browser keeps no saved data for the game: your progress lasts until the page is closed.';
+      notice.textContent = window.quibo.storageNotice =
+        'This browser keeps no saved data for the game: your progress lasts until the page is closed.';
       notice.hidden = false;
       setTimeout(function() { notice.hidden = true; }, 8000);
     },

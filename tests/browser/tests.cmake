@@ -16,3 +16,9 @@ add_test(NAME Browser.BootReachesMainPastABrokenContentServer
   COMMAND node ${CMAKE_CURRENT_LIST_DIR}/bad_content_test.mjs ${QUIBO_WEB_SITE})
 set_tests_properties(Browser.BootReachesMainPastABrokenContentServer PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# A browser that refuses storage: the game plays in memory and the page says so.
+add_test(NAME Browser.WithoutStorageTheGamePlaysAndSaysSo
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/storage_refused_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.WithoutStorageTheGamePlaysAndSaysSo PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
