@@ -1,4 +1,10 @@
-# Every dependency comes from Debian's packages (the README's set-up installs them).
+# Every dependency comes from Debian's packages (the README's set-up installs them). The browser
+# edition builds the same libraries from Debian's source packages (tools/web/build-deps.sh).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web_dependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)

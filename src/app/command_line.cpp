@@ -1,9 +1,13 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 namespace quibo {
 
@@ -11,9 +15,24 @@ namespace {
 
 template <typename Number>
 bool parseNumber(const std::string& text, Number& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && ptr == end && !text.empty();
+#if !defined(__cpp_lib_to_chars)
+  // A standard library without from_chars for floating point (libc++ before 17): strtod, in the C
+  // locale that the program never changes, held to the same rules (no blanks, the whole text).
+  if constexpr (std::is_floating_point_v<Number>) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    char* stop = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size() || errno == ERANGE) return false;
+    out = static_cast<Number>(value);
+    return true;
+  } else
+#endif
+  {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && !text.empty();
+  }
 }
 
 template <typename Number>

@@ -30,4 +30,15 @@ std::unique_ptr<PlatformContext> makeDesktopPlatform(const DesktopPlatformSettin
   return std::make_unique<PlatformContext>(std::move(parts));
 }
 
+std::unique_ptr<PlatformContext> makeDesktopPlatform(const CommandLine& commandLine) {
+  DesktopPlatformSettings settings;
+  settings.dataDir = commandLine.dataDir;
+  settings.assetsDir = commandLine.assetsDir;
+  settings.contentBase = commandLine.contentBase;
+  settings.language = commandLine.language;
+  settings.ads = commandLine.ads;
+  settings.headless = commandLine.headless;
+  return makeDesktopPlatform(settings);
+}
+
 }  // namespace quibo

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "platform/io/device_language.h"
 #include "platform/platform_context.h"
 #include "platform/services/desktop_advertising.h"
@@ -30,5 +31,8 @@ struct DesktopPlatformSettings {
 /// services.db, libcurl for HTTP, the desktop device and services; the content repository is the
 /// build setting's, else the bundled `content/` beside the assets.
 std::unique_ptr<PlatformContext> makeDesktopPlatform(const DesktopPlatformSettings& settings);
+
+/// The desktop platform (or its headless form) that a command line asks for.
+std::unique_ptr<PlatformContext> makeDesktopPlatform(const CommandLine& commandLine);
 
 }  // namespace quibo

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     std::cout << quibo::JsonData::getChipByID(*commandLine->translateKey) << "\n";
     return 0;
   }
-  quibo::Session session(*commandLine);
+  quibo::Session session(*commandLine, [](const quibo::CommandLine& line) { return quibo::makeDesktopPlatform(line); });
   if (!session.setUp()) return 2;
   return session.run();
 }

@@ -7,7 +7,6 @@
 #include <random>
 #include <sstream>
 
-#include "app/desktop_platform.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "menus/ui.h"
@@ -23,7 +22,8 @@ std::atomic<bool> stopSignalled{false};
 extern "C" void onStopSignal(int) { stopSignalled.store(true); }
 }  // namespace
 
-Session::Session(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
+Session::Session(CommandLine commandLine, PlatformBuilder buildPlatform)
+    : commandLine_(std::move(commandLine)), makePlatform_(std::move(buildPlatform)) {}
 
 Session::~Session() = default;
 
@@ -36,14 +36,7 @@ bool Session::setUp() {
 }
 
 void Session::buildPlatform() {
-  DesktopPlatformSettings settings;
-  settings.dataDir = commandLine_.dataDir;
-  settings.assetsDir = commandLine_.assetsDir;
-  settings.contentBase = commandLine_.contentBase;
-  settings.language = commandLine_.language;
-  settings.ads = commandLine_.ads;
-  settings.headless = commandLine_.headless;
-  platform_ = makeDesktopPlatform(settings);
+  platform_ = makePlatform_(commandLine_);
   // Every session plays its own game unless a seed is given; the report names the seed used, so any
   // session can be played again with --seed. A drawn seed has 53 bits, which every JSON reader (a
   // browser's too) reads back exactly.
@@ -140,15 +133,21 @@ void Session::saveWindowPlacement() {
 void Session::PlatformPump::pumpEvents(Engine& engine) { platform().update(engine.time().unscaledDeltaTime()); }
 
 int Session::run() {
-  const float frameTime = commandLine_.frameTime;
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
-  while (!engine_.isQuitRequested() && !stopSignalled.load()) {
-    if (commandLine_.frames && engine_.time().frameCount() >= *commandLine_.frames) break;
-    engine_.runFrame(media_->nextFrameTime(frameTime));
+  while (runFrame()) {
   }
   return finish() ? 0 : 1;
 }
+
+bool Session::runFrame() {
+  if (engine_.isQuitRequested() || stopSignalled.load()) return false;
+  if (commandLine_.frames && engine_.time().frameCount() >= *commandLine_.frames) return false;
+  engine_.runFrame(media_->nextFrameTime(commandLine_.frameTime));
+  return true;
+}
+
+std::string Session::reportText() { return report_.make(engine_).dump(2); }
 
 bool Session::finish() {
   engine_.requestQuit();  // runs the quit handlers: the store is flushed

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/report.h"
@@ -12,18 +14,29 @@
 
 namespace quibo {
 
-/// One run of the program: builds the desktop platform from the command line, the engine with its
-/// systems and scenes, runs the frame loop until the frame limit or a quit, and writes the report.
+/// One run of the program: builds the platform from the command line, the engine with its systems
+/// and scenes, runs the frame loop until the frame limit or a quit, and writes the report.
 /// The platform is made first and goes last.
 class Session {
  public:
-  explicit Session(CommandLine commandLine);
+  /// Makes the platform the session runs on (desktop, headless, browser) from its command line.
+  using PlatformBuilder = std::function<std::unique_ptr<PlatformContext>(const CommandLine&)>;
+
+  Session(CommandLine commandLine, PlatformBuilder buildPlatform);
   ~Session();
 
   /// Prepares everything; on failure prints why and returns false (the program then exits with 2).
   bool setUp();
-  /// Runs the frames; returns the process's exit code.
+  /// Runs the frames, then finish(); returns the process's exit code.
   int run();
+  /// One frame of the loop, for a host that drives the frames itself (the browser's animation
+  /// frames); false, with nothing run, once the frame limit is reached or a quit was asked for.
+  bool runFrame();
+  /// Ends the session: runs the quit handlers (the store is flushed) and writes the report when the
+  /// command line asks for one; false when it could not be written.
+  bool finish();
+  /// The report as it stands now, as JSON text.
+  std::string reportText();
 
   Engine& engine() { return engine_; }
 
@@ -53,9 +66,8 @@ class Session {
   std::optional<WindowPlacement> savedWindowPlacement() const;
   void saveWindowPlacement();
 
-  bool finish();
-
   CommandLine commandLine_;
+  PlatformBuilder makePlatform_;
   std::unique_ptr<PlatformContext> platform_;  // declared first: it goes last
   Engine engine_;
   ScriptFeeder feeder_;

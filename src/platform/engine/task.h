@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/engine/coroutine.h"
 
 namespace quibo {
 
@@ -14,21 +15,21 @@ namespace quibo {
 class [[nodiscard]] Task {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept {
+    coro::coroutine_handle<> await_suspend(Handle h) noexcept {
       auto next = h.promise().continuation;
-      return next ? next : std::noop_coroutine();
+      return next ? next : coro::noop_coroutine();
     }
     void await_resume() const noexcept {}
   };
 
   struct promise_type {
-    std::coroutine_handle<> continuation;
+    coro::coroutine_handle<> continuation;
     Task get_return_object() { return Task(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     // Game code does not throw; an escaping exception is a programming error.
@@ -53,7 +54,7 @@ class [[nodiscard]] Task {
 
   // Awaiting a Task runs it as a sub-task of the awaiting one.
   bool await_ready() const noexcept { return isDone(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
     handle_.promise().continuation = parent;
     return handle_;
   }
@@ -72,14 +73,14 @@ class [[nodiscard]] Task {
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const noexcept;
+  void await_suspend(coro::coroutine_handle<> h) const noexcept;
   void await_resume() const noexcept {}
 };
 
 /// Suspends the running task until the next frame.
 struct WaitNextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const noexcept;
+  void await_suspend(coro::coroutine_handle<> h) const noexcept;
   void await_resume() const noexcept {}
 };
 

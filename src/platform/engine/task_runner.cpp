@@ -9,17 +9,17 @@ namespace quibo {
 thread_local TaskRunner* TaskRunner::current_ = nullptr;
 thread_local TaskRunner::Entry* TaskRunner::currentEntry_ = nullptr;
 
-void WaitSeconds::await_suspend(std::coroutine_handle<> h) const noexcept { TaskRunner::waitSeconds(h, seconds); }
-void WaitNextFrame::await_suspend(std::coroutine_handle<> h) const noexcept { TaskRunner::waitNextFrame(h); }
+void WaitSeconds::await_suspend(coro::coroutine_handle<> h) const noexcept { TaskRunner::waitSeconds(h, seconds); }
+void WaitNextFrame::await_suspend(coro::coroutine_handle<> h) const noexcept { TaskRunner::waitNextFrame(h); }
 
-void TaskRunner::waitSeconds(std::coroutine_handle<> leaf, float s) {
+void TaskRunner::waitSeconds(coro::coroutine_handle<> leaf, float s) {
   if (!currentEntry_) return;  // awaited outside a started task: a misuse that simply never resumes
   currentEntry_->leaf = leaf;
   currentEntry_->wakeTime = current_->now_ + static_cast<double>(s);
   currentEntry_->wakeFrame = current_->frame_ + 1;
 }
 
-void TaskRunner::waitNextFrame(std::coroutine_handle<> leaf) {
+void TaskRunner::waitNextFrame(coro::coroutine_handle<> leaf) {
   if (!currentEntry_) return;
   currentEntry_->leaf = leaf;
   currentEntry_->wakeTime = current_->now_;

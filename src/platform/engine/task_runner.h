@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/engine/coroutine.h"
 #include "platform/engine/task.h"
 #include "platform/engine/tracked.h"
 
@@ -24,15 +24,15 @@ class TaskRunner {
   std::size_t runningCount() const { return entries_.size(); }
 
   // Called by the awaiters of the task being resumed.
-  static void waitSeconds(std::coroutine_handle<> leaf, float s);
-  static void waitNextFrame(std::coroutine_handle<> leaf);
+  static void waitSeconds(coro::coroutine_handle<> leaf, float s);
+  static void waitNextFrame(coro::coroutine_handle<> leaf);
 
  private:
   struct Entry {
     WeakRef<Component> owner;
     const Component* ownerKey = nullptr;
     Task root;
-    std::coroutine_handle<> leaf;
+    coro::coroutine_handle<> leaf;
     double wakeTime = 0.0;
     std::uint64_t wakeFrame = 0;
     bool ended = false;

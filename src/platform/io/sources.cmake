@@ -1,7 +1,6 @@
 target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bundled_content.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/curl_http_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_language.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp
@@ -12,3 +11,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/transfer_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/url.cpp
 )
+# The browser's HTTP client is the Fetch API's (src/platform/web/).
+if(NOT EMSCRIPTEN)
+  target_sources(quibo_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/curl_http_client.cpp)
+endif()

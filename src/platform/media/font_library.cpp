@@ -1,58 +1,14 @@
 #include "platform/media/font_library.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/media/sdl_runtime.h"
 
 namespace quibo {
 
-namespace {
-std::vector<FontFace> sortedFaces(const std::string& pattern) {
-  std::vector<FontFace> faces;
-  if (!FcInit()) return faces;
-  FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (!query) return faces;
-  FcConfigSubstitute(nullptr, query, FcMatchPattern);
-  FcDefaultSubstitute(query);
-  FcResult result = FcResultNoMatch;
-  FcFontSet* set = FcFontSort(nullptr, query, FcTrue, nullptr, &result);
-  if (set) {
-    for (int i = 0; i < set->nfont; ++i) {
-      FcPattern* font = set->fonts[i];
-      FcChar8* file = nullptr;
-      FcCharSet* charset = nullptr;
-      if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-      const std::string path = reinterpret_cast<const char*>(file);
-      // SDL_ttf draws outline fonts; bitmap-only and Type 1 files are of no use here.
-      if (!path.ends_with(".ttf") && !path.ends_with(".otf") && !path.ends_with(".ttc")) continue;
-      FontFace face;
-      face.file = path;
-      int index = 0;
-      if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
-      FcChar8* family = nullptr;
-      if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch) face.family = reinterpret_cast<const char*>(family);
-      face.charset = FcCharSetCopy(charset);
-      faces.push_back(std::move(face));
-    }
-    FcFontSetDestroy(set);
-  }
-  FcPatternDestroy(query);
-  return faces;
-}
-}  // namespace
-
-bool FontFace::covers(char32_t c) const { return charset && FcCharSetHasChar(charset, static_cast<FcChar32>(c)); }
-
-FontLibrary::~FontLibrary() {
-  for (auto& [name, faces] : chains_)
-    for (auto& face : faces)
-      if (face.charset) FcCharSetDestroy(face.charset);
-}
+FontLibrary::~FontLibrary() = default;
 
 bool FontLibrary::isBuiltInName(std::string_view name) {
   return name.empty() || name == "Arial.ttf" || name == "LegacyRuntime.ttf" || name == "Arial";
@@ -63,20 +19,9 @@ const std::vector<FontFace>& FontLibrary::chain(std::string_view resourceName, s
   const std::string key = name + '\n' + std::string(language);
   const auto it = chains_.find(key);
   if (it != chains_.end()) return it->second;
-  std::string pattern = name.empty() ? std::string("sans-serif") : name;
-  // A file name asks for its family: "DejaVuSans.ttf" looks for "DejaVuSans".
-  if (pattern.ends_with(".ttf") || pattern.ends_with(".otf")) pattern.resize(pattern.size() - 4);
-  // fontconfig's name syntax gives these characters meanings of their own; a resource name is a family.
-  std::erase_if(pattern, [](char c) { return c == ':' || c == '\\' || c == ',' || c == '='; });
-  std::string lang(language);
-  std::erase_if(lang, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; });
-  if (!lang.empty()) pattern += ":lang=" + lang;
-  auto faces = sortedFaces(pattern);
-  if (faces.empty() && !name.empty()) {
-    // An unknown family falls back to the built-in font.
-    faces = chain("", language);
-    for (auto& face : faces) face.charset = FcCharSetCopy(face.charset);
-  }
+  auto faces = discoverFontFaces(name, std::string(language));
+  // An unknown family falls back to the built-in font.
+  if (faces.empty() && !name.empty()) faces = chain("", language);
   return chains_.emplace(key, std::move(faces)).first->second;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -8,25 +9,31 @@
 
 #include "platform/media/sdl_objects.h"
 
-struct _FcCharSet;
-
 namespace quibo {
+
+/// The characters a face has glyphs for, as the platform's font discovery tells them.
+struct FontCoverage;
 
 /// One face of a font file (a .ttc holds several), with the characters it covers.
 struct FontFace {
   std::string file;
   int index = 0;
   std::string family;
-  _FcCharSet* charset = nullptr;  // owned by the library
+  std::shared_ptr<const FontCoverage> coverage;
   bool covers(char32_t c) const;
 };
 
-/// The fonts of the session, found through fontconfig. A font resource name resolves to a chain of
-/// faces: the best match for the name first, then the fallbacks that fontconfig sorts after it (only
-/// those that add characters), so that every script of the translated texts finds a face. The
-/// built-in names "Arial.ttf", "LegacyRuntime.ttf" and "" resolve to the system's sans font, which with
-/// the Noto fonts covers Latin, Cyrillic, Vietnamese, Arabic, Hebrew, Thai and CJK. Opened fonts are
-/// kept as long as the library.
+/// The faces for a family (empty: the built-in sans font), best first, each adding characters to
+/// those before it; `language` sorts the faces made for it first. Empty when the family is unknown.
+/// Each platform finds them its own way: fontconfig on the desktop, a fixed chain of bundled fonts
+/// in the browser.
+std::vector<FontFace> discoverFontFaces(const std::string& family, const std::string& language);
+
+/// The fonts of the session. A font resource name resolves to a chain of faces (discoverFontFaces):
+/// the best match for the name first, then the fallbacks, so that every script of the translated
+/// texts finds a face. The built-in names "Arial.ttf", "LegacyRuntime.ttf" and "" resolve to the
+/// system's sans font, which with the Noto fonts covers Latin, Cyrillic, Vietnamese, Arabic, Hebrew,
+/// Thai and CJK; an unknown family falls back to it. Opened fonts are kept as long as the library.
 class FontLibrary {
  public:
   FontLibrary() = default;
@@ -36,7 +43,7 @@ class FontLibrary {
 
   static bool isBuiltInName(std::string_view name);
   /// The chain for a resource name (never empty when the system has any font). `language` (a
-  /// fontconfig language such as "ja", "ko" or "zh-cn") sorts the faces made for it first, which picks
+  /// language tag such as "ja", "ko" or "zh-cn") sorts the faces made for it first, which picks
   /// the regional forms of the Han characters.
   const std::vector<FontFace>& chain(std::string_view resourceName, std::string_view language = {});
   /// The first face of `chain` that has a glyph for `c`, or nullptr.

@@ -58,7 +58,10 @@ float Media::nextFrameTime(float headlessFrameTime) {
   const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto seconds = [&](std::uint64_t from, std::uint64_t to) { return static_cast<double>(to - from) / frequency; };
   if (isPaused()) {
+#ifndef __EMSCRIPTEN__
+    // A paused game idles here; in a page the browser paces the frames, and a wait would block it.
     SDL_Delay(33);
+#endif
     lastTicks_ = SDL_GetPerformanceCounter();
     return 0.0f;
   }

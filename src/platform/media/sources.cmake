@@ -28,3 +28,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui_painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_events.cpp
 )
+# The browser finds its bundled fonts in a fixed chain (src/platform/web/).
+if(NOT EMSCRIPTEN)
+  target_sources(quibo_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fontconfig_fonts.cpp)
+endif()

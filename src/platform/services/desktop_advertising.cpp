@@ -74,6 +74,18 @@ struct DesktopAdvertising::Shared {
     }
   }
 
+  /// Without a worker: delivers the queue on the calling thread, events posted by handlers included.
+  void deliverQueued() {
+    std::unique_lock lock(mutex);
+    while (!queue.empty()) {
+      const Event event = queue.front();
+      queue.pop_front();
+      lock.unlock();
+      deliver(event);
+      lock.lock();
+    }
+  }
+
   void deliver(const Event& event) {
     std::lock_guard deliveryLock(delivery);
     std::function<void()> handler;
@@ -142,7 +154,7 @@ class DesktopAd : public Ad {
 
 DesktopAdvertising::DesktopAdvertising(Settings settings) : shared_(std::make_shared<Shared>(settings)) {
   shared_->recordShown = [this](AdType type) { recordShown(type); };
-  worker_ = std::thread([shared = shared_] { shared->run(); });
+  if (settings.workerThread) worker_ = std::thread([shared = shared_] { shared->run(); });
 }
 
 DesktopAdvertising::~DesktopAdvertising() {
@@ -152,7 +164,7 @@ DesktopAdvertising::~DesktopAdvertising() {
     shared_->recordShown = nullptr;
     shared_->wake.notify_all();
   }
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 std::unique_ptr<Ad> DesktopAdvertising::createAd() {
@@ -183,6 +195,11 @@ void DesktopAdvertising::update(double realSeconds) {
     }
   }
   // Handlers may ask for new loads meanwhile; those only start counting at the next update.
+  if (!worker_.joinable()) {
+    lock.unlock();
+    shared_->deliverQueued();
+    return;
+  }
   shared_->drained.wait_for(lock, std::chrono::seconds(1),
                             [this] { return shared_->queue.empty() && !shared_->delivering; });
 }

@@ -28,6 +28,9 @@ class DesktopAdvertising : public AdvertisingService {
     double loadSeconds = 0.8;
     double rewardedSeconds = 5.0;
     double interstitialSeconds = 4.0;
+    /// False where there are no threads (the browser): update() delivers the events itself, on the
+    /// frame clock, after advancing the loads and the card.
+    bool workerThread = true;
   };
 
   explicit DesktopAdvertising(Settings settings);
@@ -36,7 +39,7 @@ class DesktopAdvertising : public AdvertisingService {
 
   std::unique_ptr<Ad> createAd() override;
   /// Advances the loads under way and the card's countdown, then waits (at most a second) until the
-  /// worker has delivered every event due.
+  /// worker has delivered every event due (without a worker: delivers them).
   void update(double realSeconds) override;
 
   std::optional<AdCard> card() const override;

@@ -21,6 +21,11 @@ void DesktopNotifications::add(const Notification& notification, const std::stri
                      {notification.title, notification.text, unixSeconds(notification.fireTime), channel});
 }
 
+void DesktopNotifications::present(const std::string& title, const std::string& text) {
+  // Title and text are single arguments: whatever they hold, no shell ever reads them.
+  launcher_.launch({"notify-send", "--app-name=Quibo", "--", title, text});
+}
+
 void DesktopNotifications::update(double realSeconds) {
   untilCheck_ -= realSeconds;
   if (untilCheck_ > 0.0) return;
@@ -28,8 +33,7 @@ void DesktopNotifications::update(double realSeconds) {
   const auto due = database_->query("SELECT id, title, text FROM reminders WHERE fire_time <= ? ORDER BY fire_time, id",
                                     {unixSeconds(clock_())});
   for (const auto& row : due) {
-    // Title and text are single arguments: whatever they hold, no shell ever reads them.
-    launcher_.launch({"notify-send", "--app-name=Quibo", "--", textAt(row, 1), textAt(row, 2)});
+    present(textAt(row, 1), textAt(row, 2));
     database_->execute("DELETE FROM reminders WHERE id = ?", {integerAt(row, 0)});
   }
 }

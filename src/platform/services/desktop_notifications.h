@@ -30,6 +30,9 @@ class DesktopNotifications : public NotificationService {
   std::vector<Scheduled> pending() const;
 
  protected:
+  /// Shows one due reminder, which is then removed: through `notify-send` here; a platform with a
+  /// notification service of its own overrides it.
+  virtual void present(const std::string& title, const std::string& text);
   void removeAll() override;
   void add(const Notification& notification, const std::string& channel) override;
 

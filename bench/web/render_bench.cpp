@@ -1,0 +1,169 @@
+// Frame work in the browser: the sprites of bench/render_scene.h drawn by the engine's renderer
+// through WebGL, against a bare SDL loop that draws the identical list with SDL_RenderCopyF on an
+// SDL renderer of its own, in the same page, at 1080 × 1920. The work of a frame is the time from
+// its start to the return of SDL_RenderPresent (the GPU's own work follows asynchronously in both).
+// Each runs kWarmFrames, then kFrames measured animation frames; the means (a page's clock counts in
+// 0.1 ms steps, so one frame's time is coarse but the mean of many is not), the 90th percentiles and
+// their ratios go to the page's <pre id="result"> as JSON (and the console).
+// Query: ?sprites=N&layers=0|1 (default 177 sprites with the layers, the count the desktop's frame
+// of a run draws).
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/web_platform.h"
+#include "platform/engine/engine.h"
+#include "platform/media/camera.h"
+#include "platform/media/image_surface.h"
+#include "platform/media/media.h"
+#include "platform/media/sprite_renderer.h"
+#include "render_scene.h"
+
+namespace {
+
+using namespace quibo;
+
+constexpr int kWarmFrames = 30;
+constexpr int kFrames = 600;
+
+struct Draw {
+  SDL_Texture* texture;
+  SDL_Rect source;
+  SDL_FRect target;
+  Color tint;
+};
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+double mean(const std::vector<double>& values) {
+  double sum = 0.0;
+  for (double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+struct Bench {
+  int sprites = 177;
+  bool layers = true;
+  std::vector<std::shared_ptr<Image>> images = pictures();
+  std::unique_ptr<PlatformContext> platform;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Media> media;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::vector<SDL_Texture*> textures;
+  std::vector<Draw> draws;
+  int frame = 0;
+  std::vector<double> engineMs, bareMs;
+
+  void startEngine() {
+    platform = makeWebPlatform(CommandLine{});
+    engine = std::make_unique<Engine>();
+    MediaConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    std::string error;
+    media = Media::create(*engine, config, error);
+    GameObject& cameraObject = engine->createObject("Camera");
+    cameraObject.addComponent<Camera>().orthographicSize = kOrthographicSize;
+    for (const Item& item : items(sprites, layers)) {
+      GameObject& o = engine->createObject("Sprite");
+      o.setPosition(item.position);
+      o.addComponent<SpriteRenderer>(Sprite(images[static_cast<std::size_t>(item.image)]), item.tint, item.order);
+    }
+  }
+
+  void startBare() {
+    media.reset();
+    engine.reset();
+    window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const auto& image : images) {
+      textures.push_back(SDL_CreateTextureFromSurface(renderer, surfaceOf(*image).get()));
+      SDL_SetTextureBlendMode(textures.back(), SDL_BLENDMODE_BLEND);
+    }
+    auto list = items(sprites, layers);
+    std::stable_sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    const float k = static_cast<float>(kHeight) / (2.0f * kOrthographicSize);
+    for (const Item& item : list) {
+      const auto& image = images[static_cast<std::size_t>(item.image)];
+      const float w = static_cast<float>(image->width()) / 100.0f * k;
+      const float h = static_cast<float>(image->height()) / 100.0f * k;
+      const float px = item.position.x * k + kWidth * 0.5f;
+      const float py = kHeight * 0.5f - item.position.y * k;
+      draws.push_back({textures[static_cast<std::size_t>(item.image)], {0, 0, image->width(), image->height()},
+                       {px - w * 0.5f, py - h * 0.5f, w, h}, item.tint});
+    }
+  }
+
+  void bareFrame() {
+    SDL_SetRenderDrawColor(renderer, 48, 77, 120, 255);
+    SDL_RenderClear(renderer);
+    for (const Draw& d : draws) {
+      SDL_SetTextureColorMod(d.texture, channel(d.tint.r), channel(d.tint.g), channel(d.tint.b));
+      SDL_SetTextureAlphaMod(d.texture, channel(d.tint.a));
+      SDL_RenderCopyF(renderer, d.texture, &d.source, &d.target);
+    }
+    SDL_RenderPresent(renderer);
+  }
+
+  /// One animation frame; false when both loops are measured.
+  bool step() {
+    const int perLoop = kWarmFrames + kFrames;
+    const double begin = emscripten_get_now();
+    if (frame < perLoop) {
+      engine->runFrame(1.0f / 60.0f);
+      if (frame >= kWarmFrames) engineMs.push_back(emscripten_get_now() - begin);
+    } else {
+      if (frame == perLoop) startBare();
+      const double start = emscripten_get_now();
+      bareFrame();
+      if (frame >= perLoop + kWarmFrames) bareMs.push_back(emscripten_get_now() - start);
+    }
+    return ++frame < 2 * perLoop;
+  }
+
+  void publish() const {
+    char text[512];
+    const double ours = mean(engineMs), bare = mean(bareMs);
+    const double ours90 = percentile(engineMs, 0.9), bare90 = percentile(bareMs, 0.9);
+    std::snprintf(text, sizeof text,
+                  "{\"sprites\": %d, \"layers\": %s, \"frames\": %d, \"engineMs\": {\"mean\": %.3f, \"p90\": %.3f}, "
+                  "\"bareMs\": {\"mean\": %.3f, \"p90\": %.3f}, \"ratio\": {\"mean\": %.3f, \"p90\": %.3f}}",
+                  sprites, layers ? "true" : "false", kFrames, ours, ours90, bare, bare90, ours / bare, ours90 / bare90);
+    std::puts(text);
+    EM_ASM({ document.getElementById('result').textContent = UTF8ToString($0); }, text);
+  }
+};
+
+Bench bench;
+
+void frame() {
+  if (bench.step()) return;
+  emscripten_cancel_main_loop();
+  bench.publish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i], value = argv[i + 1];
+    if (name == "--sprites") bench.sprites = std::max(1, std::atoi(value.c_str()));
+    if (name == "--layers") bench.layers = value != "0";
+  }
+  bench.startEngine();
+  emscripten_set_main_loop(&frame, 0, 0);
+  return 0;
+}

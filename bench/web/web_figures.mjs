@@ -1,0 +1,111 @@
+// The browser edition's figures, measured on a built site (tools/web.sh --build-only):
+//  - transfer of a cold load: every file of the site, as stored and gzipped (level 9);
+//  - time from navigation to the first drawn frame and to the Main scene's first menu, in headless
+//    chromium as a phone, median of RUNS fresh profiles;
+//  - the game's frame work (the report's frameMs) over a bot session of real time, and the engine's
+//    frame against a bare SDL loop drawing the same sprites in the same browser (render_bench, built
+//    with `cmake --build build-web --target render_bench`; 177 and 1000 sprites over the layers);
+//  - glyph coverage: each of the 22 languages through the boot, the first menu, a bot's run and the
+//    menu after it, and the check scene with a line in every language: the report's missingGlyphs
+//    (run with a headless browser's virtual time, so they take seconds).
+// Usage: node bench/web/web_figures.mjs [SITE-DIR] [RUNS]
+import {execFile} from 'node:child_process';
+import {promisify} from 'node:util';
+import {readdirSync, readFileSync, statSync} from 'node:fs';
+import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
+import {Browser} from '../../tests/browser/cdp.mjs';
+import {serve} from '../../tests/browser/static_server.mjs';
+
+const site = process.argv[2] || 'build-web/site';
+const runs = Number(process.argv[3] || 3);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const LANGUAGES = ['English', 'Arabic', 'Catalan', 'Chinese', 'Danish', 'Dutch', 'Finnish', 'French', 'German',
+  'Icelandic', 'Indonesian', 'Italian', 'Japanese', 'Korean', 'Norwegian', 'Portuguese', 'Russian', 'Spanish',
+  'Swedish', 'Thai', 'Ukrainian', 'Vietnamese'];
+
+const files = (dir) => readdirSync(dir).flatMap((name) => {
+  const path = join(dir, name);
+  return statSync(path).isDirectory() ? files(path) : [path];
+});
+let raw = 0, gzipped = 0;
+const byKind = {};
+for (const file of files(site)) {
+  const bytes = readFileSync(file);
+  const kind = file.includes('/content/') ? 'content' : file.split('.').pop();
+  raw += bytes.length;
+  const packed = gzipSync(bytes, {level: 9}).length;
+  gzipped += packed;
+  byKind[kind] = byKind[kind] || [0, 0];
+  byKind[kind][0] += bytes.length;
+  byKind[kind][1] += packed;
+}
+const mib = (bytes) => +(bytes / 1048576).toFixed(2);
+console.log(`transfer: ${mib(raw)} MiB, ${mib(gzipped)} MiB gzipped`);
+for (const [kind, [a, b]] of Object.entries(byKind)) console.log(`  ${kind}: ${mib(a)} MiB, ${mib(b)} MiB gzipped`);
+
+const server = await serve(site);
+const firstFrames = [], mains = [];
+let frameMs = null;
+for (let run = 0; run < runs; ++run) {
+  const browser = await Browser.launch();
+  try {
+    await browser.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+    await browser.send('Page.navigate', {url: server.url + '?seed=7'});
+    firstFrames.push(await browser.waitFor('window.quibo && window.quibo.firstFrame', 30000));
+    await browser.waitFor('(function() { var r = window.quibo.report(); return r && r.scene === "Main" && (window.quibo.controlCentre("PLAY") || window.quibo.controlCentre("Slot1")); })()', 30000);
+    mains.push(await browser.evaluate('performance.now()'));
+    if (run === 0) {
+      await browser.send('Page.navigate', {url: server.url + '?bot&seed=7'});
+      await browser.waitFor('window.quibo && window.quibo.firstFrame', 30000);
+      await sleep(30000);
+      frameMs = (await browser.evaluate('window.quibo.report()')).stats.frameMs;
+    }
+  } finally {
+    await browser.close();
+  }
+}
+console.log(`first frame: median ${Math.round(median(firstFrames))} ms of ${firstFrames.map(Math.round).join(', ')}`);
+console.log(`Main scene's first menu: median ${Math.round(median(mains))} ms of ${mains.map(Math.round).join(', ')}`);
+console.log(`frame work over 30 s of a bot session: ${JSON.stringify(frameMs)}`);
+
+// Asynchronous, so that this process's server answers the browser meanwhile.
+const dumpReport = async (query, budget) => {
+  const {stdout: dom} = await promisify(execFile)('/usr/bin/chromium', ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', `--virtual-time-budget=${budget}`, '--window-size=390,844', '--dump-dom', server.url + query],
+  {encoding: 'utf8', maxBuffer: 64 << 20, timeout: 120000});
+  const text = /<pre id="quibo-report">([\s\S]*?)<\/pre>/.exec(dom);
+  if (!text || !text[1]) return null;
+  return JSON.parse(text[1].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&'));
+};
+let missing = 0;
+for (const language of LANGUAGES) {
+  const report = await dumpReport(`?language=${language}&bot&seed=7&frames=1800`, 60000);
+  if (!report) { console.log(`${language}: no report`); missing++; continue; }
+  missing += report.stats.missingGlyphs;
+  console.log(`${language}: ${report.stats.missingGlyphs} missing glyphs (${report.stats.runsEnded} runs, scene ${report.scene})` +
+    (report.stats.missingGlyphs ? ' ' + JSON.stringify(report.stats.missingGlyphCharacters) : ''));
+}
+const showcase = await dumpReport('?scene=Showcase&frames=60', 20000);
+console.log(`Showcase (a line in each language): ${showcase ? showcase.stats.missingGlyphs : 'no report'} missing glyphs`);
+console.log(`glyphs missing in all: ${missing + (showcase ? showcase.stats.missingGlyphs : 1)}`);
+await server.stop();
+
+const benchDir = join(site, '../bench');
+try {
+  statSync(join(benchDir, 'render_bench.wasm'));
+  const benchServer = await serve(benchDir);
+  for (const sprites of [177, 1000]) {
+    const browser = await Browser.launch();
+    try {
+      await browser.send('Page.navigate', {url: `${benchServer.url}?sprites=${sprites}`});
+      console.log(`engine frame against a bare SDL loop: ${await browser.waitFor('document.getElementById("result").textContent', 90000)}`);
+    } finally {
+      await browser.close();
+    }
+  }
+  await benchServer.stop();
+} catch (error) {
+  console.log(`no render benchmark in ${benchDir} (cmake --build build-web --target render_bench): ${error.message}`);
+}

@@ -1,0 +1,25 @@
+#include "app/web_platform.h"
+
+#include "platform/io/preference_store.h"
+#include "platform/web/web_device.h"
+#include "platform/web/web_http_client.h"
+#include "platform/web/web_services.h"
+
+namespace quibo {
+
+std::unique_ptr<PlatformContext> makeWebPlatform(const CommandLine& commandLine) {
+  PlatformContext::Parts parts;
+  parts.paths.dataDir = commandLine.dataDir;
+  parts.paths.assetsDir = commandLine.assetsDir;
+  parts.contentBase = commandLine.contentBase;
+  parts.preferences = parts.paths.dataDir.empty() ? PreferenceStore::inMemory() : PreferenceStore::open(parts.paths.dataDir);
+  parts.http = std::make_unique<WebHttpClient>();
+  parts.device = std::make_unique<WebDevice>(commandLine.language);
+  WebServicesSettings services;
+  services.dataDir = parts.paths.dataDir;
+  services.ads = commandLine.ads;
+  parts.services = makeWebServices(services);
+  return std::make_unique<PlatformContext>(std::move(parts));
+}
+
+}  // namespace quibo

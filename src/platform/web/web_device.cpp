@@ -1,0 +1,15 @@
+#include "platform/web/web_device.h"
+
+#include "platform/web/web_library.h"
+
+namespace quibo {
+
+WebDevice::WebDevice(std::optional<SystemLanguage> language) : language_(language.value_or(preferredLocaleLanguage())) {}
+
+bool WebDevice::isNetworkReachable() { return quibo_web_online() != 0; }
+
+void WebDevice::setScreenSleepAllowed(bool allowed) { quibo_web_keep_screen_on(allowed ? 0 : 1); }
+
+void WebDevice::launchUrl(const std::string& url) { quibo_web_open_url(url.c_str()); }
+
+}  // namespace quibo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/io/device.h"
+
+namespace quibo {
+
+/// The browser: the language given, else the browser's first preferred language
+/// (navigator.languages); reachability from navigator.onLine; the screen kept on with the Screen
+/// Wake Lock; addresses opened in a new tab with no way back to the page (noopener).
+class WebDevice : public Device {
+ public:
+  explicit WebDevice(std::optional<SystemLanguage> language);
+  SystemLanguage language() const override { return language_; }
+  bool isNetworkReachable() override;
+  void setScreenSleepAllowed(bool allowed) override;
+
+ protected:
+  void launchUrl(const std::string& url) override;
+
+ private:
+  SystemLanguage language_;
+};
+
+}  // namespace quibo

@@ -1,0 +1,184 @@
+// The browser's side of the web platform (src/platform/web/*.cpp), linked with --js-library. Each
+// function is called from C++ on the page's one thread; nothing here calls back into C++ while C++
+// runs: a download's progress is kept here and read by WebHttpClient::poll().
+mergeInto(LibraryManager.library, {
+  // --- HTTP through the Fetch API -------------------------------------------------------------
+  // A request: state 0 while under way, 1 with a whole response (status and body), 2 without one
+  // (error names what went wrong). The limits are the desktop client's: the connection (response
+  // headers) within connectMs, at least stallBytes in every stallSeconds, the body at most
+  // maxBytes counted while it arrives, everything within deadlineMs.
+  $QuiboFetch: {requests: {}, next: 1},
+
+  quibo_fetch_start__deps: ['$QuiboFetch'],
+  quibo_fetch_start: function(urlPointer, maxBytes, connectMs, stallBytes, stallSeconds, deadlineMs) {
+    var url = UTF8ToString(urlPointer);
+    var id = QuiboFetch.next++;
+    var controller = typeof AbortController === 'function' ? new AbortController() : null;
+    var request = {state: 0, status: 0, chunks: [], size: 0, error: '', timers: [], controller: controller};
+    QuiboFetch.requests[id] = request;
+    var stop = function() {
+      request.timers.forEach(function(timer) { clearTimeout(timer); clearInterval(timer); });
+      request.timers = [];
+    };
+    var fail = function(why) {
+      if (request.state !== 0) return;
+      stop();
+      request.state = 2;
+      request.error = why;
+      request.chunks = [];
+      if (controller) controller.abort();
+    };
+    request.fail = fail;
+    if (!/^https?:\/\//i.test(url)) {
+      fail('only http and https addresses are fetched');
+      return id;
+    }
+    var connected = false;
+    request.timers.push(setTimeout(function() { if (!connected) fail('no connection within ' + connectMs + ' ms'); }, connectMs));
+    request.timers.push(setTimeout(function() { fail('not done within ' + deadlineMs + ' ms'); }, deadlineMs));
+    var sizeAtCheck = 0;
+    request.timers.push(setInterval(function() {
+      if (request.size - sizeAtCheck < stallBytes) fail('stalled: under ' + stallBytes + ' bytes in ' + stallSeconds + ' s');
+      sizeAtCheck = request.size;
+    }, stallSeconds * 1000));
+    var options = {cache: 'no-cache', credentials: 'omit', redirect: 'follow'};
+    if (controller) options.signal = controller.signal;
+    fetch(url, options).then(function(response) {
+      connected = true;
+      if (request.state !== 0) return;
+      if (response.url && !/^https?:\/\//i.test(response.url)) { fail('redirected to a refused scheme'); return; }
+      var announced = Number(response.headers.get('Content-Length'));
+      if (announced > maxBytes) { fail('body over ' + maxBytes + ' bytes'); return; }
+      request.status = response.status;
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function(buffer) {
+          if (request.state !== 0) return;
+          if (buffer.byteLength > maxBytes) { fail('body over ' + maxBytes + ' bytes'); return; }
+          request.chunks.push(new Uint8Array(buffer));
+          request.size = buffer.byteLength;
+          stop();
+          request.state = 1;
+        });
+      }
+      var reader = response.body.getReader();
+      var pump = function() {
+        return reader.read().then(function(part) {
+          if (request.state !== 0) { reader.cancel(); return; }
+          if (part.done) { stop(); request.state = 1; return; }
+          request.size += part.value.length;
+          if (request.size > maxBytes) { fail('body over ' + maxBytes + ' bytes'); reader.cancel(); return; }
+          request.chunks.push(part.value);
+          return pump();
+        });
+      };
+      return pump();
+    }).catch(function(error) { fail(String((error && error.message) || error)); });
+    return id;
+  },
+
+  quibo_fetch_state__deps: ['$QuiboFetch'],
+  quibo_fetch_state: function(id) { var r = QuiboFetch.requests[id]; return r ? r.state : 2; },
+  quibo_fetch_status__deps: ['$QuiboFetch'],
+  quibo_fetch_status: function(id) { var r = QuiboFetch.requests[id]; return r ? r.status : 0; },
+  quibo_fetch_size__deps: ['$QuiboFetch'],
+  quibo_fetch_size: function(id) { var r = QuiboFetch.requests[id]; return r ? r.size : 0; },
+  // Copies the body (quibo_fetch_size bytes) to `pointer`.
+  quibo_fetch_copy__deps: ['$QuiboFetch'],
+  quibo_fetch_copy: function(id, pointer) {
+    var r = QuiboFetch.requests[id];
+    if (!r) return;
+    var at = pointer;
+    r.chunks.forEach(function(chunk) { HEAPU8.set(chunk, at); at += chunk.length; });
+  },
+  // The error text, to be freed by the caller.
+  quibo_fetch_error__deps: ['$QuiboFetch'],
+  quibo_fetch_error: function(id) {
+    var r = QuiboFetch.requests[id];
+    return allocateUTF8(r ? r.error : 'unknown request');
+  },
+  // Forgets a request, aborting it when it is still under way.
+  quibo_fetch_release__deps: ['$QuiboFetch'],
+  quibo_fetch_release: function(id) {
+    var r = QuiboFetch.requests[id];
+    if (!r) return;
+    if (r.state === 0) r.fail('abandoned');
+    delete QuiboFetch.requests[id];
+  },
+
+  // --- The device ------------------------------------------------------------------------------
+  // Also brings in what SDL's own JavaScript calls without declaring it (Emscripten's SDL port does
+  // that for itself): the sound resumed at a gesture, and calls into the program from its callbacks.
+  quibo_web_online__deps: ['$autoResumeAudioContext', '$dynCall'],
+  quibo_web_online: function() { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; },
+
+  // Opens an http or https address in a new browsing context that cannot reach this page.
+  quibo_web_open_url: function(urlPointer) {
+    var url = UTF8ToString(urlPointer);
+    if (!/^https?:\/\//i.test(url)) return;
+    window.open(url, '_blank', 'noopener,noreferrer');
+  },
+
+  // Keeps the screen on (Screen Wake Lock) or lets it sleep; the page takes the lock again when it
+  // becomes visible, since the browser drops it when the page is hidden.
+  $QuiboWakeLock: {wanted: false, sentinel: null},
+  quibo_web_keep_screen_on__deps: ['$QuiboWakeLock'],
+  quibo_web_keep_screen_on: function(on) {
+    QuiboWakeLock.wanted = !!on;
+    var lock = function() {
+      if (!QuiboWakeLock.wanted || QuiboWakeLock.sentinel || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+      navigator.wakeLock.request('screen').then(function(sentinel) {
+        QuiboWakeLock.sentinel = sentinel;
+        sentinel.addEventListener('release', function() { QuiboWakeLock.sentinel = null; });
+        if (!QuiboWakeLock.wanted) sentinel.release();
+      }, function() {});
+    };
+    if (!QuiboWakeLock.listening) {
+      QuiboWakeLock.listening = true;
+      document.addEventListener('visibilitychange', lock);
+    }
+    if (on) lock();
+    else if (QuiboWakeLock.sentinel) QuiboWakeLock.sentinel.release();
+  },
+
+  // --- Services --------------------------------------------------------------------------------
+  // Shares the text and the picture at `pathPointer` (a file of the virtual file system) with the
+  // Web Share API; where files cannot be shared, the picture is downloaded instead.
+  quibo_web_share: function(textPointer, pathPointer, mimePointer) {
+    var text = UTF8ToString(textPointer), path = UTF8ToString(pathPointer), mime = UTF8ToString(mimePointer) || 'image/png';
+    var bytes = null;
+    try { if (path) bytes = FS.readFile(path); } catch (e) { bytes = null; }
+    var name = path ? path.split('/').pop() : 'quibo.png';
+    var download = function() {
+      if (!bytes) return;
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], {type: mime}));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    };
+    var data = {text: text};
+    if (bytes && typeof File === 'function') data.files = [new File([bytes], name, {type: mime})];
+    if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      navigator.share(data).catch(function(error) { if (!error || error.name !== 'AbortError') download(); });
+    } else if (navigator.share && !bytes) {
+      navigator.share({text: text}).catch(function() {});
+    } else {
+      download();
+    }
+  },
+
+  // Asks once for leave to show notifications; the browser remembers the answer.
+  quibo_web_ask_notifications: function() {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'default') return;
+    try { Notification.requestPermission().catch(function() {}); } catch (e) {}
+  },
+  // Shows a notification when the player allowed them; returns whether it was shown.
+  quibo_web_notify: function(titlePointer, textPointer) {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
+    try { new Notification(UTF8ToString(titlePointer), {body: UTF8ToString(textPointer), tag: 'quibo-reminder'}); }
+    catch (e) { return 0; }
+    return 1;
+  },
+});

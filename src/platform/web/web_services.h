@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/services/desktop_advertising.h"
+#include "platform/services/platform_services.h"
+
+namespace quibo {
+
+struct WebServicesSettings {
+  /// Where services.db lives; empty: the records are kept in memory only.
+  std::filesystem::path dataDir;
+  AdsMode ads = AdsMode::House;
+};
+
+/// The browser's services: house ads and the games service, rating card and reminder records as on
+/// the desktop (ads timed on the frame clock, with no worker thread); due reminders shown with the
+/// Notifications API once the player allowed it; the share sheet of the Web Share API (a download of
+/// the picture where it is missing); no Wi-Fi settings to open (the call is recorded and ignored).
+PlatformServices makeWebServices(const WebServicesSettings& settings);
+
+}  // namespace quibo

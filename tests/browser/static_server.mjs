@@ -1,0 +1,52 @@
+// A static file server for the browser tests, on 127.0.0.1 at a free port, that a test can stop
+// (every open connection closed) to check that the page starts with no network, and that can
+// misbehave on chosen paths as a broken content server does: `misbehave(path)` names what to do
+// instead of answering: 'stall' (accept and never answer), 'drip' (a header, then a byte every two
+// seconds), 'junk' (200 with bytes that are no document) or 'fail' (500).
+import {createServer} from 'node:http';
+import {readFile} from 'node:fs/promises';
+import {extname, join, normalize, sep} from 'node:path';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.data': 'application/octet-stream',
+};
+
+export async function serve(root, {misbehave = () => undefined} = {}) {
+  const sockets = new Set();
+  const timers = new Set();
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const mode = misbehave(path);
+    if (mode === 'stall') return;
+    if (mode === 'fail') { response.writeHead(500).end('broken'); return; }
+    if (mode === 'junk') { response.writeHead(200, {'Content-Type': 'application/json'}).end(Buffer.from([0xff, 0x00, 0x7b, 0x22, 0xfe, 0x5d])); return; }
+    if (mode === 'drip') {
+      response.writeHead(200, {'Content-Type': 'application/json'});
+      const timer = setInterval(() => response.write('{'), 2000);
+      timers.add(timer);
+      response.on('close', () => { clearInterval(timer); timers.delete(timer); });
+      return;
+    }
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(normalize(root) + sep)) { response.writeHead(403).end(); return; }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, {'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Content-Length': body.length});
+      response.end(body);
+    } catch (error) {
+      response.writeHead(404).end();
+    }
+  });
+  server.on('connection', (socket) => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    stop: () => new Promise((resolve) => {
+      timers.forEach(clearInterval);
+      server.close(resolve);
+      sockets.forEach((socket) => socket.destroy());
+    }),
+  };
+}

@@ -1,0 +1,24 @@
+# The browser edition in Debian's chromium, headless, as a phone (390 x 844 CSS pixels, pixel ratio 3,
+# touch), served on 127.0.0.1 by the test itself; driven over the DevTools protocol by
+# browser_test.mjs. Skipped (77) when the browser edition is not built: `tools/web.sh --build-only`
+# builds it into build-web/. Its screenshots and figures stay in build/browser-session.
+set(QUIBO_WEB_SITE ${PROJECT_SOURCE_DIR}/build-web/site CACHE PATH "The built browser edition the browser test serves")
+add_test(NAME Browser.PhoneSessionBootTouchRunReloadOffline
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/browser_test.mjs ${QUIBO_WEB_SITE}
+    ${CMAKE_BINARY_DIR}/browser-session)
+set_tests_properties(Browser.PhoneSessionBootTouchRunReloadOffline PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300
+  # Alone: the page's frames compete with every other test for the processors.
+  RUN_SERIAL TRUE)
+
+# A content server that fails, stalls, drips or answers junk: the boot still reaches Main.
+add_test(NAME Browser.BootReachesMainPastABrokenContentServer
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/bad_content_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.BootReachesMainPastABrokenContentServer PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# A browser that refuses storage: the game plays in memory and the page says so.
+add_test(NAME Browser.WithoutStorageTheGamePlaysAndSaysSo
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/storage_refused_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.WithoutStorageTheGamePlaysAndSaysSo PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)

@@ -1,0 +1,160 @@
+// The page around the game: checks what the browser can do, turns the page's address into the
+// game's command line, lays the canvas out as the game's 9:16 frame, shows the loading bar and any
+// message, registers the service worker, and offers window.quibo.report() to tests.
+(function() {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var progress = document.getElementById('progress');
+  var statusLine = document.getElementById('status');
+  var message = document.getElementById('message');
+  var notice = document.getElementById('notice');
+  var reportBox = document.getElementById('quibo-report');
+
+  var showMessage = function(text) {
+    loading.hidden = true;
+    message.textContent = text;
+    message.hidden = false;
+  };
+
+  // --- What the browser must have ---------------------------------------------------------------
+  var hasWebGL = function() {
+    try {
+      var probe = document.createElement('canvas');
+      return !!(probe.getContext('webgl2') || probe.getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  };
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showMessage('Quibo needs WebAssembly, which this browser does not offer. Please open the game in a current browser.');
+    return;
+  }
+  if (!hasWebGL()) {
+    showMessage('Quibo draws with WebGL, which this browser has turned off or does not offer. Please turn on hardware acceleration or open the game in another browser.');
+    return;
+  }
+
+  // --- The command line from the address ----------------------------------------------------------
+  // ?seed=7&language=ja&bot&start-run&frames=600&scene=Main&ads=fail&input=30 tap;60 click PLAY
+  var query = new URLSearchParams(location.search);
+  var args = ['--data-dir', '/data', '--assets-dir', '/assets', '--content-base', new URL('content/', location.href).href];
+  ['seed', 'language', 'frames', 'scene', 'ads'].forEach(function(name) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  });
+  ['bot', 'start-run'].forEach(function(name) {
+    if (query.has(name)) args.push('--' + name);
+  });
+  var inputScript = query.has('input') ? query.get('input').split(';').join('\n') + '\n' : null;
+  if (inputScript !== null) args.push('--input', '/tmp/quibo-input.txt');
+
+  // --- The 9:16 frame ------------------------------------------------------------------------------
+  var frame = document.getElementById('frame');
+  var layout = function() {
+    var style = getComputedStyle(frame);
+    var width = frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    var height = frame.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    var w = Math.min(width, height * 9 / 16);
+    w = Math.max(1, Math.floor(w));
+    var h = Math.max(1, Math.floor(w * 16 / 9));
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+  };
+  layout();
+  // Registered before the game's own listener, so the game reads the new size when it resizes.
+  window.addEventListener('resize', layout);
+  var relayout = function() {
+    layout();
+    window.dispatchEvent(new Event('resize'));
+  };
+  window.addEventListener('orientationchange', function() { setTimeout(relayout, 100); });
+
+  // --- No browser gestures on the game --------------------------------------------------------------
+  var prevent = function(event) { event.preventDefault(); };
+  ['touchmove', 'gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart'].forEach(function(name) {
+    document.addEventListener(name, prevent, {passive: false});
+  });
+  // A touch on the canvas is the game's alone: no compatibility mouse events, no double-tap zoom.
+  canvas.addEventListener('touchstart', prevent, {passive: false});
+  canvas.addEventListener('touchend', prevent, {passive: false});
+
+  // --- The program ----------------------------------------------------------------------------------
+  var lastError = '';
+  var Module = window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [function() {
+      if (inputScript !== null) FS.writeFile('/tmp/quibo-input.txt', inputScript);
+    }],
+    print: function(text) { console.log(text); },
+    printErr: function(text) { lastError = text; console.warn(text); },
+    setStatus: function(text) {
+      // "Downloading data... (loaded/total)" while the preloaded files arrive.
+      var parts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      if (parts && Number(parts[2]) > 0) progress.style.width = (100 * Number(parts[1]) / Number(parts[2])) + '%';
+      if (text) statusLine.textContent = text.replace(/\.\.\..*/, '…');
+    },
+    onStarted: function() {
+      progress.style.width = '100%';
+      loading.hidden = true;
+      relayout();
+      window.quibo.started = performance.now();
+    },
+    onFirstFrame: function() { window.quibo.firstFrame = performance.now(); },
+    onSessionEnd: function(report) {
+      reportBox.textContent = report;
+      window.quibo.ended = true;
+    },
+    onFatal: function(text) { showMessage(text + (lastError ? '\n' + lastError : '')); },
+    onStorageProblem: function() {
+      notice.textContent = window.quibo.storageNotice =
+        'This browser keeps no saved data for the game: your progress lasts until the page is closed.';
+      notice.hidden = false;
+      setTimeout(function() { notice.hidden = true; }, 8000);
+    },
+    onAbort: function(what) { showMessage('The game stopped: ' + what); }
+  };
+  window.quibo = {
+    // The same JSON as the desktop's --report, as it stands now.
+    report: function() {
+      if (!Module._quibo_web_report) return null;
+      return JSON.parse(Module.UTF8ToString(Module._quibo_web_report()));
+    },
+    // Where the page shows the control named `name` now: the centre of the points a press goes to
+    // it from, in CSS pixels of the page, or null (for tests that touch it as a player would).
+    controlCentre: function(name, step) {
+      if (!Module._quibo_web_control_at) return null;
+      step = step || 8;
+      var box = canvas.getBoundingClientRect(), scale = canvas.width / box.width, sumX = 0, sumY = 0, count = 0;
+      for (var y = step / 2; y < box.height; y += step) {
+        for (var x = step / 2; x < box.width; x += step) {
+          if (Module.UTF8ToString(Module._quibo_web_control_at(x * scale, y * scale)) !== name) continue;
+          sumX += x; sumY += y; ++count;
+        }
+      }
+      return count ? {x: box.left + sumX / count, y: box.top + sumY / count} : null;
+    }
+  };
+
+  // The loading bar moves on a timer of its own while the files arrive and the program starts; the
+  // timer also keeps a headless browser's virtual time going through that time.
+  var loadingTicks = 0;
+  var tick = function() {
+    if (loading.hidden) return;
+    statusLine.dataset.ticks = String(++loadingTicks);
+    setTimeout(tick, 16);
+  };
+  tick();
+
+  var script = document.createElement('script');
+  script.src = 'quibo.js';
+  script.onerror = function() { showMessage('The game could not be loaded. Please check the connection and reload.'); };
+  document.body.appendChild(script);
+
+  // --- Installable and offline ---------------------------------------------------------------------
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function() {
+      navigator.serviceWorker.register('sw.js').catch(function(error) { console.warn('no service worker: ' + error); });
+    });
+  }
+})();
