@@ -1,6 +1,9 @@
 #include "app/report.h"
 
 #include <fstream>
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#endif
 #include <system_error>
 
 #include "platform/engine/engine.h"
@@ -35,6 +38,17 @@ std::string utf8(char32_t c) {
   return out;
 }
 
+/// The most memory the process has held resident so far; 0 where the system does not tell.
+double peakResidentMiB() {
+#if __has_include(<sys/resource.h>)
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kibibytes on Linux
+#else
+  return 0.0;
+#endif
+}
+
 struct PlayingToJson {
   nlohmann::ordered_json& out;
   void operator()(const char* name, GAME_STATE v) const { out[name] = gameStateName(v); }
@@ -67,6 +81,12 @@ nlohmann::ordered_json Report::statsJson(Engine& engine) {
   out["missingGlyphs"] = missing;
   out["missingGlyphCharacters"] = characters;
   out["frameMs"] = {{"p50", stats.frameMsQuantile(0.5)}, {"p99", stats.frameMsQuantile(0.99)}, {"max", stats.frameMsMax()}};
+  out["workMs"] = {{"p50", stats.workMsQuantile(0.5)}, {"p99", stats.workMsQuantile(0.99)}, {"max", stats.workMsMax()}};
+  auto slow = nlohmann::ordered_json::array();
+  for (const Stats::SlowFrame& s : stats.slowFrames()) slow.push_back({{"frame", s.frame}, {"workMs", s.workMs}});
+  out["slowFrames"] = std::move(slow);
+  out["slowFrameCount"] = stats.slowFrameCount();
+  out["peakRssMiB"] = peakResidentMiB();
   return out;
 }
 
