@@ -23,6 +23,8 @@ struct RecordingPlatformSettings {
   bool preferencesInMemory = false;
   /// The services, made from the paths; empty: recording doubles.
   std::function<PlatformServices(const AppPaths&)> services;
+  /// Synchronous by default, so that a test sees every write as soon as the game asks for it.
+  IoWorker::Mode ioMode = IoWorker::Mode::Synchronous;
 };
 
 /// A platform for tests: a real preference store (a file, or memory) and a real HTTP client, with

@@ -84,6 +84,8 @@ void BootLoader::Next() {
 
 void BootLoader::LoadMain() {
   cancelInvoke();
+  // The main scene reads the cache: the writes handed over long before are done, so this rarely waits.
+  if (!writes_->inFlight.empty()) platform().io().drain();
   engine().loadScene("Main");
 }
 
@@ -139,7 +141,7 @@ Task BootLoader::LoadSprite() {
   if (boolNext) co_return;
   if (dic) {
     for (const JsonMember& entry : dic->root().members()) {
-      if (boolNext) break;
+      if (boolNext || writes_->failed) break;
       const std::optional<std::string> fileName = spriteFileName(entry.key);
       if (!fileName) continue;
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
@@ -168,10 +170,17 @@ Task BootLoader::GetSprite(std::string file_name, bool downErr) {
   if (request->isHttpError()) {
     if (downErr) boolDownOK = true;
   } else if (request->outcome() == HttpRequest::Outcome::Ok && !boolNext) {
-    // Written whole or not at all. A write that fails (a full disk) does not count as done: the
-    // pass ends, as nothing more could be kept either.
-    const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name);
-    if (path && writeFileAtomically(*path, request->bytes())) boolDownOK = true;
+    // Written whole or not at all, on the worker. A write that fails (a full disk) ends the pass,
+    // as nothing more could be kept either.
+    if (const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name)) {
+      writes_->inFlight.insert(file_name);
+      platform().io().post([path = *path, bytes = request->bytes()] { return writeFileAtomically(path, bytes); },
+                           [writes = writes_, file_name](bool written) {
+                             writes->inFlight.erase(file_name);
+                             if (!written) writes->failed = true;
+                           });
+      boolDownOK = !writes_->failed;
+    }
   }
   waitPNG = true;
 }
@@ -183,7 +192,7 @@ void BootLoader::countCachedSprites() {
       const std::optional<std::string> fileName = spriteFileName(entry.key);
       if (!fileName) continue;
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
-      if (!cached || !fileExists(*cached)) continue;
+      if (!cached || !(fileExists(*cached) || writes_->inFlight.contains(*fileName))) continue;
       const std::optional<SpriteKind> kind = spriteKindOf(entry.value.member("TYP").text());
       if (!kind) continue;
       auto [names, counter] = [&]() -> std::pair<NameList&, std::int32_t&> {

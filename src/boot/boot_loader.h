@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -23,6 +25,10 @@ class UiText;
 /// The steps hand over through the boolean fields below, each polled every 0.01 s; no wait has a
 /// time limit of its own, and every step ends (the HTTP client's limits end a stalled request), so
 /// the sequence always reaches the main scene.
+///
+/// A fetched sprite is written to the cache on the platform's worker: it counts as done when handed
+/// over and as cached while its write is in flight; a write that fails ends the pass at the next
+/// entry. Before the main scene loads, every write handed over is on disk.
 class BootLoader : public Component {
  public:
   /// Set in the scene: the loading bar (its local scale is animated), the object shown when the
@@ -56,8 +62,9 @@ class BootLoader : public Component {
   Task GetNewVersion();
   /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
   Task LoadSprite();
-  /// Fetches base address + `file_name` into the cache. `downErr`: an HTTP error status counts as
-  /// done. Sets `waitPNG` at its end, and `boolDownOK` when the fetch counts as done.
+  /// Fetches base address + `file_name` and hands it to the worker to write into the cache.
+  /// `downErr`: an HTTP error status counts as done. Sets `waitPNG` at its end, and `boolDownOK`
+  /// when the fetch counts as done.
   Task GetSprite(std::string file_name, bool downErr);
   /// Copies the packaged asset `file_name` to the working copy "db" in the data directory and
   /// returns that copy's path.
@@ -83,6 +90,14 @@ class BootLoader : public Component {
   std::int32_t tmpW0 = 0;
   std::int32_t tmpW1 = 0;
   float loadingProgess = 0.0f;
+
+  /// The cache writes handed to the worker, as their completions tell.
+  struct CacheWrites {
+    std::set<std::string> inFlight;  // file names
+    bool failed = false;
+  };
+  // Shared with the completions, which may come after this component is gone.
+  std::shared_ptr<CacheWrites> writes_ = std::make_shared<CacheWrites>();
 };
 
 }  // namespace quibo

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/media/camera.h"
 #include "platform/media/display.h"
+#include "platform/media/image_surface.h"
 #include "platform/media/renderer_image_cache.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/texture_cache.h"
@@ -46,7 +48,9 @@ void RenderSystem::render(Engine& engine) {
   painter_.paint(engine, display_.images());
   engine.stats().raiseTo("imagePlaceholders", platform().textures().failureCount());
   writeCaptures(engine.time().frameCount());
+  const auto presenting = std::chrono::steady_clock::now();
   display_.present();
+  engine.presentTook(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - presenting).count());
 }
 
 void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
@@ -109,9 +113,15 @@ void RenderSystem::writeCaptures(std::uint64_t frame) {
     due.push_back(std::move(s.path));
     return true;
   });
-  for (const auto& path : due) {
-    if (display_.savePng(path)) ++written_;
-    else ++failed_;
+  if (due.empty()) return;
+  const std::shared_ptr<const Image> shot = display_.readPixels();
+  for (auto& path : due) {
+    if (!shot) {
+      ++outcomes_->failed;
+      continue;
+    }
+    platform().io().post([shot, path = std::move(path)] { return writePng(*shot, path); },
+                         [outcomes = outcomes_](bool written) { ++(written ? outcomes->written : outcomes->failed); });
   }
 }
 
