@@ -79,9 +79,9 @@ void MenuTextFit::frameTick() {
   if (label->text.empty()) return;
   // Measured at the largest size; the width of a text grows in proportion to its size.
   const int size = static_cast<int>(std::lround(maxFontSize));
-  const RenderedText drawn = renderText(label->text, label->font, size, label->bold, LineAlign::Center);
-  if (!drawn.image || drawn.image->width() <= 0) return;
-  const float width = static_cast<float>(drawn.image->width());
+  const TextSize measured = measureText(label->text, label->font, size, label->bold);
+  if (measured.width <= 0) return;
+  const float width = static_cast<float>(measured.width);
   if (width > maxWidth) label->fontSize = std::max(1.0f, std::floor(maxFontSize * maxWidth / width));
 }
 

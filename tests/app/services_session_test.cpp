@@ -35,10 +35,12 @@ class ContentServer {
   std::thread thread_;
 };
 
+// Headless frames take no real time to wait for, so the boot's downloads over a socket last as many
+// frames as the machine runs meanwhile: the session is long enough for the bot's runs whatever that is.
 TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   ContentServer server;
   TempDir dir;
-  const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "2400", "--content-base", server.base(),
+  const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "3600", "--content-base", server.base(),
                             "--data-dir", (dir / "data").string(), "--report", (dir / "r.json").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto report = readJson(dir / "r.json");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/media/label_cache.h"
 #include "platform/media/sdl_runtime.h"
 
 namespace quibo {
@@ -48,6 +49,8 @@ std::vector<FontFace> sortedFaces(const std::string& pattern) {
 
 bool FontFace::covers(char32_t c) const { return charset && FcCharSetHasChar(charset, static_cast<FcChar32>(c)); }
 
+FontLibrary::FontLibrary() : labels_(std::make_unique<LabelCache>()) {}
+
 FontLibrary::~FontLibrary() {
   for (auto& [name, faces] : chains_)
     for (auto& face : faces)
@@ -89,15 +92,22 @@ const FontFace* FontLibrary::faceFor(const std::vector<FontFace>& faces, char32_
 TTF_Font* FontLibrary::open(const FontFace& face, int pixelSize, bool bold) {
   if (!sdl::startFonts()) return nullptr;
   const int size = std::clamp(pixelSize, 4, 512);
-  const auto key = std::make_tuple(face.file, face.index, size, bold);
-  const auto it = open_.find(key);
-  if (it != open_.end()) return it->second.get();
+  const auto key = std::make_tuple(face.file, face.index, bold);
+  if (const auto it = open_.find(key); it != open_.end()) {
+    OpenFont& open = it->second;
+    if (!open.font) return nullptr;
+    if (open.size != size) {
+      if (TTF_SetFontSize(open.font.get(), size) != 0) return nullptr;
+      open.size = size;
+    }
+    return open.font.get();
+  }
   FontPtr font(TTF_OpenFontIndex(face.file.c_str(), size, face.index));
   if (font) {
     if (bold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
   }
-  return (open_[key] = std::move(font)).get();
+  return (open_[key] = OpenFont{std::move(font), size}).font.get();
 }
 
 }  // namespace quibo
