@@ -87,6 +87,9 @@ nlohmann::ordered_json Report::statsJson(Engine& engine) {
   out["slowFrames"] = std::move(slow);
   out["slowFrameCount"] = stats.slowFrameCount();
   out["peakRssMiB"] = peakResidentMiB();
+  auto loads = nlohmann::ordered_json::array();
+  for (const Stats::SceneLoad& l : stats.sceneLoadTimes()) loads.push_back({{"scene", l.scene}, {"frame", l.frame}, {"atMs", l.atMs}});
+  out["sceneLoadTimes"] = std::move(loads);
   return out;
 }
 

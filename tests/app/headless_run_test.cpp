@@ -41,6 +41,9 @@ TEST(HeadlessRun, ReportsTheDefaultsOfAnEmptyStore) {
   EXPECT_EQ(stats["slowFrames"].size(), std::min<std::size_t>(stats["slowFrameCount"].get<std::size_t>(), 100));
   for (const auto& slow : stats["slowFrames"]) EXPECT_GT(slow["workMs"].get<double>(), 16.7);
   EXPECT_GT(stats["peakRssMiB"].get<double>(), 1.0);
+  ASSERT_EQ(stats["sceneLoadTimes"].size(), 1u);
+  EXPECT_EQ(stats["sceneLoadTimes"][0]["scene"], "Boot");
+  EXPECT_GT(stats["sceneLoadTimes"][0]["atMs"].get<double>(), 0.0);
 }
 
 TEST(HeadlessRun, ReportsTheValuesOfASeededStore) {

@@ -172,6 +172,7 @@ void Engine::performSceneLoad(const std::string& name) {
   time_.sceneLoadTime_ = time_.time_;
   physicsAccumulator_ = 0.0;
   stats_.increment("sceneLoads");
+  stats_.sceneLoaded(name, time_.frameCount());
   for (EngineSystem* s : systems_) s->sceneLoaded(*this);
 }
 

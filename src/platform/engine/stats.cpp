@@ -1,8 +1,19 @@
 #include "platform/engine/stats.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace quibo {
+
+namespace {
+// Taken while the program starts, before main(): the time from start-up that scene loads are told by.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+}  // namespace
+
+void Stats::sceneLoaded(std::string scene, std::uint64_t frame) {
+  const double atMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+  sceneLoads_.push_back({std::move(scene), frame, atMs});
+}
 
 void Stats::frameTook(std::uint64_t frame, float frameMs, float workMs) {
   frameMs_.push_back(frameMs);

@@ -51,6 +51,15 @@ class Stats {
   /// Every frame whose work passed kSlowWorkMs, also those not kept.
   std::size_t slowFrameCount() const { return slowFrameCount_; }
 
+  /// A scene loaded at the end of frame `frame`, `atMs` after the process started.
+  struct SceneLoad {
+    std::string scene;
+    std::uint64_t frame;
+    double atMs;
+  };
+  void sceneLoaded(std::string scene, std::uint64_t frame);
+  const std::vector<SceneLoad>& sceneLoadTimes() const { return sceneLoads_; }
+
  private:
   std::map<std::string, std::int64_t> counters_;
   std::map<std::string, std::int64_t> sounds_;
@@ -62,6 +71,7 @@ class Stats {
   std::vector<float> workMs_;
   std::vector<SlowFrame> slowFrames_;
   std::size_t slowFrameCount_ = 0;
+  std::vector<SceneLoad> sceneLoads_;
 };
 
 }  // namespace quibo

@@ -87,6 +87,13 @@ AudioClip SoundLibrary::load(const std::filesystem::path& path) {
   return clip;
 }
 
+std::uint64_t SoundLibrary::decodedBytes() const {
+  std::uint64_t bytes = 0;
+  for (const auto& [path, clip] : clips_)
+    if (clip.data_->chunk) bytes += clip.data_->chunk->alen;
+  return bytes;
+}
+
 AudioClip AudioClip::fromFile(const std::filesystem::path& path) { return platform().sounds().load(path); }
 
 AudioClip AudioClip::fromSamples(std::string name, std::span<const float> samples, int sampleRate) {

@@ -46,6 +46,8 @@ class SoundLibrary {
   static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
   AudioClip load(const std::filesystem::path& path);
   std::int64_t decodeCount() const { return decodes_; }
+  /// The bytes of the decoded samples held.
+  std::uint64_t decodedBytes() const;
 
  private:
   std::map<std::string, AudioClip> clips_;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 #include "platform/media/label_cache.h"
 #include "platform/media/sdl_runtime.h"
@@ -87,6 +90,19 @@ const FontFace* FontLibrary::faceFor(const std::vector<FontFace>& faces, char32_
   for (const FontFace& face : faces)
     if (face.covers(c)) return &face;
   return nullptr;
+}
+
+std::uintmax_t FontLibrary::openFileBytes() const {
+  std::set<std::string> files;
+  for (const auto& [key, open] : open_)
+    if (open.font) files.insert(std::get<0>(key));
+  std::uintmax_t bytes = 0;
+  for (const std::string& file : files) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec) bytes += size;
+  }
+  return bytes;
 }
 
 TTF_Font* FontLibrary::open(const FontFace& face, int pixelSize, bool bold) {

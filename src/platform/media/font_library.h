@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ class FontLibrary {
   /// be opened. The font stays at that size until the next open() of the same face at another size:
   /// use it before asking for another size.
   TTF_Font* open(const FontFace& face, int pixelSize, bool bold);
+
+  /// The bytes of the font files opened so far, each file once (what the faces may read in).
+  std::uintmax_t openFileBytes() const;
 
   /// Labels drawn lately, for renderText().
   LabelCache& labels() { return *labels_; }
