@@ -2,8 +2,9 @@
 //   1. a run's frame (frame tick, physics, drawing with the software renderer at 1080 × 1920) against a
 //      bare SDL loop drawing the same sprites: the textures, rectangles, tints and blend modes that those
 //      very frames asked for, replayed through plain SDL calls;
-//   2. the main scene's first load in a fresh process and the frame after it (drawn at 540 × 960, the
-//      cached skins decoded by it), then the slowest of its warm reloads, each against a 60 Hz frame;
+//   2. the main scene's first load in a fresh process, at the end of a boot paced at 60 Hz on cached
+//      skins, and the frame after it (drawn at 540 × 960), then the slowest of its warm reloads, each
+//      against a 60 Hz frame;
 //   3. the service hub's start-up, which builds the skin library from the whole bundled catalogue, against
 //      decoding the same files with IMG_Load in a bare loop (each sample in a fresh process, since the
 //      texture cache decodes a file once per process);
@@ -43,6 +44,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/recording_platform.h"
@@ -442,18 +444,33 @@ struct BareStart {
   ~BareStart() { media.reset(); }
 };
 
-/// Child: the first load of the main scene in this process as the boot leaves it (the menu), with its
-/// first frame, then the frame after; writes "loadMs nextMs".
+/// Advances the platform (downloads, the worker's completions) once a frame, as the session does.
+struct PlatformPump : EngineSystem {
+  void pumpEvents(Engine& engine) override { platform().update(engine.time().unscaledDeltaTime()); }
+};
+
+/// Child: the boot scene on the cached skins, paced at 60 Hz as a window is, up to the main scene:
+/// the frame that ends with the main scene's first load, and the main scene's first frame; writes
+/// "loadMs nextMs" (0 0 when the main scene never came).
 int firstLoadSample(const std::filesystem::path& dataDir, const std::string& out) {
   BareStart game(dataDir, SystemLanguage::English);
-  game.engine.runFrame(kFrame);  // the process's very first frame: the renderer's own start-up
-  auto start = Clock::now();
-  game.engine.loadSceneNow("Main");
-  game.engine.runFrame(kFrame);
-  const double loadMs = millisecondsSince(start);
-  start = Clock::now();
-  game.engine.runFrame(kFrame);
-  const double nextMs = millisecondsSince(start);
+  PlatformPump pump;
+  game.engine.addSystem(pump);
+  game.engine.loadSceneNow("Boot");
+  double loadMs = 0.0, nextMs = 0.0;
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    const auto start = Clock::now();
+    game.engine.runFrame(kFrame);
+    if (game.engine.sceneName() == "Main") {
+      loadMs = millisecondsSince(start);
+      const auto next = Clock::now();
+      game.engine.runFrame(kFrame);
+      nextMs = millisecondsSince(next);
+      break;
+    }
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+  }
+  game.engine.removeSystem(pump);
   std::ostringstream text;
   text << loadMs << ' ' << nextMs;
   writeResult(out, text.str());
@@ -693,10 +710,10 @@ int table(const Options& options) {
     std::istringstream in(*first);
     double loadMs = 0.0, nextMs = 0.0;
     in >> loadMs >> nextMs;
-    rows.push_back({"main scene, first load with its first frame, 540×960 (ms)", format("%.1f", loadMs),
-                    format("%.1f", kFrameMs) + " a 60 Hz frame", ratioOf(loadMs, kFrameMs), "≤ 1.00", loadMs <= kFrameMs ? "yes" : "no"});
-    rows.push_back({"main scene, the frame after its first load (ms)", format("%.1f", nextMs), format("%.1f", kFrameMs) + " a 60 Hz frame",
-                    ratioOf(nextMs, kFrameMs), "≤ 1.00", nextMs <= kFrameMs ? "yes" : "no"});
+    rows.push_back({"boot at 60 Hz, cached skins: the frame that loads the main scene, 540×960 (ms)", format("%.1f", loadMs),
+                    format("%.1f", kFrameMs) + " a 60 Hz frame", ratioOf(loadMs, kFrameMs), "≤ 1.00", loadMs > 0.0 && loadMs <= kFrameMs ? "yes" : "no"});
+    rows.push_back({"the main scene's first frame after it (ms)", format("%.1f", nextMs), format("%.1f", kFrameMs) + " a 60 Hz frame",
+                    ratioOf(nextMs, kFrameMs), "≤ 1.00", nextMs > 0.0 && nextMs <= kFrameMs ? "yes" : "no"});
   } else {
     rows.push_back({"main scene, first load with its first frame (ms)", "sample failed", "", "", "—", "—"});
   }

@@ -11,6 +11,7 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/http_client.h"
+#include "platform/media/texture_cache.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "state/build_settings.h"
@@ -55,6 +56,7 @@ Task BootLoader::startUp() {
   co_await waitFor(waitURL);
 
   countCachedSprites();
+  prefetchPictures();  // the sprites fetched by the pass
   if (!boolNext) invoke(&BootLoader::LoadMain, kDelayBeforeLeaving);
 }
 
@@ -92,11 +94,6 @@ void BootLoader::LoadMain() {
 Task BootLoader::longWait() {
   co_await seconds(kFirstWait);
   waitURL = true;
-}
-
-Task BootLoader::shortWait() {
-  co_await seconds(kPollInterval);
-  boolWaitTime = true;
 }
 
 Task BootLoader::GetNewVersion() {
@@ -139,6 +136,7 @@ Task BootLoader::LoadSprite() {
   removeLeftoverTemporaryFiles(platform().paths().dataDir);
   readCatalogue();
   if (boolNext) co_return;
+  prefetchPictures();
   if (dic) {
     for (const JsonMember& entry : dic->root().members()) {
       if (boolNext || writes_->failed) break;
@@ -147,10 +145,7 @@ Task BootLoader::LoadSprite() {
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
       if (!cached) break;  // no data directory: nothing can be cached
       if (fileExists(*cached)) {
-        boolWaitTime = false;
-        startTask(shortWait());
-        co_await waitFor(boolWaitTime);
-        ++loading;
+        ++loading;  // counted at once: the entries that follow need no frame of their own either
         continue;
       }
       waitPNG = false;
@@ -183,6 +178,24 @@ Task BootLoader::GetSprite(std::string file_name, bool downErr) {
     }
   }
   waitPNG = true;
+}
+
+void BootLoader::prefetchPictures() {
+  std::vector<std::filesystem::path> paths;
+  std::error_code error;
+  const std::filesystem::path packaged = platform().paths().assetsDir / "sprites";
+  for (auto it = std::filesystem::recursive_directory_iterator(packaged, error); !error && it != std::filesystem::end(it);
+       it.increment(error))
+    if (it->path().extension() == ".png") paths.push_back(it->path());
+  if (dic) {
+    for (const JsonMember& entry : dic->root().members()) {
+      const std::optional<std::string> fileName = spriteFileName(entry.key);
+      if (!fileName) continue;
+      const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
+      if (cached && fileExists(*cached) && !writes_->inFlight.contains(*fileName)) paths.push_back(*cached);
+    }
+  }
+  platform().textures().prefetch(paths, platform().io());
 }
 
 void BootLoader::countCachedSprites() {

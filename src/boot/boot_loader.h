@@ -18,8 +18,10 @@ class UiText;
 
 /// The boot scene's start-up sequence. When it starts it shows the status line, waits 1.68 s, runs
 /// the version check against the repository's "Update.json", brings the sprite cache in the data
-/// directory up to date with the packaged catalogue "Quibo.json" (one request at a time), lists the
-/// cached sprites by kind into Playing's name arrays and counts, and 0.68 s later loads "Main".
+/// directory up to date with the packaged catalogue "Quibo.json" (one request at a time; an entry
+/// already cached is counted at once), lists the cached sprites by kind into Playing's name arrays and
+/// counts, and 0.68 s later loads "Main". The pictures of the main scene are decoded on the platform's
+/// worker meanwhile, so that its load finds them ready.
 /// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
 ///
 /// The steps hand over through the boolean fields below, each polled every 0.01 s; no wait has a
@@ -55,8 +57,6 @@ class BootLoader : public Component {
   void LoadMain();
   /// 1.68 s, then `waitURL`.
   Task longWait();
-  /// 0.01 s, then `boolWaitTime`.
-  Task shortWait();
   /// The version check: the manifest's community link goes to Playing.facebook, and a published
   /// version other than ours opens the store. Sets `waitURL` when it ends, whatever happened.
   Task GetNewVersion();
@@ -73,6 +73,9 @@ class BootLoader : public Component {
   void readCatalogue();
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
+  /// Has the platform's worker decode, during the waits, the pictures the main scene shows: the
+  /// packaged sprites and the cached sprites of `dic` whose writes are done.
+  void prefetchPictures();
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
   std::optional<JsonDocument> dic1;  // the parsed update manifest, once fetched
@@ -81,7 +84,6 @@ class BootLoader : public Component {
   bool waitURL = false;
   bool waitPNG = false;
   bool boolDownOK = false;
-  bool boolWaitTime = false;
   bool boolNext = false;
   std::int32_t loading = 0;
   std::int32_t tmpB = 0;
