@@ -3,7 +3,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/run_game.h"
 #include "support/temp_dir.h"
@@ -35,20 +37,28 @@ class ContentServer {
   std::thread thread_;
 };
 
-// Headless frames take no real time to wait for, so the boot's downloads over a socket last as many
-// frames as the machine runs meanwhile: the session is long enough for the bot's runs whatever that is.
+// The first session fetches every skin over HTTP into the cache; the one checked starts on that cache,
+// so its boot lasts the same frames however fast the machine runs (headless frames do not wait, so a
+// fetch over a socket lasts as many frames as the machine runs meanwhile).
 TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   ContentServer server;
   TempDir dir;
-  const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "3600", "--content-base", server.base(),
-                            "--data-dir", (dir / "data").string(), "--report", (dir / "r.json").string()});
+  const std::vector<std::string> common = {"--headless", "--bot", "--seed", "3", "--content-base", server.base(),
+                                           "--data-dir", (dir / "data").string()};
+  auto args = common;
+  args.insert(args.end(), {"--frames", "3000"});
+  const auto fetching = runGame(args);
+  ASSERT_EQ(fetching.exitCode, 0) << fetching.output;
+  args = common;
+  args.insert(args.end(), {"--frames", "2400", "--report", (dir / "r.json").string()});
+  const auto run = runGame(args);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto report = readJson(dir / "r.json");
   EXPECT_EQ(report["http"][0]["url"], server.base() + "Update.json");
   EXPECT_EQ(report["http"][0]["status"], 200);
-  EXPECT_EQ(report["playing"]["spriteBodyCount"], 12);  // every skin came over HTTP
+  EXPECT_EQ(report["playing"]["spriteBodyCount"], 12);  // every skin came over HTTP, in the first session
   const auto& hub = report["hub"];
-  EXPECT_EQ(hub["intDays"], 1);  // the first start ever: both counters at 1, today stored
+  EXPECT_EQ(hub["intDays"], 1);  // the first day ever: both counters at 1, today stored
   EXPECT_EQ(hub["intPlays"], 1);
   EXPECT_EQ(hub["QuiboNow"].get<std::string>().size(), 8u);
   EXPECT_TRUE(hub["rewardedVideoReady"]);

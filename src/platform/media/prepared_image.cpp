@@ -112,11 +112,45 @@ TexturePtr layerTexture(SDL_Renderer* renderer, const std::vector<Uint32>& pixel
   return texture;
 }
 
+// `look` applied to the width × height RGBA32 `pixels` as SDL's blits apply it (the backdrop by SDL's
+// own blend), so that the values are those that drawing them with a colour mod, onto a backdrop,
+// gives. False when SDL cannot do it.
+bool applyLook(std::vector<Uint32>& pixels, int width, int height, const PreparedLook& look) {
+  const auto surfaceOver = [&](std::vector<Uint32>& p, Uint32 format) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(p.data(), width, height, 32, width * 4, format));
+  };
+  if (look.r != 255 || look.g != 255 || look.b != 255) {
+    // A colour mod's own arithmetic in SDL's blits: each channel times the mod, divided by 255.
+    const std::uint8_t mod[3] = {look.r, look.g, look.b};
+    for (Uint32& p : pixels) {
+      auto* bytes = reinterpret_cast<std::uint8_t*>(&p);  // r, g, b, a in memory order
+      for (int c = 0; c < 3; ++c) bytes[c] = static_cast<std::uint8_t>(bytes[c] * mod[c] / 255);
+    }
+  }
+  if (look.backdrop) {
+    // The screen's own format: the blend is the one the renderer does onto its cleared target.
+    std::vector<Uint32> screen(pixels.size());
+    const SurfacePtr from = surfaceOver(pixels, SDL_PIXELFORMAT_RGBA32), to = surfaceOver(screen, SDL_PIXELFORMAT_ARGB8888);
+    if (!from || !to) return false;
+    const SDL_Color c = *look.backdrop;
+    if (SDL_FillRect(to.get(), nullptr, SDL_MapRGBA(to->format, c.r, c.g, c.b, 255)) != 0 ||
+        SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND) != 0 || SDL_BlitSurface(from.get(), nullptr, to.get(), nullptr) != 0)
+      return false;
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, screen.data(), width * 4, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                          width * 4) != 0)
+      return false;
+    const Uint32 opaque = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xff000000u : 0xffu;
+    for (Uint32& p : pixels) p |= opaque;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, const Image& image, PixelBox region, int width, int height,
-                                          PixelBox window) {
-  const std::vector<Uint32> pixels = resample(image, region, width, height, window);
+                                          PixelBox window, const PreparedLook& look) {
+  std::vector<Uint32> pixels = resample(image, region, width, height, window);
+  if (!applyLook(pixels, window.width, window.height, look)) return std::nullopt;
   PreparedImage made;
   made.pieces = findPieces(pixels, window.width, window.height);
   for (auto& piece : made.pieces) {

@@ -37,7 +37,7 @@ void RenderSystem::scheduleCapture(std::uint64_t frame, std::filesystem::path pa
 
 void RenderSystem::render(Engine& engine) {
   display_.refreshSize();
-  display_.images().dropUnused();
+  display_.images().frameStarted();
   SDL_Renderer* renderer = display_.renderer();
   const Camera* camera = Camera::main(engine);
   const Color background = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
@@ -62,6 +62,8 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
 
   SDL_Renderer* renderer = display_.renderer();
   RendererImageCache& images = display_.images();
+  const Color background = camera.backgroundColor;
+  const SDL_Color clear{channel(background.r), channel(background.g), channel(background.b), 255};
   const float k = camera.pixelsPerWorldUnit();
   const Vec2 eye = camera.gameObject().position();
   const auto halfWidth = static_cast<float>(display_.width()) * 0.5f;
@@ -90,7 +92,11 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
     const ImageTint tint{channel(r->color.r), channel(r->color.g), channel(r->color.b), channel(r->color.a)};
     const float angle = object.rotation();
     if (angle == 0.0f && !mirrorX && !mirrorY) {
-      images.draw(*sprite.image(), {region.x, region.y, region.width, region.height}, target.x, target.y, target.w, target.h, tint);
+      // The first picture of the frame lies on the clear colour alone.
+      const std::optional<SDL_Color> backdrop =
+          spritesDrawn_ == 0 ? std::optional<SDL_Color>(clear) : std::nullopt;
+      images.draw(*sprite.image(), {region.x, region.y, region.width, region.height}, target.x, target.y, target.w, target.h, tint,
+                  backdrop);
     } else {
       SDL_Texture* texture = images.texture(*sprite.image());
       if (!texture) continue;
