@@ -37,7 +37,8 @@ done
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBO_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_table quibo
+# At most 8 compile jobs: the machine may be shared.
+cmake --build "$build" --target bench_table quibo -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
 echo
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1); load before: $(cut -d ' ' -f 1-3 /proc/loadavg)"

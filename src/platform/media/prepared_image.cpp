@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/media/image.h"
@@ -13,6 +15,26 @@ namespace quibo {
 
 namespace {
 
+// Pixels that are written before they are read: made without being zeroed first (a full-screen
+// picture is 2 to 8 MB, and the first frame of a scene prepares dozens).
+template <typename T>
+struct Uninitialised : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = Uninitialised<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using Pixels = std::vector<Uint32, Uninitialised<Uint32>>;
+
 // The side of the squares a picture is cut into to find its transparent and opaque parts.
 constexpr int kPieceSide = 16;
 
@@ -20,8 +42,8 @@ std::size_t bytesOf(int width, int height) { return static_cast<std::size_t>(wid
 
 // The part `window` of `region` of an RGBA picture resampled to width × height RGBA32 pixels, the way
 // SDL's scaled blits sample: 16.16 fixed-point steps of source/destination, starting half a step in.
-std::vector<Uint32> resample(const Image& from, PixelBox region, int width, int height, PixelBox window) {
-  std::vector<Uint32> out(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height));
+Pixels resample(const Image& from, PixelBox region, int width, int height, PixelBox window) {
+  Pixels out(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height));
   const auto stepX = static_cast<Uint32>((static_cast<Uint64>(region.width) << 16) / static_cast<Uint64>(width));
   const auto stepY = static_cast<Uint32>((static_cast<Uint64>(region.height) << 16) / static_cast<Uint64>(height));
   std::vector<std::size_t> columns;
@@ -44,7 +66,7 @@ Uint32 alphaOf(Uint32 rgba) { return SDL_BYTEORDER == SDL_LIL_ENDIAN ? rgba >> 2
 // The parts of a width × height picture with any visible pixel: squares of kPieceSide that are all
 // transparent are left out, neighbouring squares of the same kind (all opaque, or mixed) are joined
 // along a band, and a band whose pieces line up with the band above extends those pieces down.
-std::vector<PreparedImage::Piece> findPieces(const std::vector<Uint32>& pixels, int width, int height) {
+std::vector<PreparedImage::Piece> findPieces(const Pixels& pixels, int width, int height) {
   std::vector<PreparedImage::Piece> pieces;
   std::size_t bandAbove = 0;  // index of the first piece of the band above
   for (int top = 0; top < height; top += kPieceSide) {
@@ -95,19 +117,16 @@ PixelBox boundsOf(const std::vector<PreparedImage::Piece>& pieces, bool opaque) 
 }
 
 // A texture of `format` holding `box` of the width-wide RGBA32 `pixels`; nullptr when it cannot be made.
-TexturePtr layerTexture(SDL_Renderer* renderer, const std::vector<Uint32>& pixels, int width, PixelBox box, Uint32 format) {
-  TexturePtr texture(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, box.width, box.height));
+TexturePtr layerTexture(SDL_Renderer* renderer, const Pixels& pixels, int width, PixelBox box, Uint32 format) {
+  TexturePtr texture(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, box.width, box.height));
   if (!texture) return nullptr;
   const Uint32* first = pixels.data() + static_cast<std::size_t>(box.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(box.x);
-  const int pitch = width * 4;
-  int result = 0;
-  if (format == SDL_PIXELFORMAT_RGBA32) {
-    result = SDL_UpdateTexture(texture.get(), nullptr, first, pitch);
-  } else {
-    std::vector<Uint32> converted(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
-    result = SDL_ConvertPixels(box.width, box.height, SDL_PIXELFORMAT_RGBA32, first, pitch, format, converted.data(), box.width * 4);
-    if (result == 0) result = SDL_UpdateTexture(texture.get(), nullptr, converted.data(), box.width * 4);
-  }
+  // Written straight into the texture's own pixels, converted on the way when the format asks for it.
+  void* target = nullptr;
+  int targetPitch = 0;
+  if (SDL_LockTexture(texture.get(), nullptr, &target, &targetPitch) != 0) return nullptr;
+  const int result = SDL_ConvertPixels(box.width, box.height, SDL_PIXELFORMAT_RGBA32, first, width * 4, format, target, targetPitch);
+  SDL_UnlockTexture(texture.get());
   if (result != 0) return nullptr;
   return texture;
 }
@@ -115,8 +134,8 @@ TexturePtr layerTexture(SDL_Renderer* renderer, const std::vector<Uint32>& pixel
 // `look` applied to the width × height RGBA32 `pixels` as SDL's blits apply it (the backdrop by SDL's
 // own blend), so that the values are those that drawing them with a colour mod, onto a backdrop,
 // gives. False when SDL cannot do it.
-bool applyLook(std::vector<Uint32>& pixels, int width, int height, const PreparedLook& look) {
-  const auto surfaceOver = [&](std::vector<Uint32>& p, Uint32 format) {
+bool applyLook(Pixels& pixels, int width, int height, const PreparedLook& look) {
+  const auto surfaceOver = [&](Pixels& p, Uint32 format) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(p.data(), width, height, 32, width * 4, format));
   };
   if (look.r != 255 || look.g != 255 || look.b != 255) {
@@ -129,7 +148,7 @@ bool applyLook(std::vector<Uint32>& pixels, int width, int height, const Prepare
   }
   if (look.backdrop) {
     // The screen's own format: the blend is the one the renderer does onto its cleared target.
-    std::vector<Uint32> screen(pixels.size());
+    Pixels screen(pixels.size());
     const SurfacePtr from = surfaceOver(pixels, SDL_PIXELFORMAT_RGBA32), to = surfaceOver(screen, SDL_PIXELFORMAT_ARGB8888);
     if (!from || !to) return false;
     const SDL_Color c = *look.backdrop;
@@ -149,7 +168,7 @@ bool applyLook(std::vector<Uint32>& pixels, int width, int height, const Prepare
 
 std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, const Image& image, PixelBox region, int width, int height,
                                           PixelBox window, const PreparedLook& look) {
-  std::vector<Uint32> pixels = resample(image, region, width, height, window);
+  Pixels pixels = resample(image, region, width, height, window);
   if (!applyLook(pixels, window.width, window.height, look)) return std::nullopt;
   PreparedImage made;
   made.pieces = findPieces(pixels, window.width, window.height);
