@@ -117,15 +117,16 @@ Task BootLoader::GetNewVersion() {
 std::string BootLoader::getFilePath(const std::string& file_name) {
   const std::optional<std::filesystem::path> copy = dataFile(platform().paths().dataDir, kCatalogueCopy);
   const std::optional<std::vector<std::uint8_t>> packaged = readFile(platform().paths().assetsDir / file_name);
-  if (!copy || !packaged || !writeFileAtomically(*copy, *packaged)) return {};
+  if (!copy || !packaged) return {};
+  // Written whole or not at all, on the worker: the frame thread never waits for the disk.
+  platform().io().post([path = *copy, bytes = std::move(*packaged)] { writeFileAtomically(path, bytes); });
   return copy->string();
 }
 
 void BootLoader::readCatalogue() {
-  const std::string copy = getFilePath(kCatalogueAsset);
-  std::optional<std::string> text = copy.empty() ? std::nullopt : readTextFile(copy);
-  // No working copy (no data directory, a full disk): the packaged file itself still serves.
-  if (!text) text = readTextFile(platform().paths().assetsDir / kCatalogueAsset);
+  getFilePath(kCatalogueAsset);
+  // The working copy holds the packaged bytes once written: those are read straight from the package.
+  const std::optional<std::string> text = readTextFile(platform().paths().assetsDir / kCatalogueAsset);
   if (!text) return;
   std::optional<JsonDocument> parsed = JsonDocument::parse(*text);
   if (parsed && parsed->root().isObject()) dic = std::move(parsed);

@@ -66,10 +66,11 @@ class BootLoader : public Component {
   /// `downErr`: an HTTP error status counts as done. Sets `waitPNG` at its end, and `boolDownOK`
   /// when the fetch counts as done.
   Task GetSprite(std::string file_name, bool downErr);
-  /// Copies the packaged asset `file_name` to the working copy "db" in the data directory and
-  /// returns that copy's path.
+  /// Hands the packaged asset `file_name` to the platform's worker to copy to the working copy "db"
+  /// in the data directory, and returns that copy's path (empty without a data directory or asset).
   std::string getFilePath(const std::string& file_name);
-  /// Reads the catalogue into `dic`: from the working copy, else straight from the package.
+  /// Refreshes the working copy and reads the catalogue into `dic` from the package, whose bytes the
+  /// working copy holds.
   void readCatalogue();
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
