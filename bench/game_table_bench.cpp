@@ -286,9 +286,10 @@ void listCachedSkins() {
 }
 
 /// The same starting state for every game of the process: a fresh platform with an empty in-memory
-/// store, the skins of `dataDir` listed, the generator seeded.
+/// store and its worker on a thread of its own, the skins of `dataDir` listed, the generator seeded.
 RecordingPlatform freshPlatform(const std::filesystem::path& dataDir, SystemLanguage language = SystemLanguage::English) {
-  RecordingPlatform made = makeRecordingPlatform({.dataDir = dataDir, .assetsDir = defaultAssetsDir(), .contentBase = {}, .language = language, .preferencesInMemory = true, .services = {}});
+  RecordingPlatform made = makeRecordingPlatform({.dataDir = dataDir, .assetsDir = defaultAssetsDir(), .contentBase = {}, .language = language, .preferencesInMemory = true, .services = {},
+                                                  .ioMode = IoWorker::Mode::Thread});  // as the game's own platform
   listCachedSkins();
   platform().random().seed(7);
   return made;

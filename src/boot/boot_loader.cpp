@@ -11,6 +11,7 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/http_client.h"
+#include "platform/media/audio.h"
 #include "platform/media/texture_cache.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
@@ -56,7 +57,7 @@ Task BootLoader::startUp() {
   co_await waitFor(waitURL);
 
   countCachedSprites();
-  prefetchPictures();  // the sprites fetched by the pass
+  prefetchMedia();  // the sprites fetched by the pass
   if (!boolNext) invoke(&BootLoader::LoadMain, kDelayBeforeLeaving);
 }
 
@@ -137,7 +138,7 @@ Task BootLoader::LoadSprite() {
   removeLeftoverTemporaryFiles(platform().paths().dataDir);
   readCatalogue();
   if (boolNext) co_return;
-  prefetchPictures();
+  prefetchMedia();
   if (dic) {
     for (const JsonMember& entry : dic->root().members()) {
       if (boolNext || writes_->failed) break;
@@ -181,7 +182,7 @@ Task BootLoader::GetSprite(std::string file_name, bool downErr) {
   waitPNG = true;
 }
 
-void BootLoader::prefetchPictures() {
+void BootLoader::prefetchMedia() {
   std::vector<std::filesystem::path> paths;
   std::error_code error;
   const std::filesystem::path packaged = platform().paths().assetsDir / "sprites";
@@ -197,6 +198,12 @@ void BootLoader::prefetchPictures() {
     }
   }
   platform().textures().prefetch(paths, platform().io());
+  std::vector<std::filesystem::path> sounds;
+  error.clear();
+  for (auto it = std::filesystem::directory_iterator(platform().paths().assetsDir / "sounds", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    if (it->is_regular_file(error)) sounds.push_back(it->path());
+  platform().sounds().prefetch(sounds, platform().io());
 }
 
 void BootLoader::countCachedSprites() {

@@ -74,9 +74,9 @@ class BootLoader : public Component {
   void readCatalogue();
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
-  /// Has the platform's worker decode, during the waits, the pictures the main scene shows: the
-  /// packaged sprites and the cached sprites of `dic` whose writes are done.
-  void prefetchPictures();
+  /// Has the platform's worker decode, during the waits, the pictures the main scene shows (the
+  /// packaged sprites and the cached sprites of `dic` whose writes are done) and the packaged sounds.
+  void prefetchMedia();
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
   std::optional<JsonDocument> dic1;  // the parsed update manifest, once fetched
