@@ -48,7 +48,10 @@ void WindowEvents::pumpEvents(Engine& engine) {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         setPaused(true);
-        platform().preferences().flush();  // the system may end a backgrounded app without another word
+        // The system may end a backgrounded app without another word: everything reaches the disk now,
+        // the game is paused and no frame waits.
+        platform().preferences().flush();
+        platform().preferences().waitForWrites();
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         setPaused(false);
