@@ -131,37 +131,43 @@ TexturePtr layerTexture(SDL_Renderer* renderer, const Pixels& pixels, int width,
   return texture;
 }
 
-// `look` applied to the width × height RGBA32 `pixels` as SDL's blits apply it (the backdrop by SDL's
-// own blend), so that the values are those that drawing them with a colour mod, onto a backdrop,
-// gives. False when SDL cannot do it.
-bool applyLook(Pixels& pixels, int width, int height, const PreparedLook& look) {
-  const auto surfaceOver = [&](Pixels& p, Uint32 format) {
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(p.data(), width, height, 32, width * 4, format));
-  };
-  if (look.r != 255 || look.g != 255 || look.b != 255) {
-    // A colour mod's own arithmetic in SDL's blits: each channel times the mod, divided by 255.
-    const std::uint8_t mod[3] = {look.r, look.g, look.b};
-    for (Uint32& p : pixels) {
-      auto* bytes = reinterpret_cast<std::uint8_t*>(&p);  // r, g, b, a in memory order
-      for (int c = 0; c < 3; ++c) bytes[c] = static_cast<std::uint8_t>(bytes[c] * mod[c] / 255);
+// The colour tint of `look` multiplied into the RGBA32 `pixels` as a colour mod in SDL's blits does:
+// each channel times the mod, divided by 255.
+void applyTint(Pixels& pixels, const PreparedLook& look) {
+  if (look.r == 255 && look.g == 255 && look.b == 255) return;
+  const std::uint8_t mod[3] = {look.r, look.g, look.b};
+  for (Uint32& p : pixels) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&p);  // r, g, b, a in memory order
+    for (int c = 0; c < 3; ++c) bytes[c] = static_cast<std::uint8_t>(bytes[c] * mod[c] / 255);
+  }
+}
+
+// The width × height RGBA32 `pixels` blended by SDL's own blit onto `backdrop`, straight into an
+// opaque texture in the target's format: the values drawing them onto a screen cleared to that colour
+// gives, all of it one opaque piece. Nothing when SDL cannot do it.
+std::optional<PreparedImage> onBackdrop(SDL_Renderer* renderer, Pixels& pixels, PixelBox window, SDL_Color backdrop) {
+  PreparedImage made;
+  made.pieces = {{window, true}};
+  made.opaque.box = window;
+  made.bytes = bytesOf(window.width, window.height);
+  made.opaque.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, window.width, window.height));
+  if (!made.opaque.texture) return std::nullopt;
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(made.opaque.texture.get(), nullptr, &target, &pitch) != 0) return std::nullopt;
+  const SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), window.width, window.height, 32, window.width * 4,
+                                                          SDL_PIXELFORMAT_RGBA32));
+  const SurfacePtr to(SDL_CreateRGBSurfaceWithFormatFrom(target, window.width, window.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+  bool blended = from && to && SDL_FillRect(to.get(), nullptr, SDL_MapRGBA(to->format, backdrop.r, backdrop.g, backdrop.b, 255)) == 0 &&
+                 SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND) == 0 && SDL_BlitSurface(from.get(), nullptr, to.get(), nullptr) == 0;
+  if (blended)
+    for (int y = 0; y < window.height; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
+      for (int x = 0; x < window.width; ++x) row[x] |= 0xff000000u;  // ARGB8888: opaque whatever the blend's rounding
     }
-  }
-  if (look.backdrop) {
-    // The screen's own format: the blend is the one the renderer does onto its cleared target.
-    Pixels screen(pixels.size());
-    const SurfacePtr from = surfaceOver(pixels, SDL_PIXELFORMAT_RGBA32), to = surfaceOver(screen, SDL_PIXELFORMAT_ARGB8888);
-    if (!from || !to) return false;
-    const SDL_Color c = *look.backdrop;
-    if (SDL_FillRect(to.get(), nullptr, SDL_MapRGBA(to->format, c.r, c.g, c.b, 255)) != 0 ||
-        SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND) != 0 || SDL_BlitSurface(from.get(), nullptr, to.get(), nullptr) != 0)
-      return false;
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, screen.data(), width * 4, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                          width * 4) != 0)
-      return false;
-    const Uint32 opaque = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xff000000u : 0xffu;
-    for (Uint32& p : pixels) p |= opaque;
-  }
-  return true;
+  SDL_UnlockTexture(made.opaque.texture.get());
+  if (!blended) return std::nullopt;
+  return made;
 }
 
 }  // namespace
@@ -169,7 +175,8 @@ bool applyLook(Pixels& pixels, int width, int height, const PreparedLook& look) 
 std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, const Image& image, PixelBox region, int width, int height,
                                           PixelBox window, const PreparedLook& look) {
   Pixels pixels = resample(image, region, width, height, window);
-  if (!applyLook(pixels, window.width, window.height, look)) return std::nullopt;
+  applyTint(pixels, look);
+  if (look.backdrop) return onBackdrop(renderer, pixels, window, *look.backdrop);
   PreparedImage made;
   made.pieces = findPieces(pixels, window.width, window.height);
   for (auto& piece : made.pieces) {
