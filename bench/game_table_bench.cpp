@@ -2,14 +2,18 @@
 //   1. a run's frame (frame tick, physics, drawing with the software renderer at 1080 × 1920) against a
 //      bare SDL loop drawing the same sprites: the textures, rectangles, tints and blend modes that those
 //      very frames asked for, replayed through plain SDL calls;
-//   2. a reload of the main scene against half a 60 Hz frame;
+//   2. the main scene's first load in a fresh process, at the end of a boot paced at 60 Hz on cached
+//      skins, and the frame after it (drawn at 540 × 960), then the slowest of its warm reloads, each
+//      against a 60 Hz frame;
 //   3. the service hub's start-up, which builds the skin library from the whole bundled catalogue, against
 //      decoding the same files with IMG_Load in a bare loop (each sample in a fresh process, since the
 //      texture cache decodes a file once per process);
-//   4. the headless simulation (a run's frame without drawing) against a bare Box2D world holding the
-//      same colliders, stepped as often per frame as the game steps;
+//   4. the headless simulation (a run's frame without drawing) against a bare Box2D world replaying the
+//      motions of the same colliders (made, moved and removed as in the game's frames), stepped as
+//      often per frame as the game steps;
 //   5. the peak resident memory (VmHWM) of a run, in a fresh process, against the bytes of the textures
-//      that run decoded.
+//      that run decoded plus the font files it opened and its decoded sounds;
+//   6. the peak memory of the first menu in Japanese against the same menu in English, fresh processes.
 // Prints one markdown table. Options: --frames N (frames timed per round, default 300), --rounds N
 // (default 3), --skin-samples N (default 7). Every figure is the median over rounds or samples.
 //
@@ -40,6 +44,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/recording_platform.h"
@@ -53,7 +58,9 @@
 #include "platform/io/files.h"
 #include "platform/io/json.h"
 #include "platform/io/preference_store.h"
+#include "platform/media/audio.h"
 #include "platform/media/display.h"
+#include "platform/media/font_library.h"
 #include "platform/media/media.h"
 #include "platform/media/physics.h"
 #include "platform/media/render_system.h"
@@ -72,7 +79,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;  // from the scene's first frame into the run
-constexpr double kHalfFrameMs = 1000.0 / 120.0;
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -279,9 +286,10 @@ void listCachedSkins() {
 }
 
 /// The same starting state for every game of the process: a fresh platform with an empty in-memory
-/// store, the skins of `dataDir` listed, the generator seeded.
-RecordingPlatform freshPlatform(const std::filesystem::path& dataDir) {
-  RecordingPlatform made = makeRecordingPlatform({.dataDir = dataDir, .assetsDir = defaultAssetsDir(), .contentBase = {}, .language = SystemLanguage::English, .preferencesInMemory = true, .services = {}});
+/// store and its worker on a thread of its own, the skins of `dataDir` listed, the generator seeded.
+RecordingPlatform freshPlatform(const std::filesystem::path& dataDir, SystemLanguage language = SystemLanguage::English) {
+  RecordingPlatform made = makeRecordingPlatform({.dataDir = dataDir, .assetsDir = defaultAssetsDir(), .contentBase = {}, .language = language, .preferencesInMemory = true, .services = {},
+                                                  .ioMode = IoWorker::Mode::Thread});  // as the game's own platform
   listCachedSkins();
   platform().random().seed(7);
   return made;
@@ -321,6 +329,16 @@ struct Options {
   int rounds = 3;
   int skinSamples = 7;
 };
+
+void writeResult(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::uint64_t peakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024u;
+  return 0;
+}
 
 // ---- 1. A run's frame against the bare draw of the same sprites ----
 
@@ -388,22 +406,76 @@ FramePair measureFrames(const std::filesystem::path& dataDir, const Options& opt
   return result;
 }
 
-// ---- 2. A reload of the main scene ----
+// ---- 2. Loads of the main scene ----
 
-/// One reload for a run: the old scene goes, the new one is built, and its first frame runs the
-/// controller's start-up. The drawing is left out: it is the cost of any frame.
+/// The slowest warm reload for a run: the old scene goes, the new one is built, and its first frame
+/// runs the controller's start-up and draws.
 double measureReload(const std::filesystem::path& dataDir, const Options& options) {
-  Game game(dataDir, false);
-  std::vector<double> samples;
+  Game game(dataDir, true);
+  double slowest = 0.0;
   for (int i = 0; i < 20 * options.rounds; ++i) {
     const auto start = Clock::now();
     Playing::mainState(GAME_STATE::GAME_PLAY);
     Playing::boolStart(false);
     game.engine.loadSceneNow("Main");
     game.engine.runFrame(kFrame);
-    samples.push_back(millisecondsSince(start));
+    slowest = std::max(slowest, millisecondsSince(start));
   }
-  return median(samples);
+  return slowest;
+}
+
+/// A headless game with drawing at the game's own headless size, nothing loaded yet.
+struct BareStart {
+  RecordingPlatform recording;
+  Engine engine;
+  std::unique_ptr<Media> media;
+  BareStart(const std::filesystem::path& dataDir, SystemLanguage language) : recording(freshPlatform(dataDir, language)) {
+    MediaConfig config;
+    config.headless = true;
+    config.width = 540;
+    config.height = 960;
+    std::string error;
+    media = Media::create(engine, config, error);
+    if (!media) {
+      std::fprintf(stderr, "no renderer: %s\n", error.c_str());
+      std::exit(1);
+    }
+    registerGameScenes(engine);
+  }
+  ~BareStart() { media.reset(); }
+};
+
+/// Advances the platform (downloads, the worker's completions) once a frame, as the session does.
+struct PlatformPump : EngineSystem {
+  void pumpEvents(Engine& engine) override { platform().update(engine.time().unscaledDeltaTime()); }
+};
+
+/// Child: the boot scene on the cached skins, paced at 60 Hz as a window is, up to the main scene:
+/// the frame that ends with the main scene's first load, and the main scene's first frame; writes
+/// "loadMs nextMs" (0 0 when the main scene never came).
+int firstLoadSample(const std::filesystem::path& dataDir, const std::string& out) {
+  BareStart game(dataDir, SystemLanguage::English);
+  PlatformPump pump;
+  game.engine.addSystem(pump);
+  game.engine.loadSceneNow("Boot");
+  double loadMs = 0.0, nextMs = 0.0;
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    const auto start = Clock::now();
+    game.engine.runFrame(kFrame);
+    if (game.engine.sceneName() == "Main") {
+      loadMs = millisecondsSince(start);
+      const auto next = Clock::now();
+      game.engine.runFrame(kFrame);
+      nextMs = millisecondsSince(next);
+      break;
+    }
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+  }
+  game.engine.removeSystem(pump);
+  std::ostringstream text;
+  text << loadMs << ' ' << nextMs;
+  writeResult(out, text.str());
+  return 0;
 }
 
 // ---- 4. The simulation against a bare Box2D world of the same colliders ----
@@ -419,36 +491,37 @@ SimulationPair measureSimulation(const std::filesystem::path& dataDir, const Opt
   std::vector<double> ours, bare;
   for (int round = 0; round < options.rounds; ++round) {
     Game game(dataDir, false);
-    // The colliders in effect now, as static sensors, and the hero as the one dynamic body.
-    bench::BareBox2dWorld reference(game.engine);
-    b2World& world = reference.world;
-    b2Body* hero = reference.hero;
-    GameObject* heroObject = reference.heroObject;
-    result.bodies = static_cast<std::size_t>(world.GetBodyCount());
-
-    // The game's frames, keeping the hero's place after each for the bare world to follow.
-    std::vector<b2Vec2> heroPath;
+    // The game's frames, keeping every collider's place after each (outside the timing) for the bare
+    // world to replay: the same bodies, made, moved and removed as in the game.
+    std::vector<std::vector<bench::ColliderPlace>> frames;
+    frames.push_back(bench::colliderPlaces(game.engine));
     double total = 0.0;
     for (int i = 0; i < options.frames; ++i) {
       const auto start = Clock::now();
       game.engine.runFrame(kFrame);
       total += millisecondsSince(start);
-      heroPath.push_back(heroObject ? b2Vec2(heroObject->position().x, heroObject->position().y) : b2Vec2(0.0f, 0.0f));
+      frames.push_back(bench::colliderPlaces(game.engine));
     }
     ours.push_back(total / options.frames);
 
     // The same fixed steps per frame as the engine takes: 0.02 s of a 1/60 s frame.
+    bench::BodyReplay reference;
+    reference.frame(frames.front(), 0, 0.02f);
+    std::size_t bodies = 0;
     const auto start = Clock::now();
     double accumulator = 0.0;
-    for (const b2Vec2& place : heroPath) {
+    for (std::size_t f = 1; f < frames.size(); ++f) {
       accumulator += kFrame;
+      int steps = 0;
       while (accumulator >= 0.02) {
-        if (hero) hero->SetTransform(place, 0.0f);
-        world.Step(0.02f, 8, 3);
         accumulator -= 0.02;
+        ++steps;
       }
+      reference.frame(frames[f], steps, 0.02f);
+      bodies += frames[f].size();
     }
     bare.push_back(millisecondsSince(start) / options.frames);
+    result.bodies = bodies / static_cast<std::size_t>(options.frames);
   }
   result.oursMs = median(ours);
   result.bareMs = median(bare);
@@ -471,7 +544,6 @@ std::optional<std::string> runChild(const std::filesystem::path& out, std::vecto
   return readTextFile(out);
 }
 
-void writeResult(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 std::vector<std::filesystem::path> skinFiles(const std::filesystem::path& dataDir) {
   std::vector<std::filesystem::path> files;
@@ -540,23 +612,26 @@ Decoded decodedTextures() {
   return decoded;
 }
 
-std::uint64_t peakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024u;
+/// Child: the first menu in `language` for 120 frames; writes its peak resident bytes.
+int menuMemorySample(const std::filesystem::path& dataDir, SystemLanguage language, const std::string& out) {
+  BareStart game(dataDir, language);
+  game.engine.loadSceneNow("Main");
+  for (int i = 0; i < 120; ++i) game.engine.runFrame(kFrame);
+  writeResult(out, std::to_string(peakResidentBytes()));
   return 0;
 }
 
 /// Child: a run of `frames` frames with drawing; writes "peakBytes decodedBytes filesCounted
-/// filesDecoded" (the last two differ when the cache holds a file from elsewhere).
+/// filesDecoded fontBytes soundBytes" (filesCounted and filesDecoded differ when the cache holds a
+/// file from elsewhere).
 int memorySample(const std::filesystem::path& dataDir, int frames, const std::string& out) {
   Game game(dataDir, true);
   for (int i = 0; i < frames; ++i) game.engine.runFrame(kFrame);
   const std::uint64_t peak = peakResidentBytes();
   const Decoded decoded = decodedTextures();
   std::ostringstream text;
-  text << peak << ' ' << decoded.bytes << ' ' << decoded.files << ' ' << platform().textures().decodeCount();
+  text << peak << ' ' << decoded.bytes << ' ' << decoded.files << ' ' << platform().textures().decodeCount() << ' '
+       << platform().fonts().openFileBytes() << ' ' << platform().sounds().decodedBytes();
   writeResult(out, text.str());
   return 0;
 }
@@ -631,10 +706,21 @@ int table(const Options& options) {
                   ratioOf(frames.oursMs, frames.bareMs), "≤ 1.15",
                   !frames.sameFrames || !frames.samePicture ? "not comparable" : frames.oursMs <= 1.15 * frames.bareMs ? "yes" : "no"});
 
-  std::fprintf(stderr, "reload...\n");
+  std::fprintf(stderr, "main scene loads...\n");
+  if (const auto first = runChild(root / "first.txt", {"--first-load-sample", dataDir.string()})) {
+    std::istringstream in(*first);
+    double loadMs = 0.0, nextMs = 0.0;
+    in >> loadMs >> nextMs;
+    rows.push_back({"boot at 60 Hz, cached skins: the frame that loads the main scene, 540×960 (ms)", format("%.1f", loadMs),
+                    format("%.1f", kFrameMs) + " a 60 Hz frame", ratioOf(loadMs, kFrameMs), "≤ 1.00", loadMs > 0.0 && loadMs <= kFrameMs ? "yes" : "no"});
+    rows.push_back({"the main scene's first frame after it (ms)", format("%.1f", nextMs), format("%.1f", kFrameMs) + " a 60 Hz frame",
+                    ratioOf(nextMs, kFrameMs), "≤ 1.00", nextMs > 0.0 && nextMs <= kFrameMs ? "yes" : "no"});
+  } else {
+    rows.push_back({"main scene, first load with its first frame (ms)", "sample failed", "", "", "—", "—"});
+  }
   const double reload = measureReload(dataDir, options);
-  rows.push_back({"main-scene reload (ms)", format("%.3f", reload), format("%.2f", kHalfFrameMs) + " half a 60 Hz frame",
-                  ratioOf(reload, kHalfFrameMs), "< 1.00", reload < kHalfFrameMs ? "yes" : "no"});
+  rows.push_back({"main scene, slowest warm reload with its first frame, 1080×1920 (ms)", format("%.2f", reload),
+                  format("%.1f", kFrameMs) + " a 60 Hz frame", ratioOf(reload, kFrameMs), "≤ 1.00", reload <= kFrameMs ? "yes" : "no"});
 
   std::fprintf(stderr, "skin library...\n");
   if (const auto skins = measureSkins(root, dataDir, options)) {
@@ -648,21 +734,36 @@ int table(const Options& options) {
   std::fprintf(stderr, "simulation...\n");
   const SimulationPair simulation = measureSimulation(dataDir, options);
   rows.push_back({"headless simulation per frame (ms)", format("%.4f", simulation.oursMs),
-                  format("%.4f", simulation.bareMs) + " bare Box2D, " + std::to_string(simulation.bodies) + " bodies",
-                  ratioOf(simulation.oursMs, simulation.bareMs), "—", "—"});
+                  format("%.4f", simulation.bareMs) + " bare Box2D replaying " + std::to_string(simulation.bodies) + " bodies' motions",
+                  ratioOf(simulation.oursMs, simulation.bareMs), "≤ 1.30", simulation.oursMs <= 1.3 * simulation.bareMs ? "yes" : "no"});
 
   std::fprintf(stderr, "memory...\n");
   const auto memory = runChild(root / "memory.txt", {"--memory-sample", dataDir.string(), std::to_string(options.frames)});
   if (memory) {
     std::istringstream in(*memory);
-    double peak = 0.0, decoded = 0.0;
+    double peak = 0.0, decoded = 0.0, fonts = 0.0, sounds = 0.0;
     long counted = 0, decodes = 0;
-    in >> peak >> decoded >> counted >> decodes;
-    std::string reference = format("%.1f", decoded / 1048576.0) + " decoded textures (" + std::to_string(counted) + " files";
+    in >> peak >> decoded >> counted >> decodes >> fonts >> sounds;
+    const double held = decoded + fonts + sounds;
+    std::string reference = format("%.1f", held / 1048576.0) + " = textures " + format("%.1f", decoded / 1048576.0) + " (" +
+                            std::to_string(counted) + " files";
     if (counted != decodes) reference += " of " + std::to_string(decodes) + " decoded";
-    rows.push_back({"peak memory of a run, VmHWM (MiB)", format("%.1f", peak / 1048576.0), reference + ")", ratioOf(peak, decoded), "—", "—"});
+    reference += ") + fonts " + format("%.1f", fonts / 1048576.0) + " + sounds " + format("%.1f", sounds / 1048576.0);
+    rows.push_back({"peak memory of a run, VmHWM (MiB)", format("%.1f", peak / 1048576.0), reference, ratioOf(peak, held), "≤ 1.50",
+                    peak <= 1.5 * held ? "yes" : "no"});
   } else {
     rows.push_back({"peak memory of a run, VmHWM (MiB)", "sample failed", "", "", "—", "—"});
+  }
+
+  std::fprintf(stderr, "menu memory...\n");
+  const auto japanese = runChild(root / "ja.txt", {"--menu-memory-sample", dataDir.string(), "Japanese"});
+  const auto english = runChild(root / "en.txt", {"--menu-memory-sample", dataDir.string(), "English"});
+  if (japanese && english) {
+    const double ja = std::atof(japanese->c_str()) / 1048576.0, en = std::atof(english->c_str()) / 1048576.0;
+    rows.push_back({"peak memory of the first menu in Japanese, VmHWM (MiB)", format("%.1f", ja), format("%.1f", en) + " in English",
+                    ratioOf(ja, en), "≤ English + 10 MiB", ja <= en + 10.0 ? "yes" : "no"});
+  } else {
+    rows.push_back({"peak memory of the first menu in Japanese (MiB)", "sample failed", "", "", "—", "—"});
   }
 
   printTable(rows);
@@ -677,6 +778,9 @@ int table(const Options& options) {
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--skin-sample") return skinSample(argv[2], std::string(argv[3]) == "bare-first", argv[4]);
+  if (argc == 4 && std::string(argv[1]) == "--first-load-sample") return firstLoadSample(argv[2], argv[3]);
+  if (argc == 5 && std::string(argv[1]) == "--menu-memory-sample")
+    return menuMemorySample(argv[2], std::string(argv[3]) == "Japanese" ? SystemLanguage::Japanese : SystemLanguage::English, argv[4]);
   if (argc == 5 && std::string(argv[1]) == "--memory-sample") return memorySample(argv[2], std::max(1, std::atoi(argv[3])), argv[4]);
   Options options;
   options.frames = std::max(1, intOption(argc, argv, "--frames").value_or(options.frames));

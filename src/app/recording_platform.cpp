@@ -25,6 +25,7 @@ RecordingPlatform makeRecordingPlatform(const RecordingPlatformSettings& setting
     parts.services = std::move(services);
     made.services = typed;
   }
+  parts.ioMode = settings.ioMode;
   made.context = std::make_unique<PlatformContext>(std::move(parts));
   return made;
 }

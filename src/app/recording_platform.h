@@ -26,6 +26,8 @@ struct RecordingPlatformSettings {
   std::function<PlatformServices(const AppPaths&)> services;
   /// The HTTP client's limits (tests of slow servers lower them).
   HttpLimits httpLimits = {};
+  /// Synchronous by default, so that a test sees every write as soon as the game asks for it.
+  IoWorker::Mode ioMode = IoWorker::Mode::Synchronous;
 };
 
 /// A platform for tests: a real preference store (a file, or memory) and a real HTTP client, with

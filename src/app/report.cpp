@@ -1,6 +1,9 @@
 #include "app/report.h"
 
 #include <fstream>
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#endif
 #include <system_error>
 
 #include "platform/engine/engine.h"
@@ -34,6 +37,17 @@ std::string utf8(char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
   return out;
+}
+
+/// The most memory the process has held resident so far; 0 where the system does not tell.
+double peakResidentMiB() {
+#if __has_include(<sys/resource.h>)
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kibibytes on Linux
+#else
+  return 0.0;
+#endif
 }
 
 struct PlayingToJson {
@@ -70,6 +84,15 @@ nlohmann::ordered_json Report::statsJson(Engine& engine) {
   out["missingGlyphs"] = missing;
   out["missingGlyphCharacters"] = characters;
   out["frameMs"] = {{"p50", stats.frameMsQuantile(0.5)}, {"p99", stats.frameMsQuantile(0.99)}, {"max", stats.frameMsMax()}};
+  out["workMs"] = {{"p50", stats.workMsQuantile(0.5)}, {"p99", stats.workMsQuantile(0.99)}, {"max", stats.workMsMax()}};
+  auto slow = nlohmann::ordered_json::array();
+  for (const Stats::SlowFrame& s : stats.slowFrames()) slow.push_back({{"frame", s.frame}, {"workMs", s.workMs}});
+  out["slowFrames"] = std::move(slow);
+  out["slowFrameCount"] = stats.slowFrameCount();
+  out["peakRssMiB"] = peakResidentMiB();
+  auto loads = nlohmann::ordered_json::array();
+  for (const Stats::SceneLoad& l : stats.sceneLoadTimes()) loads.push_back({{"scene", l.scene}, {"frame", l.frame}, {"atMs", l.atMs}});
+  out["sceneLoadTimes"] = std::move(loads);
   return out;
 }
 

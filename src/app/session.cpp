@@ -46,7 +46,10 @@ void Session::buildPlatform() {
   platform_->random().seed(seed);
   report_.addSection("seed", [seed] { return nlohmann::ordered_json(seed); });
   // The store must reach the disk before the process can end.
-  engine_.onQuit([this] { platform_->preferences().flush(); });
+  engine_.onQuit([this] {
+    platform_->preferences().flush();
+    platform_->preferences().waitForWrites();
+  });
   engine_.addSystem(pump_);
   report_.addPlatformSections(*platform_);
 }

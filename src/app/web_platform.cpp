@@ -19,6 +19,7 @@ std::unique_ptr<PlatformContext> makeWebPlatform(const CommandLine& commandLine)
   services.dataDir = parts.paths.dataDir;
   services.ads = commandLine.ads;
   parts.services = makeWebServices(services);
+  parts.ioMode = IoWorker::Mode::Synchronous;  // the page has no threads: file work runs where it is asked for
   return std::make_unique<PlatformContext>(std::move(parts));
 }
 

@@ -12,7 +12,9 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/http_client.h"
+#include "platform/media/audio.h"
 #include "platform/media/skin_file.h"
+#include "platform/media/texture_cache.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "state/build_settings.h"
@@ -58,6 +60,7 @@ Task BootLoader::startUp() {
   co_await waitFor(waitURL);
 
   countCachedSprites();
+  prefetchMedia();  // the sprites fetched by the pass
   if (!boolNext) invoke(&BootLoader::LoadMain, kDelayBeforeLeaving);
 }
 
@@ -88,17 +91,14 @@ void BootLoader::Next() {
 
 void BootLoader::LoadMain() {
   cancelInvoke();
+  // The main scene reads the cache: the writes handed over long before are done, so this rarely waits.
+  if (!writes_->inFlight.empty()) platform().io().drain();
   engine().loadScene("Main");
 }
 
 Task BootLoader::longWait() {
   co_await seconds(kFirstWait);
   waitURL = true;
-}
-
-Task BootLoader::shortWait() {
-  co_await seconds(kPollInterval);
-  boolWaitTime = true;
 }
 
 Task BootLoader::GetNewVersion() {
@@ -122,15 +122,16 @@ Task BootLoader::GetNewVersion() {
 std::string BootLoader::getFilePath(const std::string& file_name) {
   const std::optional<std::filesystem::path> copy = dataFile(platform().paths().dataDir, kCatalogueCopy);
   const std::optional<std::vector<std::uint8_t>> packaged = readFile(platform().paths().assetsDir / file_name);
-  if (!copy || !packaged || !writeFileAtomically(*copy, *packaged)) return {};
+  if (!copy || !packaged) return {};
+  // Written whole or not at all, on the worker: the frame thread never waits for the disk.
+  platform().io().post([path = *copy, bytes = std::move(*packaged)] { writeFileAtomically(path, bytes); });
   return copy->string();
 }
 
 void BootLoader::readCatalogue() {
-  const std::string copy = getFilePath(kCatalogueAsset);
-  std::optional<std::string> text = copy.empty() ? std::nullopt : readTextFile(copy);
-  // No working copy (no data directory, a full disk): the packaged file itself still serves.
-  if (!text) text = readTextFile(platform().paths().assetsDir / kCatalogueAsset);
+  getFilePath(kCatalogueAsset);
+  // The working copy holds the packaged bytes once written: those are read straight from the package.
+  const std::optional<std::string> text = readTextFile(platform().paths().assetsDir / kCatalogueAsset);
   if (!text) return;
   std::optional<JsonDocument> parsed = JsonDocument::parse(*text);
   if (parsed && parsed->root().isObject()) dic = std::move(parsed);
@@ -142,9 +143,10 @@ Task BootLoader::LoadSprite() {
   readCatalogue();
   if (boolNext) co_return;
   const auto fetchingEnds = std::chrono::steady_clock::now() + fetchingBudget;
+  prefetchMedia();
   if (dic) {
     for (const JsonMember& entry : dic->root().members()) {
-      if (boolNext) break;
+      if (boolNext || writes_->failed) break;
       const std::optional<std::string> fileName = spriteFileName(entry.key);
       if (!fileName) {
         ++loading;  // skipped for good, but processed: the bar still fills
@@ -153,10 +155,7 @@ Task BootLoader::LoadSprite() {
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
       if (!cached) break;  // no data directory: nothing can be cached
       if (keepCachedSkin(*cached)) {
-        boolWaitTime = false;
-        startTask(shortWait());
-        co_await waitFor(boolWaitTime);
-        ++loading;
+        ++loading;  // counted at once: the entries that follow need no frame of their own either
         continue;
       }
       // Past the budget the rest waits for the next start, as after a lost connection.
@@ -185,14 +184,48 @@ Task BootLoader::GetSprite(std::string file_name, bool downErr) {
     const bool isSprite = request->status() >= 200 && request->status() < 300 && isSkinPng(request->bytes());
     if (!isSprite) {
       boolDownOK = true;  // an error page, an empty or unfinished answer: skipped, nothing written
-    } else {
-      // Written whole or not at all. A write that fails (a full disk) does not count as done: the
-      // pass ends, as nothing more could be kept either.
-      const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name);
-      if (path && writeFileAtomically(*path, request->bytes())) boolDownOK = true;
+    } else if (const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name)) {
+      // Written whole or not at all, on the worker. A write that fails (a full disk) ends the pass
+      // at the next entry, as nothing more could be kept either.
+      writes_->inFlight.insert(file_name);
+      platform().io().post([path = *path, bytes = request->bytes()] { return writeFileAtomically(path, bytes); },
+                           [writes = writes_, file_name](bool written) {
+                             writes->inFlight.erase(file_name);
+                             if (!written) writes->failed = true;
+                           });
+      boolDownOK = !writes_->failed;
     }
   }
   waitPNG = true;
+}
+
+void BootLoader::prefetchMedia() {
+  std::vector<std::filesystem::path> paths;
+  std::error_code error;
+  const std::filesystem::path packaged = platform().paths().assetsDir / "sprites";
+  for (auto it = std::filesystem::recursive_directory_iterator(packaged, error); !error && it != std::filesystem::end(it);
+       it.increment(error))
+    if (it->path().extension() == ".png") paths.push_back(it->path());
+  if (dic) {
+    // Cached skins whose header passes, within one skin library's decode budget: however many large
+    // files a repository sends, the worker decodes no more than the library may hold.
+    SkinDecodeBudget budget;
+    for (const JsonMember& entry : dic->root().members()) {
+      const std::optional<std::string> fileName = spriteFileName(entry.key);
+      if (!fileName || writes_->inFlight.contains(*fileName)) continue;
+      const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
+      if (!cached) continue;
+      const std::optional<PngHeader> header = readSkinHeader(*cached);
+      if (header && budget.reserve(*header)) paths.push_back(*cached);
+    }
+  }
+  platform().textures().prefetch(paths, platform().io());
+  std::vector<std::filesystem::path> sounds;
+  error.clear();
+  for (auto it = std::filesystem::directory_iterator(platform().paths().assetsDir / "sounds", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    if (it->is_regular_file(error)) sounds.push_back(it->path());
+  platform().sounds().prefetch(sounds, platform().io());
 }
 
 void BootLoader::countCachedSprites() {
@@ -202,7 +235,7 @@ void BootLoader::countCachedSprites() {
       const std::optional<std::string> fileName = spriteFileName(entry.key);
       if (!fileName) continue;
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
-      if (!cached || !keepCachedSkin(*cached)) continue;
+      if (!cached || !(writes_->inFlight.contains(*fileName) || keepCachedSkin(*cached))) continue;
       const std::optional<SpriteKind> kind = spriteKindOf(entry.value.member("TYP").text());
       if (!kind) continue;
       auto [names, counter] = [&]() -> std::pair<NameList&, std::int32_t&> {

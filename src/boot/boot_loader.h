@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -17,8 +19,10 @@ class UiText;
 
 /// The boot scene's start-up sequence. When it starts it shows the status line, waits 1.68 s, runs
 /// the version check against the repository's "Update.json", brings the sprite cache in the data
-/// directory up to date with the packaged catalogue "Quibo.json" (one request at a time), lists the
-/// cached sprites by kind into Playing's name arrays and counts, and 0.68 s later loads "Main".
+/// directory up to date with the packaged catalogue "Quibo.json" (one request at a time; an entry
+/// already cached is counted at once), lists the cached sprites by kind into Playing's name arrays and
+/// counts, and 0.68 s later loads "Main". The pictures of the main scene are decoded on the platform's
+/// worker meanwhile, so that its load finds them ready.
 /// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
 ///
 /// The steps hand over through the boolean fields below, each polled every 0.01 s; no wait has a
@@ -31,6 +35,10 @@ class UiText;
 /// A download that fails on its own (a refused redirect, the size cap, a stall, the deadline, a body
 /// that is no sprite) skips its entry; a lost connection, or an HTTP error of a required sprite,
 /// ends the pass.
+///
+/// A fetched sprite is written to the cache on the platform's worker: it counts as done when handed
+/// over and as cached while its write is in flight; a write that fails ends the pass at the next
+/// entry. Before the main scene loads, every write handed over is on disk.
 class BootLoader : public Component {
  public:
   /// Set in the scene: the loading bar (its local scale is animated), the object shown when the
@@ -62,23 +70,26 @@ class BootLoader : public Component {
   void LoadMain();
   /// 1.68 s, then `waitURL`.
   Task longWait();
-  /// 0.01 s, then `boolWaitTime`.
-  Task shortWait();
   /// The version check: a well-formed manifest's web link goes to Playing.facebook, and its published
   /// version, when other than ours, opens the store. Sets `waitURL` when it ends, whatever happened.
   Task GetNewVersion();
   /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
   Task LoadSprite();
-  /// Fetches base address + `file_name` into the cache. `downErr`: an HTTP error status counts as
-  /// done. Sets `waitPNG` at its end, and `boolDownOK` when the fetch counts as done.
+  /// Fetches base address + `file_name` and hands it to the worker to write into the cache.
+  /// `downErr`: an HTTP error status counts as done. Sets `waitPNG` at its end, and `boolDownOK`
+  /// when the fetch counts as done.
   Task GetSprite(std::string file_name, bool downErr);
-  /// Copies the packaged asset `file_name` to the working copy "db" in the data directory and
-  /// returns that copy's path.
+  /// Hands the packaged asset `file_name` to the platform's worker to copy to the working copy "db"
+  /// in the data directory, and returns that copy's path (empty without a data directory or asset).
   std::string getFilePath(const std::string& file_name);
-  /// Reads the catalogue into `dic`: from the working copy, else straight from the package.
+  /// Refreshes the working copy and reads the catalogue into `dic` from the package, whose bytes the
+  /// working copy holds.
   void readCatalogue();
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
+  /// Has the platform's worker decode, during the waits, the pictures the main scene shows (the
+  /// packaged sprites and the cached sprites of `dic` whose writes are done) and the packaged sounds.
+  void prefetchMedia();
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
   std::optional<JsonDocument> dic1;  // the parsed update manifest, once fetched
@@ -87,7 +98,6 @@ class BootLoader : public Component {
   bool waitURL = false;
   bool waitPNG = false;
   bool boolDownOK = false;
-  bool boolWaitTime = false;
   bool boolNext = false;
   std::int32_t loading = 0;
   std::int32_t tmpB = 0;
@@ -96,6 +106,14 @@ class BootLoader : public Component {
   std::int32_t tmpW0 = 0;
   std::int32_t tmpW1 = 0;
   float loadingProgess = 0.0f;
+
+  /// The cache writes handed to the worker, as their completions tell.
+  struct CacheWrites {
+    std::set<std::string> inFlight;  // file names
+    bool failed = false;
+  };
+  // Shared with the completions, which may come after this component is gone.
+  std::shared_ptr<CacheWrites> writes_ = std::make_shared<CacheWrites>();
 };
 
 }  // namespace quibo

@@ -31,6 +31,7 @@ std::unique_ptr<T> required(std::unique_ptr<T> part, const char* name) {
 
 PlatformContext::PlatformContext(Parts parts)
     : serial_(++contextsMade),
+      io_(std::make_unique<IoWorker>(parts.ioMode)),
       paths_(std::move(parts.paths)),
       contentBase_(withTrailingSlash(std::move(parts.contentBase))),
       preferences_(required(std::move(parts.preferences), "preference store")),
@@ -44,6 +45,9 @@ PlatformContext::PlatformContext(Parts parts)
     std::fprintf(stderr, "quibo: a platform context was made with a service missing\n");
     std::abort();
   }
+  // Start-up has read what it needs: from here on the stores write on the worker.
+  preferences_->writeOn(*io_);
+  if (services_.database) services_.database->writeOn(*io_);
   living.push_back(this);
 }
 
@@ -51,6 +55,7 @@ PlatformContext::~PlatformContext() { std::erase(living, this); }
 
 void PlatformContext::update(double realSeconds) {
   http_->poll();
+  io_->deliverFinished();
   services_.update(realSeconds);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/io/app_paths.h"
+#include "platform/io/io_worker.h"
 #include "platform/services/platform_services.h"
 
 namespace quibo {
@@ -39,6 +40,9 @@ class PlatformContext {
     std::unique_ptr<HttpClient> http;
     std::unique_ptr<Device> device;
     PlatformServices services;
+    /// How the context's worker runs its jobs: on a thread of its own, or at once on the caller's
+    /// (a platform without threads).
+    IoWorker::Mode ioMode = IoWorker::Mode::Thread;
   };
 
   /// Takes the parts (every one must be present, and the services complete) and becomes current.
@@ -67,8 +71,13 @@ class PlatformContext {
   FontLibrary& fonts() { return *fonts_; }
   SoundLibrary& sounds() { return *sounds_; }
 
-  /// Advances the downloads and the services by the real seconds of a frame; the frame loop calls it
-  /// once per frame in the event step, so every completion is seen on the main thread.
+  /// The worker of the slow file work: the preference store's and the services' writes, cached
+  /// sprites, PNG encodes. Built first and gone last, so every piece may post to it for its whole life.
+  IoWorker& io() { return *io_; }
+
+  /// Advances the downloads and the services by the real seconds of a frame and delivers the
+  /// worker's completions; the frame loop calls it once per frame in the event step, so every
+  /// completion is seen on the main thread.
   void update(double realSeconds);
 
   /// Different for every context the process makes: state kept for one session (the game state store,
@@ -77,6 +86,7 @@ class PlatformContext {
 
  private:
   const std::uint64_t serial_;
+  std::unique_ptr<IoWorker> io_;
   AppPaths paths_;
   std::string contentBase_;
   WallClock clock_;

@@ -35,13 +35,12 @@ Sprite cachedSprite(const std::string& name, SkinDecodeBudget& budget) {
   const std::string fileName = name + ".png";
   if (!isPlainFileName(fileName) || name.empty()) return Sprite(Image::placeholder(name));
   const std::filesystem::path path = platform().paths().dataDir / fileName;
-  const std::optional<std::vector<std::uint8_t>> head = readFileHead(path, kPngHeaderBytes);
-  const PngHeader header = head ? checkSkinHeader(*head) : PngHeader{};
-  if (!header.ok()) {
-    if (head) deleteFile(path);
+  const std::optional<PngHeader> header = readSkinHeader(path);
+  if (!header || !header->ok()) {
+    if (header) deleteFile(path);
     return Sprite(Image::placeholder(name));
   }
-  if (!budget.reserve(header)) return Sprite(Image::placeholder(name));  // a sound file, kept
+  if (!budget.reserve(*header)) return Sprite(Image::placeholder(name));  // a sound file, kept
   Sprite sprite(platform().textures().load(path));
   if (sprite.isPlaceholder()) deleteFile(path);
   return sprite;

@@ -31,6 +31,19 @@ TEST(HeadlessRun, ReportsTheDefaultsOfAnEmptyStore) {
   EXPECT_EQ(playing["spriteBrick0Index"], nlohmann::json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(report["stats"]["sceneLoads"], 1);
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
+  // What the frames cost: work beside frame time, the slow frames by number, the peak memory.
+  const auto& stats = report["stats"];
+  for (const char* figure : {"p50", "p99", "max"}) {
+    EXPECT_GE(stats["workMs"][figure].get<double>(), 0.0);
+    EXPECT_LE(stats["workMs"][figure].get<double>(), stats["frameMs"][figure].get<double>() + 1e-3);
+  }
+  ASSERT_TRUE(stats["slowFrames"].is_array());
+  EXPECT_EQ(stats["slowFrames"].size(), std::min<std::size_t>(stats["slowFrameCount"].get<std::size_t>(), 100));
+  for (const auto& slow : stats["slowFrames"]) EXPECT_GT(slow["workMs"].get<double>(), 16.7);
+  EXPECT_GT(stats["peakRssMiB"].get<double>(), 1.0);
+  ASSERT_EQ(stats["sceneLoadTimes"].size(), 1u);
+  EXPECT_EQ(stats["sceneLoadTimes"][0]["scene"], "Boot");
+  EXPECT_GT(stats["sceneLoadTimes"][0]["atMs"].get<double>(), 0.0);
 }
 
 TEST(HeadlessRun, ReportsTheValuesOfASeededStore) {

@@ -3,7 +3,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/run_game.h"
 #include "support/temp_dir.h"
@@ -35,19 +37,29 @@ class ContentServer {
   std::thread thread_;
 };
 
+// The first session fetches every skin over HTTP into the cache; the one checked starts on that cache,
+// so its boot lasts the same frames however fast the machine runs (headless frames do not wait, so a
+// fetch over a socket lasts as many frames as the machine runs meanwhile).
 TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   ContentServer server;
   TempDir dir;
+  const std::vector<std::string> common = {"--headless", "--bot", "--seed", "3", "--content-base", server.base(),
+                                           "--data-dir", (dir / "data").string()};
+  auto args = common;
+  args.insert(args.end(), {"--frames", "3000"});
+  const auto fetching = runGame(args);
+  ASSERT_EQ(fetching.exitCode, 0) << fetching.output;
   // Long enough for runs with points: the third run waits out its forced interstitial (4 s) on hold.
-  const auto run = runGame({"--headless", "--bot", "--seed", "3", "--frames", "4800", "--content-base", server.base(),
-                            "--data-dir", (dir / "data").string(), "--report", (dir / "r.json").string()});
+  args = common;
+  args.insert(args.end(), {"--frames", "3000", "--report", (dir / "r.json").string()});
+  const auto run = runGame(args);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto report = readJson(dir / "r.json");
   EXPECT_EQ(report["http"][0]["url"], server.base() + "Update.json");
   EXPECT_EQ(report["http"][0]["status"], 200);
-  EXPECT_EQ(report["playing"]["spriteBodyCount"], 12);  // every skin came over HTTP
+  EXPECT_EQ(report["playing"]["spriteBodyCount"], 12);  // every skin came over HTTP, in the first session
   const auto& hub = report["hub"];
-  EXPECT_EQ(hub["intDays"], 1);  // the first start ever: both counters at 1, today stored
+  EXPECT_EQ(hub["intDays"], 1);  // the first day ever: both counters at 1, today stored
   EXPECT_EQ(hub["intPlays"], 1);
   EXPECT_EQ(hub["QuiboNow"].get<std::string>().size(), 8u);
   EXPECT_TRUE(hub["rewardedVideoReady"]);
@@ -56,9 +68,7 @@ TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   EXPECT_TRUE(services["signedIn"]);
   ASSERT_EQ(services["scheduledReminders"].size(), 3u);
   for (const auto& reminder : services["scheduledReminders"]) EXPECT_EQ(reminder["channel"], "Android_quibo_1");
-  // Runs with points were reported. The boot waits on real downloads, so its length in frames depends
-  // on the machine's load: the session is long enough for several runs after the slowest boot.
-  ASSERT_FALSE(services["leaderboardReports"].empty());
+  ASSERT_FALSE(services["leaderboardReports"].empty());  // runs with points were reported
   for (const auto& score : services["leaderboardReports"]) EXPECT_GT(score["score"], 0);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media_fixture.h"
+#include "platform/io/io_worker.h"
 #include "platform/media/audio.h"
 #include "platform/platform_context.h"
 #include "support/temp_dir.h"
@@ -95,6 +96,28 @@ TEST(Audio, PausingTheOutputPausesWhatPlaysAndWhatStartsMeanwhile) {
   audio::resumeAll();
   EXPECT_FALSE(audio::isPaused());
   EXPECT_TRUE(source.isPlaying());
+}
+
+// Sounds decoded ahead on a worker are the clips load() returns, decoded once; a bad file is left for
+// load() to find silent.
+TEST(Audio, PrefetchedClipsAreHandedOverDecoded) {
+  testing::HeadlessMedia m;
+  testing::TempDir dir;
+  writeWav(dir / "tap.wav", 800);
+  std::FILE* junk = std::fopen((dir / "bad.wav").string().c_str(), "wb");
+  std::fputs("RIFF but not really", junk);
+  std::fclose(junk);
+  SoundLibrary library;
+  IoWorker worker(IoWorker::Mode::Thread);
+  library.prefetch({dir / "tap.wav", dir / "bad.wav", dir / "tap.wav"}, worker);
+  worker.drain();
+  worker.deliverFinished();
+  EXPECT_EQ(library.decodeCount(), 1);
+  const AudioClip tap = library.load(dir / "tap.wav");
+  EXPECT_NE(tap.chunk(), nullptr);
+  EXPECT_EQ(tap.name(), "tap");
+  EXPECT_EQ(library.decodeCount(), 1);
+  EXPECT_EQ(library.load(dir / "bad.wav").chunk(), nullptr);
 }
 
 }  // namespace

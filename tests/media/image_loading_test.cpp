@@ -7,6 +7,7 @@
 
 #include "app/recording_platform.h"
 #include "media_fixture.h"
+#include "platform/io/io_worker.h"
 #include "platform/media/image_surface.h"
 #include "platform/media/png_header.h"
 #include "platform/media/sprite.h"
@@ -105,6 +106,38 @@ TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
   const auto failures = cache.failureCount();
   EXPECT_TRUE(Sprite::fromFile(dir / "text.png").isPlaceholder());
   EXPECT_EQ(cache.failureCount(), failures);
+}
+
+// Pictures decoded ahead on a worker are the ones load() then returns, decoded once; a file loaded
+// before the worker hands its copy over keeps the loaded one; a bad file is left for load() to count.
+TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesLeftToLoad) {
+  const RecordingPlatform recording = makeRecordingPlatform();
+  testing::TempDir dir;
+  const auto good = testing::solidImage(3, 2, 10, 200, 30);
+  for (const char* name : {"a.png", "b.png", "c.png"})
+    ASSERT_EQ(IMG_SavePNG(surfaceOf(*good).get(), (dir / name).string().c_str()), 0);
+  write(dir / "bad.png", std::vector<std::uint8_t>{'n', 'o'});
+
+  TextureCache cache;
+  IoWorker worker(IoWorker::Mode::Thread);
+  cache.prefetch({dir / "a.png", dir / "b.png", dir / "bad.png", dir / "a.png"}, worker);
+  EXPECT_EQ(cache.prefetching(), 3u);
+  worker.drain();
+  EXPECT_FALSE(cache.contains(dir / "a.png"));  // not before the frame thread takes them
+  const auto loadedFirst = cache.load(dir / "b.png");
+  worker.deliverFinished();
+  EXPECT_EQ(cache.prefetching(), 0u);
+  EXPECT_EQ(cache.load(dir / "b.png"), loadedFirst);
+  ASSERT_TRUE(cache.contains(dir / "a.png"));
+  EXPECT_FALSE(cache.contains(dir / "bad.png"));
+  EXPECT_EQ(cache.decodeCount(), 2);
+  EXPECT_EQ(testing::pixel(*cache.load(dir / "a.png"), 2, 1).g, 200);
+  EXPECT_EQ(cache.decodeCount(), 2);
+  EXPECT_TRUE(cache.load(dir / "bad.png")->isPlaceholder());
+  EXPECT_EQ(cache.failureCount(), 1);
+
+  cache.prefetch({dir / "a.png", dir / "c.png"}, worker);  // only what is not cached yet
+  EXPECT_EQ(cache.prefetching(), 1u);
 }
 
 TEST(Sprite, RegionsAreClippedToTheirImage) {

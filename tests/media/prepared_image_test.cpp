@@ -21,8 +21,11 @@ namespace {
 struct SoftwareTarget {
   SoftwareTarget(int w, int h) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)), renderer(SDL_CreateSoftwareRenderer(surface)) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) row(y)[x] = 0xff000000u | static_cast<Uint32>(x * 2) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u;
+    paintBackground();
+  }
+  void paintBackground() const {
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) row(y)[x] = 0xff000000u | static_cast<Uint32>(x * 2) << 16 | static_cast<Uint32>(y * 2) << 8 | 0x60u;
   }
   ~SoftwareTarget() {
     SDL_DestroyRenderer(renderer);
@@ -67,14 +70,15 @@ TEST(PreparedImage, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
   const Case cases[] = {
       {"1:1", {0, 0, 48, 40}, {10, 10, 48, 40}, {}, 0},
       {"1:1 at a fraction of a pixel", {0, 0, 48, 40}, {10.7f, 5.2f, 48.9f, 40.5f}, {}, 0},
-      {"scaled up, tinted", {0, 0, 48, 40}, {5, 5, 100.6f, 70.3f}, {200, 150, 100, 255}, 0},
+      {"scaled up, tinted", {0, 0, 48, 40}, {5, 5, 100.6f, 70.3f}, {200, 150, 100, 255}, 2},
       {"scaled, translucent tint", {0, 0, 48, 40}, {7, 3, 71, 57}, {255, 255, 255, 128}, 0},
       {"off the left and top", {0, 0, 48, 40}, {-20.5f, -13, 96, 80}, {}, 0},
-      {"off the right and bottom, tinted", {0, 0, 48, 40}, {90, 60, 61, 47}, {90, 255, 40, 200}, 0},
-      {"a region", {12, 16, 30, 20}, {20, 20, 45, 30}, {255, 200, 255, 255}, 0},
+      {"off the right and bottom, tinted", {0, 0, 48, 40}, {90, 60, 61, 47}, {90, 255, 40, 200}, 2},
+      {"a region", {12, 16, 30, 20}, {20, 20, 45, 30}, {255, 200, 255, 255}, 2},
       {"far larger than the screen", {0, 0, 48, 40}, {-900.5f, -700, 2000, 1600}, {255, 255, 255, 250}, 0},
       {"less than a pixel wide", {0, 0, 48, 40}, {50, 50, 0.6f, 10}, {}, 0},
-      // SDL blends its own scaled, untinted blits with a rounding of its own.
+      // SDL blends its own scaled, untinted blits with a rounding of its own; a colour tint put into the
+      // prepared copy is rounded there, and the blend again.
       {"scaled down on screen", {0, 0, 48, 40}, {30, 20, 29, 23}, {}, 2},
   };
   for (const Case& c : cases) {
@@ -95,6 +99,58 @@ TEST(PreparedImage, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
     SDL_DestroyTexture(texture);
 
     EXPECT_LE(largestDifference(ours, sdl), c.tolerance);
+  }
+}
+
+// A look kept from one frame to the next goes into the prepared copy: a colour tint, and the clear
+// colour under the first picture, which leaves only opaque pieces to copy. The pixels stay SDL's to
+// within the rounding of applying the tint and the blend in two steps.
+TEST(PreparedImage, ASteadyTintAndABackdropGoIntoThePreparedCopy) {
+  struct Case {
+    const char* what;
+    ImageTint tint;
+    bool backdrop;
+  };
+  const Case cases[] = {
+      {"tinted", {200, 150, 100, 255}, false},
+      {"tinted and faded", {90, 255, 40, 200}, false},
+      {"on a backdrop", {}, true},
+      {"tinted on a backdrop", {134, 201, 138, 255}, true},
+  };
+  const SDL_Color clear{0x48, 0xbe, 0xe6, 255};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto image = fixture();
+    SoftwareTarget ours(120, 90), sdl(120, 90);
+    const auto underneath = [&](SoftwareTarget& t) {
+      if (c.backdrop) SDL_FillRect(t.surface, nullptr, SDL_MapRGBA(t.surface->format, clear.r, clear.g, clear.b, 255));
+      else t.paintBackground();
+    };
+    underneath(sdl);
+    const std::optional<SDL_Color> backdrop = c.backdrop ? std::optional<SDL_Color>(clear) : std::nullopt;
+    // Two frames of one picture, each on a fresh background: the second draws from the copy with the look.
+    RendererImageCache cache(ours.renderer, true);
+    for (int frame = 0; frame < 2; ++frame) {
+      underneath(ours);
+      cache.frameStarted();
+      cache.draw(*image, {0, 0, 48, 40}, 10, 10, 96, 80, c.tint, backdrop);
+      SDL_RenderFlush(ours.renderer);
+    }
+    const PreparedLook look{c.tint.r, c.tint.g, c.tint.b, c.tint.a == 255 ? backdrop : std::nullopt};
+    const PreparedImage* made = cache.prepared(*image, {0, 0, 48, 40}, 96, 80, {}, look);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->blended.texture == nullptr, c.backdrop);
+
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, surfaceOf(*image).get());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(texture, c.tint.a);
+    const SDL_Rect from{0, 0, 48, 40};
+    const SDL_FRect to{10, 10, 96, 80};
+    SDL_RenderCopyF(sdl.renderer, texture, &from, &to);
+    SDL_RenderFlush(sdl.renderer);
+    SDL_DestroyTexture(texture);
+    EXPECT_LE(largestDifference(ours, sdl), 2);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/media/canvas.h"
 #include "platform/media/font_library.h"
 #include "platform/media/image.h"
+#include "platform/media/label_cache.h"
 #include "platform/media/text_layout.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
@@ -138,6 +139,49 @@ TEST(Text, CharactersNoFontHasAreCountedWhenALabelIsDrawn) {
   m.frame();  // unchanged: not drawn anew, not counted again
   EXPECT_EQ(m.engine.stats().missingGlyphs().at(U'\U0010FFFD'), 2);
   EXPECT_EQ(m.engine.stats().missingGlyphs().size(), 1u);
+}
+
+// Measuring shapes as drawing does: the same size, whatever script, whatever size each face was
+// set to last (one open face serves every size).
+TEST(Text, MeasuringGivesTheSizeOfTheDrawnLabelAtEverySize) {
+  const RecordingPlatform recording = makeRecordingPlatform();
+  const char* texts[] = {"Quibo", "\u0645\u0631\u062D\u0628\u0627 Quibo 12", "\u30B9\u30B3\u30A2: 12", "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35",
+                         "Score: 12\n\uC810\uC218"};
+  for (const int size : {40, 16, 72, 16}) {
+    for (const char* text : texts) {
+      for (const bool bold : {false, true}) {
+        const TextSize measured = measureText(text, "Arial.ttf", size, bold);
+        const RenderedText drawn = renderText(text, "Arial.ttf", size, bold, LineAlign::Center);
+        ASSERT_TRUE(drawn.image) << text;
+        EXPECT_EQ(measured.width, drawn.image->width()) << text << " at " << size;
+        EXPECT_EQ(measured.height, drawn.image->height()) << text << " at " << size;
+      }
+    }
+  }
+  const TextSize small = measureText("Quibo", "Arial.ttf", 16, false);
+  const TextSize large = measureText("Quibo", "Arial.ttf", 72, false);
+  EXPECT_GT(large.width, 3 * small.width);
+  EXPECT_EQ(measureText("", "Arial.ttf", 16, false).width, 0);
+}
+
+// The label used longest ago goes first once the pixels kept pass the limit; finding one uses it.
+TEST(Text, TheLabelCacheDropsTheLeastRecentlyUsedLabelsPastItsLimit) {
+  const auto label = [](int megabytes) {
+    const int side = 512 * megabytes;  // 512 x 512 x 4 bytes = 1 MiB a step
+    return RenderedText{Image::fromRgba("label", side, 512, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * 512 * 4)), {}};
+  };
+  LabelCache cache;
+  cache.keep("a", label(4));
+  cache.keep("b", label(3));
+  ASSERT_NE(cache.find("a"), nullptr);  // now the most recent
+  cache.keep("c", label(2));            // 9 MiB: "b" goes
+  EXPECT_NE(cache.find("a"), nullptr);
+  EXPECT_EQ(cache.find("b"), nullptr);
+  EXPECT_NE(cache.find("c"), nullptr);
+  EXPECT_EQ(cache.bytes(), std::size_t{6} << 20);
+  cache.keep("huge", label(9));  // larger than the whole cache: not kept, nothing else goes
+  EXPECT_EQ(cache.find("huge"), nullptr);
+  EXPECT_EQ(cache.bytes(), std::size_t{6} << 20);
 }
 
 TEST(Text, InvalidUtf8BecomesReplacementCharacters) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/io/io_worker.h"
 #include "platform/io/preference_store.h"
 #include "support/temp_dir.h"
 
@@ -75,6 +76,50 @@ TEST(PreferenceStore, AFailedFlushWritesNothingAndKeepsItsChanges) {
   EXPECT_TRUE(store->flush());
   auto again = PreferenceStore::open(dir.path());
   EXPECT_EQ(again->getInt("a"), 1);
+  EXPECT_EQ(again->getInt("z"), 2);
+}
+
+// With a worker the file is written there, in the order flushed: the last value of a key wins, and a
+// delete after a set removes it.
+TEST(PreferenceStore, OnAWorkerEveryFlushLandsInOrder) {
+  TempDir dir;
+  IoWorker worker(IoWorker::Mode::Thread);
+  auto store = PreferenceStore::open(dir.path());
+  store->writeOn(worker);
+  for (int i = 0; i <= 20; ++i) {
+    store->setInt("count", i);
+    store->setString("gone", "soon");
+    if (i == 20) store->deleteKey("gone");
+    EXPECT_TRUE(store->flush());
+  }
+  EXPECT_EQ(store->getInt("count"), 20);  // read from memory at once
+  ASSERT_TRUE(store->waitForWrites());
+  auto again = PreferenceStore::open(dir.path());
+  EXPECT_EQ(again->getInt("count", -1), 20);
+  EXPECT_FALSE(again->hasKey("gone"));
+}
+
+// A write the worker could not do is held back and done first by the next flush, under its newer
+// values; the flush after the failure tells of it.
+TEST(PreferenceStore, OnAWorkerAFailedWriteIsRetriedUnderNewerValues) {
+  TempDir dir;
+  PreferenceStore::open(dir.path());
+  sql(dir / "prefs.db", "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z' BEGIN SELECT RAISE(ABORT, 'no'); END");
+  IoWorker worker(IoWorker::Mode::Thread);
+  auto store = PreferenceStore::open(dir.path());
+  store->writeOn(worker);
+  store->setInt("a", 1);
+  store->setInt("z", 2);
+  store->flush();
+  EXPECT_FALSE(store->waitForWrites());
+  EXPECT_FALSE(PreferenceStore::open(dir.path())->hasKey("a"));
+
+  sql(dir / "prefs.db", "DROP TRIGGER refuse");
+  store->setInt("a", 3);
+  EXPECT_FALSE(store->flush());  // the earlier write is still owed
+  ASSERT_TRUE(store->waitForWrites());
+  auto again = PreferenceStore::open(dir.path());
+  EXPECT_EQ(again->getInt("a"), 3);
   EXPECT_EQ(again->getInt("z"), 2);
 }
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/io/io_worker.h"
 #include "support/temp_dir.h"
 
 namespace quibo {
@@ -27,6 +28,28 @@ TEST(DesktopGamesService, SignInNeedsActivationAndCompletesInTheNextUpdate) {
   games.update(0.016);
   EXPECT_TRUE(call->succeeded());
   EXPECT_TRUE(games.isSignedIn());
+}
+
+// With a worker the row is written there: the score's call completes once the frame thread takes
+// the outcome, and the leaderboard screen, read after every earlier write, shows it.
+TEST(DesktopGamesService, AScoreWrittenOnTheWorkerCompletesWhenItsRowIsStored) {
+  testing::TempDir dir;
+  IoWorker worker(IoWorker::Mode::Thread);
+  const auto database = ServicesDatabase::open(dir.path());
+  database->writeOn(worker);
+  DesktopGamesService games(database, "Local player");
+  games.activate(false);
+  games.signIn();
+  games.update(0);
+  const auto call = games.reportScore(17, kBoard);
+  games.update(0);  // handed to the worker
+  EXPECT_FALSE(call->isDone());
+  games.showLeaderboard(kBoard);
+  ASSERT_TRUE(games.overlay());
+  ASSERT_EQ(games.overlay()->entries.size(), 1u);
+  EXPECT_EQ(games.overlay()->entries[0].score, 17);
+  worker.deliverFinished();
+  EXPECT_TRUE(call->succeeded());
 }
 
 TEST(DesktopGamesService, ScoresPersistAndTheOverlayShowsTheBestFirst) {

@@ -172,6 +172,7 @@ void Engine::performSceneLoad(const std::string& name) {
   time_.sceneLoadTime_ = time_.time_;
   physicsAccumulator_ = 0.0;
   stats_.increment("sceneLoads");
+  stats_.sceneLoaded(name, time_.frameCount());
   for (EngineSystem* s : systems_) s->sceneLoaded(*this);
 }
 
@@ -189,6 +190,7 @@ std::vector<Component*> Engine::effectiveComponents() const {
 
 void Engine::runFrame(float unscaledDt) {
   const auto started = std::chrono::steady_clock::now();
+  presentMs_ = 0.0f;
   time_.beginFrame(unscaledDt);
   input_.beginFrame();
   for (EngineSystem* s : systems_) s->pumpEvents(*this);
@@ -226,7 +228,7 @@ void Engine::runFrame(float unscaledDt) {
 
   finishFrame();
   const std::chrono::duration<float, std::milli> took = std::chrono::steady_clock::now() - started;
-  stats_.frameTook(took.count());
+  stats_.frameTook(time_.frameCount(), took.count(), std::max(0.0f, took.count() - presentMs_));
 }
 
 void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }

@@ -104,6 +104,9 @@ class Engine {
   const Time& time() const { return time_; }
   Input& input() { return input_; }
   Stats& stats() { return stats_; }
+  /// Tells the frame being run how long it waited to show the frame (the render step times its
+  /// present, which may wait for the display's refresh): that wait is not the frame's work.
+  void presentTook(float milliseconds) { presentMs_ += milliseconds; }
   TaskRunner& tasks() { return tasks_; }
   TimedCalls& timedCalls() { return timedCalls_; }
 
@@ -136,6 +139,7 @@ class Engine {
   std::vector<std::function<void()>> quitHandlers_;
   bool quitRequested_ = false;
   double physicsAccumulator_ = 0.0;
+  float presentMs_ = 0.0f;
   Time time_;
   Input input_;
   Stats stats_;

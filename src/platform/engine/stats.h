@@ -9,7 +9,8 @@
 namespace quibo {
 
 /// What a session did, for the report: named counters and maxima, sounds played, glyphs that no font
-/// had, and the time each frame took.
+/// had, the time each frame took and the part of it that was work (the frame without its wait to be
+/// shown), and the frames whose work passed a 60 Hz frame.
 class Stats {
  public:
   void increment(const std::string& name, std::int64_t by = 1) { counters_[name] += by; }
@@ -29,16 +30,48 @@ class Stats {
   void missingGlyph(char32_t c) { missingGlyphs_[c]++; }
   const std::map<char32_t, std::int64_t>& missingGlyphs() const { return missingGlyphs_; }
 
-  void frameTook(float milliseconds) { frameMs_.push_back(milliseconds); }
+  /// Work past this many milliseconds misses a 60 Hz frame: the frame is slow.
+  static constexpr float kSlowWorkMs = 16.7f;
+  /// How many slow frames are kept by number, the first ones.
+  static constexpr std::size_t kSlowFramesKept = 100;
+  struct SlowFrame {
+    std::uint64_t frame;
+    float workMs;
+  };
+
+  /// Records frame `frame` (Time::frameCount): its whole time and its work, in milliseconds.
+  void frameTook(std::uint64_t frame, float frameMs, float workMs);
   /// The q-quantile (0..1) of the recorded frame times; 0 when none was recorded.
-  float frameMsQuantile(double q) const;
-  float frameMsMax() const;
+  float frameMsQuantile(double q) const { return quantile(frameMs_, q); }
+  float frameMsMax() const { return maximum(frameMs_); }
+  float workMsQuantile(double q) const { return quantile(workMs_, q); }
+  float workMsMax() const { return maximum(workMs_); }
+  /// The first kSlowFramesKept frames whose work passed kSlowWorkMs, in order.
+  const std::vector<SlowFrame>& slowFrames() const { return slowFrames_; }
+  /// Every frame whose work passed kSlowWorkMs, also those not kept.
+  std::size_t slowFrameCount() const { return slowFrameCount_; }
+
+  /// A scene loaded at the end of frame `frame`, `atMs` after the process started.
+  struct SceneLoad {
+    std::string scene;
+    std::uint64_t frame;
+    double atMs;
+  };
+  void sceneLoaded(std::string scene, std::uint64_t frame);
+  const std::vector<SceneLoad>& sceneLoadTimes() const { return sceneLoads_; }
 
  private:
   std::map<std::string, std::int64_t> counters_;
   std::map<std::string, std::int64_t> sounds_;
   std::map<char32_t, std::int64_t> missingGlyphs_;
+  static float quantile(const std::vector<float>& values, double q);
+  static float maximum(const std::vector<float>& values);
+
   std::vector<float> frameMs_;
+  std::vector<float> workMs_;
+  std::vector<SlowFrame> slowFrames_;
+  std::size_t slowFrameCount_ = 0;
+  std::vector<SceneLoad> sceneLoads_;
 };
 
 }  // namespace quibo

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/io/io_worker.h"
 #include "platform/io/sqlite_database.h"
 
 namespace quibo {
@@ -11,7 +12,9 @@ constexpr const char* kFileName = "prefs.db";
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() {
+  if (worker_) worker_->drain();  // the worker's jobs write through db_
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() { return std::unique_ptr<PreferenceStore>(new PreferenceStore()); }
 
@@ -79,19 +82,14 @@ void PreferenceStore::deleteKey(std::string_view key) {
   pending_[std::string(key)] = std::nullopt;
 }
 
-bool PreferenceStore::flush() {
-  if (pending_.empty()) return true;
-  if (!db_) {
-    pending_.clear();  // memory only: nothing to write to
-    return true;
-  }
-  SqliteTransaction transaction(*db_);
+bool PreferenceStore::write(SqliteDatabase& db, const Changes& changes) {
+  SqliteTransaction transaction(db);
   if (!transaction.began()) return false;
   {
-    SqliteStatement upsert = db_->prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
-    SqliteStatement remove = db_->prepare("DELETE FROM prefs WHERE key = ?1");
+    SqliteStatement upsert = db.prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
+    SqliteStatement remove = db.prepare("DELETE FROM prefs WHERE key = ?1");
     if (!upsert.isPrepared() || !remove.isPrepared()) return false;
-    for (const auto& [key, value] : pending_) {
+    for (const auto& [key, value] : changes) {
       SqliteStatement& statement = value ? upsert : remove;
       statement.reset();
       bool bound = statement.bind(1, key);
@@ -102,9 +100,46 @@ bool PreferenceStore::flush() {
       if (!bound || statement.step() != SqliteStatement::Step::Done) return false;
     }
   }
-  if (!transaction.commit()) return false;
+  return transaction.commit();
+}
+
+void PreferenceStore::writeOn(IoWorker& worker) { worker_ = &worker; }
+
+void PreferenceStore::writeWithHeldBack(Changes changes) {
+  std::lock_guard lock(heldBackMutex_);
+  // Newer values override the held-back ones of the same key.
+  changes.merge(heldBack_);
+  heldBack_.clear();
+  if (!write(*db_, changes)) heldBack_ = std::move(changes);
+}
+
+bool PreferenceStore::flush() {
+  if (!db_) {
+    pending_.clear();  // memory only: nothing to write to
+    return true;
+  }
+  if (!worker_) {
+    if (pending_.empty()) return true;
+    if (!write(*db_, pending_)) return false;
+    pending_.clear();
+    return true;
+  }
+  bool earlierWritten = false;
+  {
+    std::lock_guard lock(heldBackMutex_);
+    earlierWritten = heldBack_.empty();
+  }
+  if (pending_.empty() && earlierWritten) return true;
+  worker_->post([this, changes = std::move(pending_)]() mutable { writeWithHeldBack(std::move(changes)); });
   pending_.clear();
-  return true;
+  return earlierWritten;
+}
+
+bool PreferenceStore::waitForWrites() {
+  if (!worker_) return pending_.empty();
+  worker_->drain();
+  std::lock_guard lock(heldBackMutex_);
+  return heldBack_.empty();
 }
 
 }  // namespace quibo

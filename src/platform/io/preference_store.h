@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +12,15 @@
 
 namespace quibo {
 
+class IoWorker;
 class SqliteDatabase;
 
 /// The persistent key-value store of integers and texts: the file `prefs.db` in the data directory,
 /// one table `prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)` with integers as INTEGER and texts
 /// as TEXT. Values are read once at open; a set is kept in memory until flush(), which writes every
-/// pending change in one transaction with full synchronous writes, so a crash keeps every flushed value.
+/// pending change in one transaction with full synchronous writes, so a crash keeps every written value.
+/// Once writeOn() gives it a worker, the store never touches its file on the calling thread again: a
+/// flush hands its changes to the worker, which writes them in the order flushed.
 class PreferenceStore {
  public:
   /// Opens (or creates) `prefs.db` in `directory`. A file that is not a readable store is moved aside
@@ -38,8 +42,15 @@ class PreferenceStore {
   void setString(std::string_view key, std::string value);
   void deleteKey(std::string_view key);
   /// Writes the pending changes. Returns false when the file could not be written (the changes stay
-  /// pending and a later flush tries again).
+  /// pending and a later flush tries again). With a worker the changes are handed over and written
+  /// there; false then tells that an earlier write failed and its changes wait for the next flush,
+  /// which writes them first (a newer value for the same key wins).
   bool flush();
+  /// From now on every write happens on `worker`, which must outlive the store.
+  void writeOn(IoWorker& worker);
+  /// Waits for the worker to write everything flushed so far; false when some of it could not be
+  /// written. Without a worker, whether the last flush wrote everything.
+  bool waitForWrites();
 
   bool isPersistent() const { return db_ != nullptr; }
   /// Where an unreadable file was moved at open, or empty.
@@ -47,13 +58,22 @@ class PreferenceStore {
 
  private:
   using Value = std::variant<std::int64_t, std::string>;
+  using Changes = std::map<std::string, std::optional<Value>, std::less<>>;  // nullopt: delete
   PreferenceStore();
   bool load(SqliteDatabase& db);
+  /// One transaction with every change; false (and nothing written) when it fails.
+  static bool write(SqliteDatabase& db, const Changes& changes);
+  /// On the worker: writes `changes` after those an earlier write could not, or keeps them all.
+  void writeWithHeldBack(Changes changes);
 
   std::unique_ptr<SqliteDatabase> db_;
   std::map<std::string, Value, std::less<>> values_;
-  std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: delete
+  Changes pending_;
   std::filesystem::path movedAside_;
+  IoWorker* worker_ = nullptr;
+  // Changes the worker could not write yet, older than any flushed since; the worker's and guarded.
+  std::mutex heldBackMutex_;
+  Changes heldBack_;
 };
 
 }  // namespace quibo

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/io/io_worker.h"
 #include "platform/media/sdl_objects.h"
 #include "platform/media/sdl_runtime.h"
 #include "platform/platform_context.h"
@@ -85,6 +86,35 @@ AudioClip SoundLibrary::load(const std::filesystem::path& path) {
   if (clip.chunk()) ++decodes_;
   clips_[path.string()] = clip;
   return clip;
+}
+
+void SoundLibrary::prefetch(const std::vector<std::filesystem::path>& paths, IoWorker& worker) {
+  if (!sdl::audioStarted()) return;  // without a device nothing is decoded
+  for (const std::filesystem::path& path : paths) {
+    const std::string key = path.string();
+    if (clips_.contains(key) || !prefetching_.insert(key).second) continue;
+    auto decoded = std::make_shared<ChunkPtr>();
+    worker.post([decoded, path] { return static_cast<bool>(*decoded = decodeFile(path)); },
+                [this, decoded, key, path](bool ok) {
+                  prefetching_.erase(key);
+                  if (!ok || clips_.contains(key)) return;
+                  AudioClip clip;
+                  clip.data_ = std::make_shared<AudioClip::Data>();
+                  clip.data_->name = path.stem().string();
+                  clip.data_->file = path;
+                  clip.data_->chunk = std::move(*decoded);
+                  clip.data_->decodeTried = true;
+                  ++decodes_;
+                  clips_[key] = clip;
+                });
+  }
+}
+
+std::uint64_t SoundLibrary::decodedBytes() const {
+  std::uint64_t bytes = 0;
+  for (const auto& [path, clip] : clips_)
+    if (clip.data_->chunk) bytes += clip.data_->chunk->alen;
+  return bytes;
 }
 
 AudioClip AudioClip::fromFile(const std::filesystem::path& path) { return platform().sounds().load(path); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,6 +14,8 @@
 struct Mix_Chunk;
 
 namespace quibo {
+
+class IoWorker;
 
 /// A sound, decoded once per session and shared by every source that plays it. Its name (a file's
 /// stem, or the name given) is what the engine's stats count under `sounds`. Without an audio device
@@ -45,10 +48,17 @@ class SoundLibrary {
  public:
   static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
   AudioClip load(const std::filesystem::path& path);
+  /// With an audio device, decodes on `worker` each of `paths` not loaded or being decoded, and keeps
+  /// the clips as load() would once the worker hands them over; a load() that comes first decodes
+  /// the file itself. `worker` must not deliver after the library is gone.
+  void prefetch(const std::vector<std::filesystem::path>& paths, IoWorker& worker);
   std::int64_t decodeCount() const { return decodes_; }
+  /// The bytes of the decoded samples held.
+  std::uint64_t decodedBytes() const;
 
  private:
   std::map<std::string, AudioClip> clips_;
+  std::set<std::string> prefetching_;
   std::int64_t decodes_ = 0;
 };
 

@@ -1,12 +1,9 @@
 #include "platform/media/display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include <system_error>
 #include <vector>
 
-#include "platform/media/image_surface.h"
 #include "platform/media/renderer_image_cache.h"
 #include "platform/media/screen.h"
 #include "platform/media/sdl_runtime.h"
@@ -117,23 +114,6 @@ std::shared_ptr<Image> Display::readPixels(const std::string& name) const {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
   if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width_ * 4) != 0) return nullptr;
   return Image::fromRgba(name, width_, height_, std::move(pixels));
-}
-
-bool Display::savePng(const std::filesystem::path& path) const {
-  const auto shot = readPixels();
-  const SurfacePtr surface = shot ? surfaceOf(*shot) : nullptr;
-  if (!surface) return false;
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::filesystem::path partial = path;
-  partial += ".partial";
-  if (IMG_SavePNG(surface.get(), partial.string().c_str()) != 0) {
-    std::filesystem::remove(partial, ec);
-    return false;
-  }
-  std::filesystem::rename(partial, path, ec);
-  if (ec) std::filesystem::remove(partial, ec);
-  return !ec;
 }
 
 void Display::present() { SDL_RenderPresent(renderer_.get()); }

@@ -63,9 +63,6 @@ class Display {
 
   /// The frame drawn so far, as an image (call before present()).
   std::shared_ptr<Image> readPixels(const std::string& name = "screen") const;
-  /// Writes the frame drawn so far as a PNG; written to a temporary file and renamed, so that a reader
-  /// never sees half a file. Returns false when it could not be written.
-  bool savePng(const std::filesystem::path& path) const;
   void present();
 
  private:

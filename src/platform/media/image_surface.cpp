@@ -1,11 +1,29 @@
 #include "platform/media/image_surface.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace quibo {
+
+bool writePng(const Image& image, const std::filesystem::path& path) {
+  const SurfacePtr surface = surfaceOf(image);
+  if (!surface) return false;
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::filesystem::path partial = path;
+  partial += ".partial";
+  if (IMG_SavePNG(surface.get(), partial.string().c_str()) != 0) {
+    std::filesystem::remove(partial, ec);
+    return false;
+  }
+  std::filesystem::rename(partial, path, ec);
+  if (ec) std::filesystem::remove(partial, ec);
+  return !ec;
+}
 
 SurfacePtr surfaceOf(const Image& image) {
   // SDL takes a writable pointer for surfaces in general; the calls this surface is made for only read.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,5 +17,10 @@ SurfacePtr surfaceOf(const Image& image);
 /// A copy of the pixels of `surface` as an image, converted to RGBA32 first when it holds another
 /// format; nullptr when it cannot be converted.
 std::shared_ptr<Image> imageOf(std::string name, SDL_Surface& surface);
+
+/// Writes `image` as a PNG file at `path` (its folder made when missing): to a temporary file that is
+/// then renamed, so that a reader never sees half a file. False when it could not be written. Touches
+/// no shared state: any thread may call it.
+bool writePng(const Image& image, const std::filesystem::path& path);
 
 }  // namespace quibo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -42,11 +45,28 @@ struct PreparedImage {
   std::size_t bytes = 0;
 };
 
+/// What a prepared picture has applied to it beyond resampling, each as SDL's blits apply it: its
+/// colour multiplied by `r`, `g`, `b` (as a texture colour mod does), then, with a backdrop, blended
+/// over that opaque colour (as drawing it onto a screen cleared to that colour does), which leaves
+/// every piece opaque.
+struct PreparedLook {
+  std::uint8_t r = 255;
+  std::uint8_t g = 255;
+  std::uint8_t b = 255;
+  std::optional<SDL_Color> backdrop;
+  friend bool operator==(const PreparedLook& a, const PreparedLook& b) {
+    const auto same = [](const std::optional<SDL_Color>& x, const std::optional<SDL_Color>& y) {
+      return x.has_value() == y.has_value() && (!x || (x->r == y->r && x->g == y->g && x->b == y->b));
+    };
+    return a.r == b.r && a.g == b.g && a.b == b.b && same(a.backdrop, b.backdrop);
+  }
+};
+
 /// The part `window` of `region` of `image` resampled to `width` × `height` as SDL's scaled blits
-/// sample (nearest pixel, at destination pixel centres), with its layers made for the software
-/// `renderer`; pieces and layers are placed in the whole size. `region` must lie within the picture
-/// and `window` within the size, neither empty. Nothing when a texture cannot be made.
+/// sample (nearest pixel, at destination pixel centres), given `look`, with its layers made for the
+/// software `renderer`; pieces and layers are placed in the whole size. `region` must lie within the
+/// picture and `window` within the size, neither empty. Nothing when a texture cannot be made.
 std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, const Image& image, PixelBox region, int width, int height,
-                                          PixelBox window);
+                                          PixelBox window, const PreparedLook& look = {});
 
 }  // namespace quibo

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/media/camera.h"
 #include "platform/media/display.h"
+#include "platform/media/image_surface.h"
 #include "platform/media/renderer_image_cache.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/texture_cache.h"
@@ -35,7 +37,7 @@ void RenderSystem::scheduleCapture(std::uint64_t frame, std::filesystem::path pa
 
 void RenderSystem::render(Engine& engine) {
   display_.refreshSize();
-  display_.images().dropUnused();
+  display_.images().frameStarted();
   SDL_Renderer* renderer = display_.renderer();
   const Camera* camera = Camera::main(engine);
   const Color background = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
@@ -46,7 +48,9 @@ void RenderSystem::render(Engine& engine) {
   painter_.paint(engine, display_.images());
   engine.stats().raiseTo("imagePlaceholders", platform().textures().failureCount());
   writeCaptures(engine.time().frameCount());
+  const auto presenting = std::chrono::steady_clock::now();
   display_.present();
+  engine.presentTook(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - presenting).count());
 }
 
 void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
@@ -58,6 +62,8 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
 
   SDL_Renderer* renderer = display_.renderer();
   RendererImageCache& images = display_.images();
+  const Color background = camera.backgroundColor;
+  const SDL_Color clear{channel(background.r), channel(background.g), channel(background.b), 255};
   const float k = camera.pixelsPerWorldUnit();
   const Vec2 eye = camera.gameObject().position();
   const auto halfWidth = static_cast<float>(display_.width()) * 0.5f;
@@ -86,7 +92,11 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
     const ImageTint tint{channel(r->color.r), channel(r->color.g), channel(r->color.b), channel(r->color.a)};
     const float angle = object.rotation();
     if (angle == 0.0f && !mirrorX && !mirrorY) {
-      images.draw(*sprite.image(), {region.x, region.y, region.width, region.height}, target.x, target.y, target.w, target.h, tint);
+      // The first picture of the frame lies on the clear colour alone.
+      const std::optional<SDL_Color> backdrop =
+          spritesDrawn_ == 0 ? std::optional<SDL_Color>(clear) : std::nullopt;
+      images.draw(*sprite.image(), {region.x, region.y, region.width, region.height}, target.x, target.y, target.w, target.h, tint,
+                  backdrop);
     } else {
       SDL_Texture* texture = images.texture(*sprite.image());
       if (!texture) continue;
@@ -109,9 +119,15 @@ void RenderSystem::writeCaptures(std::uint64_t frame) {
     due.push_back(std::move(s.path));
     return true;
   });
-  for (const auto& path : due) {
-    if (display_.savePng(path)) ++written_;
-    else ++failed_;
+  if (due.empty()) return;
+  const std::shared_ptr<const Image> shot = display_.readPixels();
+  for (auto& path : due) {
+    if (!shot) {
+      ++outcomes_->failed;
+      continue;
+    }
+    platform().io().post([shot, path = std::move(path)] { return writePng(*shot, path); },
+                         [outcomes = outcomes_](bool written) { ++(written ? outcomes->written : outcomes->failed); });
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ class Engine;
 
 /// Draws each frame in the engine's render step: the frame cleared to the main camera's background
 /// colour, every effective SpriteRenderer through that camera (ascending sortingOrder, ties in
-/// depth-first scene order), then the UI canvases; then the captures asked for this frame are
-/// written, and the frame is presented.
+/// depth-first scene order), then the UI canvases; then the captures asked for this frame are read
+/// and handed to the platform's worker to encode and write, and the frame is presented.
 class RenderSystem : public EngineSystem {
  public:
   explicit RenderSystem(Display& display) : display_(display) {}
@@ -25,13 +26,14 @@ class RenderSystem : public EngineSystem {
   void render(Engine& engine) override;
 
   /// Writes a PNG of the screen at the end of the render step of the frame being run (or, asked
-  /// between frames, of the next frame). The file appears whole or not at all.
+  /// between frames, of the next frame). The file appears whole or not at all, once the worker has
+  /// written it.
   void requestCapture(std::filesystem::path path);
   /// Writes a PNG of frame `frame` (Time::frameCount, counting from 1).
   void scheduleCapture(std::uint64_t frame, std::filesystem::path path);
-  /// Captures written, and captures that could not be written.
-  int capturesWritten() const { return written_; }
-  int capturesFailed() const { return failed_; }
+  /// Captures written, and captures that could not be written, as far as the worker has told.
+  int capturesWritten() const { return outcomes_->written; }
+  int capturesFailed() const { return outcomes_->failed; }
 
   /// Sprites drawn in the last frame (for benchmarks and checks).
   std::size_t spritesDrawn() const { return spritesDrawn_; }
@@ -48,8 +50,12 @@ class RenderSystem : public EngineSystem {
   UiPainter painter_;
   std::vector<std::filesystem::path> requested_;
   std::vector<Scheduled> scheduled_;
-  int written_ = 0;
-  int failed_ = 0;
+  struct Outcomes {
+    int written = 0;
+    int failed = 0;
+  };
+  // Shared with the worker's completions, which may come after this system is gone.
+  std::shared_ptr<Outcomes> outcomes_ = std::make_shared<Outcomes>();
   std::size_t spritesDrawn_ = 0;
 };
 

@@ -32,6 +32,13 @@ PixelBox clipped(PixelBox box, int width, int height) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// A tint's colour and a backdrop as one number, to tell whether a picture keeps its look.
+std::uint64_t lookKey(ImageTint tint, const std::optional<SDL_Color>& backdrop) {
+  std::uint64_t key = (std::uint64_t{tint.r} << 16) | (std::uint64_t{tint.g} << 8) | tint.b;
+  if (backdrop) key |= (std::uint64_t{1} << 48) | (std::uint64_t{backdrop->r} << 40) | (std::uint64_t{backdrop->g} << 32) | (std::uint64_t{backdrop->b} << 24);
+  return key;
+}
+
 }  // namespace
 
 RendererImageCache::RendererImageCache(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {}
@@ -59,7 +66,8 @@ SDL_Texture* RendererImageCache::texture(const Image& image) {
   return entry.texture.get();
 }
 
-const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox region, int width, int height, PixelBox window) {
+const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox region, int width, int height, PixelBox window,
+                                                  const PreparedLook& look) {
   region = clipped(region, image.width(), image.height());
   if (region.width <= 0 || region.height <= 0 || width <= 0 || height <= 0) return nullptr;
   if (window.width == 0 && window.height == 0) window = {0, 0, width, height};
@@ -70,19 +78,20 @@ const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox r
   Entry& entry = entryFor(image);
   ++useClock_;
   for (Prepared& p : entry.prepared)
-    if (p.region == region && p.width == width && p.height == height && p.window == window) {
+    if (p.region == region && p.width == width && p.height == height && p.window == window && p.look == look) {
       p.lastUse = useClock_;
       return &p.image;
     }
-  std::optional<PreparedImage> made = prepareImage(renderer_, image, region, width, height, window);
+  std::optional<PreparedImage> made = prepareImage(renderer_, image, region, width, height, window, look);
   if (!made) return nullptr;
   if (window != PixelBox{0, 0, width, height})
     for (std::size_t i = entry.prepared.size(); i-- > 0;)
-      if (entry.prepared[i].region == region && entry.prepared[i].width == width && entry.prepared[i].height == height)
+      if (entry.prepared[i].region == region && entry.prepared[i].width == width && entry.prepared[i].height == height &&
+          entry.prepared[i].look == look)
         dropPrepared(entry, i);
   makeRoomFor(made->bytes);
   preparedTotal_ += made->bytes;
-  entry.prepared.push_back({region, width, height, window, useClock_, std::move(*made)});
+  entry.prepared.push_back({region, width, height, window, look, useClock_, std::move(*made)});
   return &entry.prepared.back().image;
 }
 
@@ -113,6 +122,14 @@ void RendererImageCache::dropAllPrepared(Entry& entry) {
   while (!entry.prepared.empty()) dropPrepared(entry, entry.prepared.size() - 1);
 }
 
+void RendererImageCache::frameStarted() {
+  dropUnused();
+  for (auto& [image, entry] : entries_) {
+    entry.looksBefore.swap(entry.looksNow);
+    entry.looksNow.clear();
+  }
+}
+
 void RendererImageCache::dropUnused() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.image.expired()) {
@@ -125,9 +142,10 @@ void RendererImageCache::dropUnused() {
 }
 
 void RendererImageCache::draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth,
-                              float targetHeight, ImageTint tint) {
+                              float targetHeight, ImageTint tint, std::optional<SDL_Color> backdrop) {
   int x = 0, y = 0, width = 0, height = 0;
   const PreparedImage* made = nullptr;
+  PreparedLook look;
   if (software_ && truncated(targetX, x) && truncated(targetY, y) && truncated(targetWidth, width) && truncated(targetHeight, height)) {
     if (width <= 0 || height <= 0) return;  // SDL fills no pixel of such a rectangle either
     PixelBox window{0, 0, width, height};
@@ -139,7 +157,21 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
       if (right <= left || bottom <= top) return;  // nothing of it is on the screen
       window = {left, top, right - left, bottom - top};
     }
-    made = prepared(image, source, width, height, window);
+    // A steady look goes into the prepared copy; a changing one would make a copy a frame.
+    if (tint.a != 255) backdrop.reset();  // a faded picture lets the backdrop through: blended as drawn
+    Entry& entry = entryFor(image);
+    const std::uint64_t key = lookKey(tint, backdrop);
+    if (std::find(entry.looksNow.begin(), entry.looksNow.end(), key) == entry.looksNow.end()) entry.looksNow.push_back(key);
+    // A first draw at this size has a copy made anyway: it takes the look at once.
+    const bool firstAtSize = std::none_of(entry.prepared.begin(), entry.prepared.end(), [&](const Prepared& p) {
+      return p.width == width && p.height == height && p.region == clipped(source, image.width(), image.height());
+    });
+    if (firstAtSize || key == lookKey({}, std::nullopt) ||
+        std::find(entry.looksBefore.begin(), entry.looksBefore.end(), key) != entry.looksBefore.end()) {
+      look = {tint.r, tint.g, tint.b, backdrop};
+      tint.r = tint.g = tint.b = 255;
+    }
+    made = prepared(image, source, width, height, window, look);
   }
   if (made) {
     for (const PreparedImage::Layer* layer : {&made->opaque, &made->blended})
@@ -160,6 +192,9 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
   }
   SDL_Texture* whole = texture(image);
   if (!whole) return;
+  tint.r = look.r == 255 ? tint.r : look.r;  // no prepared copy took the tint after all
+  tint.g = look.g == 255 ? tint.g : look.g;
+  tint.b = look.b == 255 ? tint.b : look.b;
   SDL_SetTextureColorMod(whole, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(whole, tint.a);
   const SDL_Rect from{source.x, source.y, source.width, source.height};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,19 +44,29 @@ class RendererImageCache {
 
   /// The texture of the whole picture, blending; nullptr when it cannot be made (tried again next time).
   SDL_Texture* texture(const Image& image);
-  /// `region` of the picture (clipped to it) resampled to `width` × `height`, made on first use. Only
-  /// the part `window` of that size is made (an empty window: all of it), and a part replaces the other
-  /// parts of that size (the picture has moved on the screen). nullptr for an empty region, size or
-  /// window, one too large to keep, or when its textures cannot be made.
-  const PreparedImage* prepared(const Image& image, PixelBox region, int width, int height, PixelBox window = {});
+  /// `region` of the picture (clipped to it) resampled to `width` × `height` with `look`, made on first
+  /// use. Only the part `window` of that size is made (an empty window: all of it), and a part replaces
+  /// the other parts of that size and look (the picture has moved on the screen). nullptr for an empty
+  /// region, size or window, one too large to keep, or when its textures cannot be made.
+  const PreparedImage* prepared(const Image& image, PixelBox region, int width, int height, PixelBox window = {},
+                                const PreparedLook& look = {});
 
   /// Draws `source` (pixels of `image`, clipped to it) into `target` (renderer pixels), multiplied by
   /// `tint`, blended over what is there. The picture is the one SDL_RenderCopyF draws; a software
   /// renderer draws it from a prepared size, falling back to SDL_RenderCopyF when none can be kept.
-  void draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth, float targetHeight, ImageTint tint);
+  /// `backdrop`: the target holds only that colour where the picture goes (the first draw after a
+  /// clear), so an unfaded picture can be flattened onto it and copied. A look (colour tint, backdrop)
+  /// goes into the prepared copy instead of being applied at each draw when the picture is first drawn
+  /// at that size or was drawn with that look in the frame before too; a look that changes every frame
+  /// stays a draw-time one.
+  void draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth, float targetHeight, ImageTint tint,
+            std::optional<SDL_Color> backdrop = {});
 
-  /// Frees the textures and prepared sizes of the pictures that are gone (the render system calls it
-  /// once a frame).
+  /// Starts a frame: frees the textures and prepared sizes of the pictures that are gone, and turns
+  /// the tints drawn in the frame that ended into those of the frame before (the render system calls
+  /// it once a frame, before drawing).
+  void frameStarted();
+  /// Frees the textures and prepared sizes of the pictures that are gone.
   void dropUnused();
   /// Bytes of prepared sizes held, at most kPreparedBudgetBytes.
   std::size_t preparedBytes() const { return preparedTotal_; }
@@ -66,6 +77,7 @@ class RendererImageCache {
     int width = 0;
     int height = 0;
     PixelBox window;
+    PreparedLook look;
     std::uint64_t lastUse = 0;
     PreparedImage image;
   };
@@ -73,6 +85,9 @@ class RendererImageCache {
     std::weak_ptr<const Image> image;  // expired: the picture is gone, and its address may be another's
     TexturePtr texture;
     std::vector<Prepared> prepared;
+    // The looks (tint colour and backdrop) it was drawn with in this frame and in the frame before.
+    std::vector<std::uint64_t> looksNow;
+    std::vector<std::uint64_t> looksBefore;
   };
   Entry& entryFor(const Image& image);
   /// Drops the least recently used prepared sizes until `bytes` more fit the budget.

@@ -6,10 +6,15 @@ namespace quibo {
 
 PngHeader checkSkinHeader(std::span<const std::uint8_t> bytes) { return checkPngHeader(bytes, kMaxSkinSide); }
 
+std::optional<PngHeader> readSkinHeader(const std::filesystem::path& path) {
+  const auto head = readFileHead(path, kPngHeaderBytes);
+  if (!head) return std::nullopt;
+  return checkSkinHeader(*head);
+}
+
 bool keepCachedSkin(const std::filesystem::path& path) {
   if (!fileExists(path)) return false;
-  const auto head = readFileHead(path, kPngHeaderBytes);
-  if (head && isSkinPng(*head)) return true;
+  if (const auto header = readSkinHeader(path); header && header->ok()) return true;
   deleteFile(path);
   return false;
 }

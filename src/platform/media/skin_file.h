@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 #include "platform/media/png_header.h"
@@ -22,6 +23,9 @@ inline constexpr std::uint64_t kSkinDecodeBudgetBytes = 64u << 20;
 /// The header of a skin file as `bytes` begin (a whole body or a file's first kPngHeaderBytes).
 PngHeader checkSkinHeader(std::span<const std::uint8_t> bytes);
 inline bool isSkinPng(std::span<const std::uint8_t> bytes) { return checkSkinHeader(bytes).ok(); }
+
+/// The header of the skin file at `path`, read from its first bytes; nullopt when it cannot be read.
+std::optional<PngHeader> readSkinHeader(const std::filesystem::path& path);
 
 /// Whether the cached file at `path` may count as cached: it is there and its header passes. A file
 /// that is there but fails is removed, so that the loading pass fetches it again.

@@ -6,9 +6,12 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "platform/media/font_library.h"
 #include "platform/media/image.h"
+#include "platform/media/label_cache.h"
 #include "platform/platform_context.h"
 #include "platform/media/sdl_objects.h"
 
@@ -75,11 +78,6 @@ bool sameFace(const FontFace* a, const FontFace* b) {
   return a == b || (a && b && a->file == b->file && a->index == b->index);
 }
 
-struct ShapedRun {
-  SurfacePtr surface;
-  int ascent = 0;
-};
-
 /// RGBA pixels being drawn into, rows from the top.
 struct RgbaCanvas {
   int width = 0;
@@ -108,13 +106,6 @@ void mergeAlpha(RgbaCanvas& target, SDL_Surface* run, int x, int y) {
   SDL_UnlockSurface(argb.get());
 }
 
-struct ShapedLine {
-  std::vector<ShapedRun> runs;
-  std::vector<int> widths;
-  int width = 0;
-  int ascent = 0;
-  int descent = 0;
-};
 }  // namespace
 
 std::u32string decodeUtf8(std::string_view s) {
@@ -239,44 +230,75 @@ LineLayout layoutLine(std::string_view utf8Line, FontLibrary& library, std::stri
   return layout;
 }
 
-RenderedText renderText(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold, LineAlign align) {
-  RenderedText result;
+namespace {
+
+/// The height and width of a line, as its runs come.
+struct LineBox {
+  int ascent = 0;
+  int descent = 0;
+  int width = 0;
+};
+
+/// Lays out each line of `utf8` and hands every run, its font set to the run's size, direction and
+/// script, with the run's UTF-8 and the line's index, to `place`, which returns the run's width or
+/// nothing to leave it out. The characters no face has go to `missing`. Empty when no font is there.
+template <typename Place>
+std::vector<LineBox> layOutLines(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold,
+                                 std::vector<char32_t>& missing, Place&& place) {
+  std::vector<LineBox> lines;
   FontLibrary& library = platform().fonts();
   const std::vector<FontFace>& chain = library.chain(fontName);
-  if (chain.empty()) return result;
-
-  std::vector<ShapedLine> lines;
-  std::size_t start = 0;
-  const SDL_Color white{255, 255, 255, 255};
+  if (chain.empty()) return lines;
   TTF_Font* primary = library.open(chain.front(), pixelSize, bold);
-  if (!primary) return result;
+  if (!primary) return lines;
+  const LineBox empty{TTF_FontAscent(primary), -TTF_FontDescent(primary), 0};
+  std::size_t start = 0;
   while (start <= utf8.size()) {
     const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
     const LineLayout layout = layoutLine(utf8.substr(start, end - start), library, fontName);
-    result.missing.insert(result.missing.end(), layout.missing.begin(), layout.missing.end());
-    ShapedLine line;
-    line.ascent = TTF_FontAscent(primary);
-    line.descent = -TTF_FontDescent(primary);
+    missing.insert(missing.end(), layout.missing.begin(), layout.missing.end());
+    LineBox line = empty;
     for (const TextRun& run : layout.runs) {
       TTF_Font* font = library.open(run.face ? *run.face : chain.front(), pixelSize, bold);
       if (!font) continue;
       TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
       TTF_SetFontScriptName(font, run.script.c_str());
-      SurfacePtr surface(TTF_RenderUTF8_Blended(font, encodeUtf8(run.characters).c_str(), white));
-      if (!surface) continue;
+      const std::optional<int> width = place(font, encodeUtf8(run.characters), lines.size());
+      if (!width) continue;
       line.ascent = std::max(line.ascent, TTF_FontAscent(font));
       line.descent = std::max(line.descent, -TTF_FontDescent(font));
-      line.widths.push_back(surface->w);
-      line.width += surface->w;
-      line.runs.push_back({std::move(surface), TTF_FontAscent(font)});
+      line.width += *width;
     }
-    lines.push_back(std::move(line));
+    lines.push_back(line);
     if (end == utf8.size()) break;
     start = end + 1;
   }
+  return lines;
+}
+
+struct DrawnRun {
+  SurfacePtr surface;
+  int ascent = 0;
+};
+
+RenderedText drawText(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold, LineAlign align) {
+  RenderedText result;
+  const SDL_Color white{255, 255, 255, 255};
+  std::vector<std::vector<DrawnRun>> runs;  // by line
+  const std::vector<LineBox> lines =
+      layOutLines(utf8, fontName, pixelSize, bold, result.missing,
+                  [&](TTF_Font* font, const std::string& text, std::size_t line) -> std::optional<int> {
+                    if (runs.size() <= line) runs.resize(line + 1);
+                    SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), white));
+                    if (!surface) return std::nullopt;
+                    const int width = surface->w;
+                    runs[line].push_back({std::move(surface), TTF_FontAscent(font)});
+                    return width;
+                  });
+  runs.resize(lines.size());
 
   int width = 0, height = 0;
-  for (const ShapedLine& line : lines) {
+  for (const LineBox& line : lines) {
     width = std::max(width, line.width);
     height += line.ascent + line.descent;
   }
@@ -285,17 +307,48 @@ RenderedText renderText(std::string_view utf8, std::string_view fontName, int pi
     RgbaCanvas target{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255)};
     for (std::size_t alpha = 3; alpha < target.pixels.size(); alpha += 4) target.pixels[alpha] = 0;
     int y = 0;
-    for (const ShapedLine& line : lines) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      const LineBox& line = lines[l];
       int x = align == LineAlign::Left ? 0 : align == LineAlign::Right ? width - line.width : (width - line.width) / 2;
-      for (std::size_t i = 0; i < line.runs.size(); ++i) {
-        mergeAlpha(target, line.runs[i].surface.get(), x, y + line.ascent - line.runs[i].ascent);
-        x += line.widths[i];
+      for (const DrawnRun& run : runs[l]) {
+        mergeAlpha(target, run.surface.get(), x, y + line.ascent - run.ascent);
+        x += run.surface->w;
       }
       y += line.ascent + line.descent;
     }
     result.image = Image::fromRgba(std::string(utf8.substr(0, 32)), width, height, std::move(target.pixels));
   }
   return result;
+}
+
+}  // namespace
+
+RenderedText renderText(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold, LineAlign align) {
+  std::string key(utf8);
+  key += '\x1f';
+  key += fontName;
+  key += '\x1f' + std::to_string(pixelSize) + (bold ? 'b' : 'r') + std::to_string(static_cast<int>(align));
+  LabelCache& labels = platform().fonts().labels();
+  if (const RenderedText* kept = labels.find(key)) return *kept;
+  RenderedText drawn = drawText(utf8, fontName, pixelSize, bold, align);
+  labels.keep(key, drawn);
+  return drawn;
+}
+
+TextSize measureText(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold) {
+  TextSize size;
+  std::vector<char32_t> missing;
+  const std::vector<LineBox> lines =
+      layOutLines(utf8, fontName, pixelSize, bold, missing, [](TTF_Font* font, const std::string& text, std::size_t) -> std::optional<int> {
+        int width = 0, height = 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return std::nullopt;
+        return width;
+      });
+  for (const LineBox& line : lines) {
+    size.width = std::max(size.width, line.width);
+    size.height += line.ascent + line.descent;
+  }
+  return size;
 }
 
 }  // namespace quibo

@@ -45,7 +45,16 @@ struct RenderedText {
 
 /// Draws `utf8` (lines split at '\n') at `pixelSize`, each run shaped by HarfBuzz with its own
 /// direction and script, runs placed on a common baseline, lines aligned by `align`.
+/// A label drawn before with the same arguments comes from the font library's label cache.
 RenderedText renderText(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold, LineAlign align);
+
+/// The size renderText() gives the same text, found without drawing it (each run shaped and measured
+/// only). Zero for a text with nothing to draw.
+struct TextSize {
+  int width = 0;
+  int height = 0;
+};
+TextSize measureText(std::string_view utf8, std::string_view fontName, int pixelSize, bool bold);
 
 /// UTF-8 to code points; invalid sequences become U+FFFD.
 std::u32string decodeUtf8(std::string_view utf8);

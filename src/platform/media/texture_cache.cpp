@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/io/io_worker.h"
 #include "platform/media/image_surface.h"
 #include "platform/media/png_header.h"
 #include "platform/media/sdl_objects.h"
@@ -51,29 +52,51 @@ std::shared_ptr<Image> TextureCache::load(const std::filesystem::path& path) {
     const bool exists = !sizeError && !timeError;
     if (exists == entry.failedExisted && (!exists || (size == entry.failedSize && time == entry.failedTime))) return entry.image;
   }
-  return (images_[path.string()] = decodeEntry(path)).image;
+  return (images_[path.string()] = decodeCounted(path)).image;
 }
 
 std::shared_ptr<Image> TextureCache::reload(const std::filesystem::path& path) {
-  return (images_[path.string()] = decodeEntry(path)).image;
+  return (images_[path.string()] = decodeCounted(path)).image;
 }
 
-TextureCache::Entry TextureCache::decodeEntry(const std::filesystem::path& path) {
+void TextureCache::prefetch(const std::vector<std::filesystem::path>& paths, IoWorker& worker) {
+  for (const std::filesystem::path& path : paths) {
+    const std::string key = path.string();
+    if (images_.contains(key) || !prefetching_.insert(key).second) continue;
+    auto decoded = std::make_shared<Entry>();
+    worker.post(
+        [decoded, path, maxSide = maxSide_] {
+          *decoded = decodeEntry(path, maxSide);
+          return !decoded->image->isPlaceholder();
+        },
+        [this, decoded, key](bool ok) {
+          prefetching_.erase(key);
+          if (!ok || images_.contains(key)) return;
+          ++decodes_;
+          images_[key] = std::move(*decoded);
+        });
+  }
+}
+
+TextureCache::Entry TextureCache::decodeCounted(const std::filesystem::path& path) {
+  Entry entry = decodeEntry(path, maxSide_);
+  if (entry.image->isPlaceholder()) ++failures_;
+  else ++decodes_;
+  return entry;
+}
+
+TextureCache::Entry TextureCache::decodeEntry(const std::filesystem::path& path, std::uint32_t maxSide) {
   Entry entry;
   std::error_code sizeError, timeError;
   entry.failedSize = std::filesystem::file_size(path, sizeError);
   entry.failedTime = std::filesystem::last_write_time(path, timeError);
   entry.failedExisted = !sizeError && !timeError;
   const std::string name = path.stem().string();
-  const std::vector<std::uint8_t> bytes = readCheckedPng(path, maxSide_, kMaxFileBytes);
+  const std::vector<std::uint8_t> bytes = readCheckedPng(path, maxSide, kMaxFileBytes);
   if (!bytes.empty()) {
     entry.image = decodePng(name, bytes);
-    if (entry.image) {
-      ++decodes_;
-      return entry;
-    }
+    if (entry.image) return entry;
   }
-  ++failures_;
   entry.image = Image::placeholder(name);
   return entry;
 }

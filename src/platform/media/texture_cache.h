@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/media/image.h"
 
 namespace quibo {
+
+class IoWorker;
 
 /// The platform's store of decoded images, keyed by path: every scene load that asks for the same
 /// file gets the same Image, so a file is decoded at most once per session.
@@ -32,6 +36,14 @@ class TextureCache {
   std::shared_ptr<Image> reload(const std::filesystem::path& path);
   bool contains(const std::filesystem::path& path) const;
 
+  /// Decodes on `worker` each of `paths` that is not cached or being decoded, and keeps what decodes
+  /// as load() would, once the worker hands it over (a file that fails is left for load() to find).
+  /// A load() that comes first decodes the file itself; the worker's copy is then dropped. `worker`
+  /// must not deliver after the cache is gone.
+  void prefetch(const std::vector<std::filesystem::path>& paths, IoWorker& worker);
+  /// Files being decoded by prefetch() now.
+  std::size_t prefetching() const { return prefetching_.size(); }
+
   std::uint32_t maxSide() const { return maxSide_; }
   void setMaxSide(std::uint32_t side) { maxSide_ = side; }
 
@@ -46,9 +58,14 @@ class TextureCache {
     std::filesystem::file_time_type failedTime{};
     bool failedExisted = false;
   };
-  Entry decodeEntry(const std::filesystem::path& path);
+  /// The one decode step of every file: checks, reads and decodes `path`; a placeholder entry when it
+  /// fails. Touches nothing shared, so the worker runs it too.
+  static Entry decodeEntry(const std::filesystem::path& path, std::uint32_t maxSide);
+  /// decodeEntry, counted.
+  Entry decodeCounted(const std::filesystem::path& path);
 
   std::map<std::string, Entry> images_;
+  std::set<std::string> prefetching_;
   std::uint32_t maxSide_ = kDefaultMaxSide;
   std::int64_t decodes_ = 0;
   std::int64_t failures_ = 0;

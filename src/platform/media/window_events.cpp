@@ -81,8 +81,10 @@ void WindowEvents::pumpEvents(Engine& engine) {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         setPaused(true);
-        input.setFocused(false);
-        platform().preferences().flush();  // the system may end a backgrounded app without another word
+        // The system may end a backgrounded app without another word: everything reaches the disk now,
+        // the game is paused and no frame waits.
+        platform().preferences().flush();
+        platform().preferences().waitForWrites();
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         setPaused(false);

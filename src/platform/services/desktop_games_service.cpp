@@ -9,10 +9,15 @@ DesktopGamesService::DesktopGamesService(std::shared_ptr<ServicesDatabase> datab
 
 void DesktopGamesService::activate(bool) { activated_ = true; }
 
-std::shared_ptr<const ServiceCall> DesktopGamesService::later(std::function<int()> action) {
+std::shared_ptr<const ServiceCall> DesktopGamesService::started(
+    std::function<void(const std::shared_ptr<ServiceCall>&)> start) {
   auto call = std::make_shared<ServiceCall>();
-  pending_.push_back({call, std::move(action)});
+  pending_.push_back({call, std::move(start)});
   return call;
+}
+
+std::shared_ptr<const ServiceCall> DesktopGamesService::later(std::function<int()> action) {
+  return started([action = std::move(action)](const std::shared_ptr<ServiceCall>& call) { call->complete(action()); });
 }
 
 std::shared_ptr<const ServiceCall> DesktopGamesService::signIn() {
@@ -26,13 +31,13 @@ std::shared_ptr<const ServiceCall> DesktopGamesService::signIn() {
 std::shared_ptr<const ServiceCall> DesktopGamesService::submitScore(std::int64_t score, const std::string& leaderboard) {
   // Whether the player is signed in counts at the time of the report, not of its completion.
   if (!signedIn_) return later([] { return kServiceCallRefused; });
-  return later([this, score, leaderboard] {
+  return started([this, score, leaderboard](const std::shared_ptr<ServiceCall>& call) {
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch()).count();
-    const bool stored = database_->execute(
+    database_->executeLater(
         "INSERT INTO leaderboard_scores(leaderboard, player, score, reported_at) VALUES(?, ?, ?, ?)",
-        {leaderboard, playerName_, score, static_cast<std::int64_t>(now)});
-    return stored ? 0 : kServiceCallRefused;
+        {leaderboard, playerName_, score, static_cast<std::int64_t>(now)},
+        [call](bool stored) { call->complete(stored ? 0 : kServiceCallRefused); });
   });
 }
 
@@ -51,7 +56,7 @@ void DesktopGamesService::update(double) {
   // Actions may queue further calls; complete only those made before this update.
   auto due = std::move(pending_);
   pending_.clear();
-  for (auto& p : due) p.call->complete(p.action());
+  for (auto& p : due) p.start(p.call);
 }
 
 }  // namespace quibo

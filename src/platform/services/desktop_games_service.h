@@ -11,7 +11,8 @@ namespace quibo {
 
 /// The desktop games service: one local player profile, the leaderboard kept in the
 /// `leaderboard_scores` table of services.db, and the leaderboard screen as an in-game overlay of
-/// the best scores that the scene layer draws and closes. Calls complete in the next update().
+/// the best scores that the scene layer draws and closes. Calls complete in the next update(); a
+/// score's call once its row is written (on the database's worker, when it has one).
 class DesktopGamesService : public GamesService {
  public:
   DesktopGamesService(std::shared_ptr<ServicesDatabase> database, std::string playerName);
@@ -30,12 +31,14 @@ class DesktopGamesService : public GamesService {
   std::shared_ptr<const ServiceCall> submitScore(std::int64_t score, const std::string& leaderboard) override;
 
  private:
-  /// A call to complete in the next update: the action returns the call's error code.
+  /// A call started in the next update: the action completes it, then or later.
   struct PendingCall {
     std::shared_ptr<ServiceCall> call;
-    std::function<int()> action;
+    std::function<void(const std::shared_ptr<ServiceCall>&)> start;
   };
+  /// A call completed in the next update with the error code `action` returns.
   std::shared_ptr<const ServiceCall> later(std::function<int()> action);
+  std::shared_ptr<const ServiceCall> started(std::function<void(const std::shared_ptr<ServiceCall>&)> start);
 
   std::shared_ptr<ServicesDatabase> database_;
   std::string playerName_;

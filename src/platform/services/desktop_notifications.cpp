@@ -7,17 +7,17 @@ DesktopNotifications::DesktopNotifications(std::shared_ptr<ServicesDatabase> dat
     : database_(std::move(database)), launcher_(launcher), clock_(std::move(clock)) {}
 
 void DesktopNotifications::registerChannel(const NotificationChannel& channel) {
-  database_->execute(
+  database_->executeLater(
       "INSERT OR REPLACE INTO notification_channels(id, name, description, importance, show_badge, vibrate, lights) "
       "VALUES(?, ?, ?, ?, ?, ?, ?)",
       {channel.id, channel.name, channel.description, static_cast<std::int64_t>(channel.importance),
        std::int64_t{channel.showBadge}, std::int64_t{channel.vibrate}, std::int64_t{channel.lights}});
 }
 
-void DesktopNotifications::removeAll() { database_->execute("DELETE FROM reminders"); }
+void DesktopNotifications::removeAll() { database_->executeLater("DELETE FROM reminders", {}); }
 
 void DesktopNotifications::add(const Notification& notification, const std::string& channel) {
-  database_->execute("INSERT INTO reminders(title, text, fire_time, channel) VALUES(?, ?, ?, ?)",
+  database_->executeLater("INSERT INTO reminders(title, text, fire_time, channel) VALUES(?, ?, ?, ?)",
                      {notification.title, notification.text, unixSeconds(notification.fireTime), channel});
 }
 
@@ -30,12 +30,14 @@ void DesktopNotifications::update(double realSeconds) {
   untilCheck_ -= realSeconds;
   if (untilCheck_ > 0.0) return;
   untilCheck_ = kCheckInterval;
-  const auto due = database_->query("SELECT id, title, text FROM reminders WHERE fire_time <= ? ORDER BY fire_time, id",
-                                    {unixSeconds(clock_())});
-  for (const auto& row : due) {
-    present(textAt(row, 1), textAt(row, 2));
-    database_->execute("DELETE FROM reminders WHERE id = ?", {integerAt(row, 0)});
-  }
+  // Read on the database's worker; shown here; each removed after it is shown.
+  database_->queryLater("SELECT id, title, text FROM reminders WHERE fire_time <= ? ORDER BY fire_time, id",
+                        {unixSeconds(clock_())}, [this](std::vector<ServicesDatabase::Row> due) {
+                          for (const auto& row : due) {
+                            present(textAt(row, 1), textAt(row, 2));
+                            database_->executeLater("DELETE FROM reminders WHERE id = ?", {integerAt(row, 0)});
+                          }
+                        });
 }
 
 std::vector<NotificationService::Scheduled> DesktopNotifications::pending() const {

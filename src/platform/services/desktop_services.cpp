@@ -18,6 +18,7 @@ PlatformServices makeDesktopServices(const DesktopServicesSettings& settings) {
   PlatformServices services;
   services.launcher = std::make_shared<ProgramLauncher>(settings.launchesPrograms);
   auto database = settings.dataDir.empty() ? ServicesDatabase::inMemory() : ServicesDatabase::open(settings.dataDir);
+  services.database = database;
   services.advertising = std::make_unique<DesktopAdvertising>(settings.ads);
   services.games = std::make_unique<DesktopGamesService>(database, kLocalPlayer);
   services.notifications = std::make_unique<DesktopNotifications>(database, *services.launcher);

@@ -7,6 +7,7 @@
 #include "platform/services/notifications.h"
 #include "platform/services/program_launcher.h"
 #include "platform/services/review.h"
+#include "platform/services/services_database.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/system_settings.h"
 
@@ -16,6 +17,8 @@ namespace quibo {
 /// is shared by the services that start helper programs; it is declared first, so it outlives them.
 struct PlatformServices {
   std::shared_ptr<ProgramLauncher> launcher;
+  /// The records the services keep, when they keep any: the context moves their writes to its worker.
+  std::shared_ptr<ServicesDatabase> database;
   std::unique_ptr<AdvertisingService> advertising;
   std::unique_ptr<GamesService> games;
   std::unique_ptr<NotificationService> notifications;

@@ -1,5 +1,6 @@
 #include "platform/services/services_database.h"
 
+#include "platform/io/io_worker.h"
 #include "platform/io/sqlite_database.h"
 
 namespace quibo {
@@ -37,7 +38,9 @@ SqliteStatement prepared(SqliteDatabase& db, const std::string& sql, const Servi
 }  // namespace
 
 ServicesDatabase::ServicesDatabase() = default;
-ServicesDatabase::~ServicesDatabase() = default;
+ServicesDatabase::~ServicesDatabase() {
+  if (worker_) worker_->drain();  // queued statements use db_
+}
 
 std::shared_ptr<ServicesDatabase> ServicesDatabase::open(const std::filesystem::path& directory) {
   OpenedDatabase opened = openMovingAside(directory / "services.db", setUp);
@@ -56,13 +59,46 @@ std::shared_ptr<ServicesDatabase> ServicesDatabase::inMemory() {
 }
 
 bool ServicesDatabase::execute(const std::string& sql, const Row& values) {
+  if (worker_) worker_->drain();
+  return run(sql, values);
+}
+
+std::vector<ServicesDatabase::Row> ServicesDatabase::query(const std::string& sql, const Row& values) {
+  if (worker_) worker_->drain();
+  return rowsOf(sql, values);
+}
+
+void ServicesDatabase::executeLater(std::string sql, Row values, std::function<void(bool)> done) {
+  if (!worker_) {
+    const bool ran = run(sql, values);
+    if (done) done(ran);
+    return;
+  }
+  worker_->post([this, sql = std::move(sql), values = std::move(values)] { return run(sql, values); }, std::move(done));
+}
+
+void ServicesDatabase::queryLater(std::string sql, Row values, std::function<void(std::vector<Row>)> done) {
+  if (!worker_) {
+    done(rowsOf(sql, values));
+    return;
+  }
+  auto rows = std::make_shared<std::vector<Row>>();
+  worker_->post(
+      [this, rows, sql = std::move(sql), values = std::move(values)] {
+        *rows = rowsOf(sql, values);
+        return true;
+      },
+      [rows, done = std::move(done)](bool) { done(std::move(*rows)); });
+}
+
+bool ServicesDatabase::run(const std::string& sql, const Row& values) {
   if (!db_) return false;
   SqliteStatement statement = prepared(*db_, sql, values);
   const SqliteStatement::Step step = statement.step();
   return step == SqliteStatement::Step::Done || step == SqliteStatement::Step::Row;
 }
 
-std::vector<ServicesDatabase::Row> ServicesDatabase::query(const std::string& sql, const Row& values) {
+std::vector<ServicesDatabase::Row> ServicesDatabase::rowsOf(const std::string& sql, const Row& values) {
   std::vector<Row> rows;
   if (!db_) return rows;
   SqliteStatement statement = prepared(*db_, sql, values);

@@ -10,6 +10,7 @@
 
 namespace quibo {
 
+class IoWorker;
 class SqliteDatabase;
 
 /// The desktop services' records: the file `services.db` in the data directory, one SQLite database
@@ -18,7 +19,9 @@ class SqliteDatabase;
 ///   notification_channels(id TEXT PRIMARY KEY, name TEXT, description TEXT, importance INTEGER,
 ///                         show_badge INTEGER, vibrate INTEGER, lights INTEGER)
 ///   reminders(id INTEGER PRIMARY KEY, title TEXT, text TEXT, fire_time INTEGER, channel TEXT)
-/// Times are whole seconds since 1970-01-01 UTC. Used on the main thread only.
+/// Times are whole seconds since 1970-01-01 UTC. Used on the main thread only; once writeOn() gives it
+/// a worker, the statements of executeLater() and queryLater() run there, in the order posted, and
+/// execute() and query() first wait for those posted before them.
 class ServicesDatabase {
  public:
   using Value = std::variant<std::int64_t, std::string>;
@@ -40,13 +43,24 @@ class ServicesDatabase {
   /// Empty when the query fails.
   std::vector<Row> query(const std::string& sql, const Row& values = {});
 
+  /// execute() on the worker (at once without one); `done`, when given, gets whether it succeeded,
+  /// on the frame thread.
+  void executeLater(std::string sql, Row values, std::function<void(bool)> done = {});
+  /// query() on the worker (at once without one); `done` gets the rows on the frame thread.
+  void queryLater(std::string sql, Row values, std::function<void(std::vector<Row>)> done);
+  /// From now on the later statements run on `worker`, which must outlive the database.
+  void writeOn(IoWorker& worker) { worker_ = &worker; }
+
   bool isPersistent() const { return persistent_; }
 
  private:
   ServicesDatabase();
+  bool run(const std::string& sql, const Row& values);
+  std::vector<Row> rowsOf(const std::string& sql, const Row& values);
 
   std::unique_ptr<SqliteDatabase> db_;
   bool persistent_ = false;
+  IoWorker* worker_ = nullptr;
 };
 
 /// Reads a column of a row as an integer (0 for a text) or a text (empty for an integer).
