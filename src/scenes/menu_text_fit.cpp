@@ -84,9 +84,8 @@ void MenuTextFit::refit() {
   const std::string font = label->font;
   const bool bold = label->bold;
   const MeasureText measure = [&font, bold](const std::string& text, float fontSize) {
-    const RenderedText drawn = renderText(text, font, static_cast<int>(std::lround(fontSize)), bold, LineAlign::Center);
-    if (!drawn.image) return Vec2{};
-    return Vec2{static_cast<float>(drawn.image->width()), static_cast<float>(drawn.image->height())};
+    const TextSize size = measureText(text, font, static_cast<int>(std::lround(fontSize)), bold);
+    return Vec2{static_cast<float>(size.width), static_cast<float>(size.height)};
   };
   fit_ = fitCaption(source_, label->size, maxFontSize, measure);
   label->text = fit_.text;
