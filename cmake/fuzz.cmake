@@ -38,10 +38,13 @@ if(QUIBO_FUZZ)
     ${PROJECT_SOURCE_DIR}/src/platform/io/device.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/device_language.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/files.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/io/io_worker.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/json.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/url.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/media/image.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/media/image_surface.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/media/png_header.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/media/sdl_objects.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/media/texture_cache.cpp
   )
   # The same include paths and definitions as the platform library.
