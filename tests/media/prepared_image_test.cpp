@@ -154,6 +154,34 @@ TEST(PreparedImage, ASteadyTintAndABackdropGoIntoThePreparedCopy) {
   }
 }
 
+// Layers of one picture at one size, each with a steady tint of its own, get their tinted copies in
+// the first frame; the frames after it make nothing new. A tint that changes every frame still ends
+// up drawn at draw time from one untinted copy rather than a copy a frame.
+TEST(PreparedImage, EveryLookOfAPictureInItsFirstFrameIsPreparedAtOnce) {
+  SoftwareTarget canvas(120, 90);
+  RendererImageCache cache(canvas.renderer, true);
+  const auto image = fixture();
+  const ImageTint layers[] = {{201, 220, 247, 255}, {159, 198, 230, 255}, {134, 201, 138, 255}};
+  std::size_t afterFirst = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    cache.frameStarted();
+    for (const ImageTint& tint : layers) cache.draw(*image, {0, 0, 48, 40}, 10, 10, 96, 80, tint);
+    if (frame == 0) afterFirst = cache.preparedBytes();
+  }
+  for (const ImageTint& tint : layers) EXPECT_NE(cache.prepared(*image, {0, 0, 48, 40}, 96, 80, {}, {tint.r, tint.g, tint.b}), nullptr);
+  EXPECT_EQ(cache.preparedBytes(), afterFirst) << "a later frame made a copy the first one could have made";
+
+  RendererImageCache tweened(canvas.renderer, true);
+  std::size_t afterSecond = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    tweened.frameStarted();
+    const auto shade = static_cast<std::uint8_t>(250 - frame * 10);
+    tweened.draw(*image, {0, 0, 48, 40}, 10, 10, 96, 80, {shade, shade, 255, 255});
+    if (frame == 1) afterSecond = tweened.preparedBytes();
+  }
+  EXPECT_EQ(tweened.preparedBytes(), afterSecond) << "a changing tint made a copy a frame";
+}
+
 TEST(PreparedImage, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
   SoftwareTarget canvas(64, 64);
   RendererImageCache cache(canvas.renderer, true);

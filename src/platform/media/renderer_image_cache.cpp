@@ -91,7 +91,7 @@ const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox r
         dropPrepared(entry, i);
   makeRoomFor(made->bytes);
   preparedTotal_ += made->bytes;
-  entry.prepared.push_back({region, width, height, window, look, useClock_, std::move(*made)});
+  entry.prepared.push_back({region, width, height, window, look, useClock_, frame_, std::move(*made)});
   return &entry.prepared.back().image;
 }
 
@@ -124,6 +124,7 @@ void RendererImageCache::dropAllPrepared(Entry& entry) {
 
 void RendererImageCache::frameStarted() {
   dropUnused();
+  ++frame_;
   for (auto& [image, entry] : entries_) {
     entry.looksBefore.swap(entry.looksNow);
     entry.looksNow.clear();
@@ -162,9 +163,12 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
     Entry& entry = entryFor(image);
     const std::uint64_t key = lookKey(tint, backdrop);
     if (std::find(entry.looksNow.begin(), entry.looksNow.end(), key) == entry.looksNow.end()) entry.looksNow.push_back(key);
-    // A first draw at this size has a copy made anyway: it takes the look at once.
+    // A first draw at this size has a copy made anyway: it takes the look at once, and so does every
+    // other look the picture is drawn with at this size in that frame (layers of one picture, each
+    // tinted its own way): they are as steady as the first one.
     const bool firstAtSize = std::none_of(entry.prepared.begin(), entry.prepared.end(), [&](const Prepared& p) {
-      return p.width == width && p.height == height && p.region == clipped(source, image.width(), image.height());
+      return p.width == width && p.height == height && p.region == clipped(source, image.width(), image.height()) &&
+             p.madeInFrame != frame_;
     });
     if (firstAtSize || key == lookKey({}, std::nullopt) ||
         std::find(entry.looksBefore.begin(), entry.looksBefore.end(), key) != entry.looksBefore.end()) {

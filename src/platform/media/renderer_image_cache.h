@@ -57,8 +57,9 @@ class RendererImageCache {
   /// `backdrop`: the target holds only that colour where the picture goes (the first draw after a
   /// clear), so an unfaded picture can be flattened onto it and copied. A look (colour tint, backdrop)
   /// goes into the prepared copy instead of being applied at each draw when the picture is first drawn
-  /// at that size or was drawn with that look in the frame before too; a look that changes every frame
-  /// stays a draw-time one.
+  /// at that size in this frame (several objects may draw one picture at one size with looks of their
+  /// own: each gets its copy at once) or was drawn with that look in the frame before too; a look that
+  /// changes every frame stays a draw-time one.
   void draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth, float targetHeight, ImageTint tint,
             std::optional<SDL_Color> backdrop = {});
 
@@ -79,6 +80,7 @@ class RendererImageCache {
     PixelBox window;
     PreparedLook look;
     std::uint64_t lastUse = 0;
+    std::uint64_t madeInFrame = 0;
     PreparedImage image;
   };
   struct Entry {
@@ -99,6 +101,7 @@ class RendererImageCache {
   bool software_;
   std::unordered_map<const Image*, Entry> entries_;
   std::uint64_t useClock_ = 0;
+  std::uint64_t frame_ = 0;  // counts frameStarted()
   std::size_t preparedTotal_ = 0;
 };
 
