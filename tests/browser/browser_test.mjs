@@ -5,7 +5,7 @@
 //  3. a touch on a level slot of the first menu chooses a level, a touch on PLAY starts a run, and
 //     touches make the hero jump (the report's maxRunningLevel rises) until the run ends;
 //  4. after a reload the chosen level is still there, and so is a best score that the page's bot
-//     made (IndexedDB);
+//     made (IndexedDB) just before the page was hidden; hidden, the run and the sound stand still;
 //  5. with the server stopped, a reload starts the game again from the service worker's cache.
 // Usage: node browser_test.mjs SITE-DIR OUTPUT-DIR
 // Exits 77 (skipped) when SITE-DIR does not exist.
@@ -151,8 +151,23 @@ print(colours, round(spread, 1), round(sum(abs(a - b) for a, b in zip(control, s
   await browser.send('Page.navigate', {url: server.url + '?bot&seed=7'});
   const scored = await browser.waitFor('(function() { var r = window.quibo && window.quibo.report && window.quibo.report();' +
     ' return r && r.playing.bestScore > 0 && r.stats.runsEnded >= 1 && r; })()', 120000, 'a run with a score');
-  await sleep(1000);
+  // Hidden at once: the bot's run and the sound stand still while frames still come (a headless page
+  // keeps its animation frames), go on when shown again, and the best score just made is flushed.
+  const setVisibility = (state) => browser.evaluate(`Object.defineProperty(document, 'visibilityState',
+    {value: '${state}', configurable: true}); document.dispatchEvent(new Event('visibilitychange')); true`);
   const best = (await report()).playing.bestScore;
+  await setVisibility('hidden');
+  await sleep(300);
+  const hidden = await report();
+  await sleep(2000);
+  const stillHidden = await report();
+  const sound = await browser.evaluate('window.Module && Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state');
+  check(stillHidden.frames > hidden.frames && JSON.stringify(stillHidden.playing) === JSON.stringify(hidden.playing) &&
+    sound === 'suspended', `hidden, the run stands still over ${stillHidden.frames - hidden.frames} frames and the sound is ${sound}`);
+  await setVisibility('visible');
+  await sleep(2000);
+  const shown = await report();
+  check(JSON.stringify(shown.playing) !== JSON.stringify(stillHidden.playing), 'shown again, the run goes on');
   await browser.send('Page.navigate', {url: server.url});
   await reachMain(30000);
   const kept = await report();

@@ -176,15 +176,19 @@ void Engine::performSceneLoad(const std::string& name) {
   for (EngineSystem* s : systems_) s->sceneLoaded(*this);
 }
 
+void Engine::collectEffective(const GameObject& o, std::vector<Component*>& out) {
+  if (!o.awake_ || !o.activeSelf_) return;
+  for (auto& c : o.components_)
+    if (c->enabledSelf_) out.push_back(c.get());
+  for (auto& child : o.children_) collectEffective(*child, out);
+}
+
 std::vector<Component*> Engine::effectiveComponents() const {
+  // Walked several times a frame: sized from the last walk, so that it seldom grows.
   std::vector<Component*> out;
-  std::function<void(GameObject&)> visit = [&](GameObject& o) {
-    if (!o.awake_ || !o.activeSelf_) return;
-    for (auto& c : o.components_)
-      if (c->enabledSelf_) out.push_back(c.get());
-    for (auto& child : o.children_) visit(*child);
-  };
-  for (auto& root : roots_) visit(*root);
+  out.reserve(lastEffectiveCount_);
+  for (auto& root : roots_) collectEffective(*root, out);
+  lastEffectiveCount_ = out.size();
   return out;
 }
 
@@ -282,12 +286,13 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
   return all.empty() ? nullptr : all.front();
 }
 
+void Engine::walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
+  visit(o);
+  for (auto& c : o.children_) walk(*c, visit);
+}
+
 void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    visit(o);
-    for (auto& c : o.children_) walk(*c);
-  };
-  for (auto& root : roots_) walk(*root);
+  for (auto& root : roots_) walk(*root, visit);
 }
 
 }  // namespace quibo

@@ -119,6 +119,8 @@ class Engine {
   };
 
   std::vector<Component*> effectiveComponents() const;
+  static void collectEffective(const GameObject& o, std::vector<Component*>& out);
+  static void walk(GameObject& o, const std::function<void(GameObject&)>& visit);
   void wake(GameObject& root);
   void destroyNow(GameObject& object);
   void finishFrame();
@@ -139,6 +141,7 @@ class Engine {
   std::vector<std::function<void()>> quitHandlers_;
   bool quitRequested_ = false;
   double physicsAccumulator_ = 0.0;
+  mutable std::size_t lastEffectiveCount_ = 0;
   float presentMs_ = 0.0f;
   Time time_;
   Input input_;

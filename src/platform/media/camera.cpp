@@ -8,16 +8,27 @@
 
 namespace quibo {
 
+namespace {
+// Depth first; true once the tagged camera is found, which ends the walk.
+bool findCamera(const GameObject& o, Camera*& tagged, Camera*& first) {
+  if (auto* camera = o.getComponent<Camera>(); camera && camera->isEffective()) {
+    if (o.compareTag("MainCamera")) {
+      tagged = camera;
+      return true;
+    }
+    if (!first) first = camera;
+  }
+  for (const auto& child : o.children())
+    if (findCamera(*child, tagged, first)) return true;
+  return false;
+}
+}  // namespace
+
 Camera* Camera::main(const Engine& engine) {
   Camera* tagged = nullptr;
   Camera* first = nullptr;
-  engine.forEachObject([&](GameObject& o) {
-    if (tagged) return;
-    auto* camera = o.getComponent<Camera>();
-    if (!camera || !camera->isEffective()) return;
-    if (o.compareTag("MainCamera")) tagged = camera;
-    else if (!first) first = camera;
-  });
+  for (const auto& root : engine.roots())
+    if (findCamera(*root, tagged, first)) break;
   return tagged ? tagged : first;
 }
 

@@ -115,28 +115,26 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
   }
 }
 
+void PhysicsSystem::syncObject(GameObject& object, std::uint64_t step) {
+  if (!object.activeSelf() || !object.isAwake() || object.isDestroyPending()) return;
+  // Most objects hold no collider: the rigid body is looked for only on those that do.
+  const bool hasCollider = std::any_of(object.components().begin(), object.components().end(),
+                                       [](const auto& c) { return dynamic_cast<BoxCollider*>(c.get()) != nullptr; });
+  if (hasCollider) {
+    const Rigidbody* rigidbody = object.getComponent<Rigidbody>();
+    const BodyType type = rigidbody && rigidbody->enabledSelf() ? rigidbody->bodyType : BodyType::Static;
+    for (const auto& c : object.components())
+      if (auto* collider = dynamic_cast<BoxCollider*>(c.get()); collider && collider->enabledSelf()) {
+        place(*collider, type);
+        if (collider->body_) collider->seenStep_ = step;
+      }
+  }
+  for (const auto& child : object.children()) syncObject(*child, step);
+}
+
 void PhysicsSystem::sync(Engine& engine) {
-  ++step_;
-  const std::uint64_t step = step_;
-  std::function<void(GameObject&)> visit = [&](GameObject& object) {
-    if (!object.activeSelf() || !object.isAwake() || object.isDestroyPending()) return;
-    const Rigidbody* rigidbody = nullptr;
-    bool hasCollider = false;
-    for (const auto& c : object.components()) {
-      if (auto* r = dynamic_cast<Rigidbody*>(c.get()); r && !rigidbody) rigidbody = r;
-      hasCollider = hasCollider || dynamic_cast<BoxCollider*>(c.get()) != nullptr;
-    }
-    if (hasCollider) {
-      const BodyType type = rigidbody && rigidbody->enabledSelf() ? rigidbody->bodyType : BodyType::Static;
-      for (const auto& c : object.components())
-        if (auto* collider = dynamic_cast<BoxCollider*>(c.get()); collider && collider->enabledSelf()) {
-          place(*collider, type);
-          if (collider->body_) collider->seenStep_ = step;
-        }
-    }
-    for (const auto& child : object.children()) visit(*child);
-  };
-  for (const auto& root : engine.roots()) visit(*root);
+  const std::uint64_t step = ++step_;
+  for (const auto& root : engine.roots()) syncObject(*root, step);
   std::vector<BoxCollider*> gone;
   for (BoxCollider* c : inWorld_)
     if (c->seenStep_ != step) gone.push_back(c);

@@ -55,9 +55,10 @@ void RenderSystem::render(Engine& engine) {
 
 void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   spritesDrawn_ = 0;
-  std::vector<SpriteRenderer*> sprites;
-  for (const auto& root : engine.roots()) collectSprites(*root, sprites);
-  std::stable_sort(sprites.begin(), sprites.end(),
+  // The list is kept from frame to frame, so that a frame allocates nothing for it.
+  sprites_.clear();
+  for (const auto& root : engine.roots()) collectSprites(*root, sprites_);
+  std::stable_sort(sprites_.begin(), sprites_.end(),
                    [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
 
   SDL_Renderer* renderer = display_.renderer();
@@ -68,7 +69,7 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   const Vec2 eye = camera.gameObject().position();
   const auto halfWidth = static_cast<float>(display_.width()) * 0.5f;
   const auto halfHeight = static_cast<float>(display_.height()) * 0.5f;
-  for (SpriteRenderer* r : sprites) {
+  for (SpriteRenderer* r : sprites_) {
     const GameObject& object = r->gameObject();
     const Sprite& sprite = r->sprite;
     const PixelRect region = sprite.rect();

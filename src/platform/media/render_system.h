@@ -14,6 +14,7 @@ namespace quibo {
 class Camera;
 class Display;
 class Engine;
+class SpriteRenderer;
 
 /// Draws each frame in the engine's render step: the frame cleared to the main camera's background
 /// colour, every effective SpriteRenderer through that camera (ascending sortingOrder, ties in
@@ -57,6 +58,7 @@ class RenderSystem : public EngineSystem {
   // Shared with the worker's completions, which may come after this system is gone.
   std::shared_ptr<Outcomes> outcomes_ = std::make_shared<Outcomes>();
   std::size_t spritesDrawn_ = 0;
+  std::vector<SpriteRenderer*> sprites_;
 };
 
 }  // namespace quibo
