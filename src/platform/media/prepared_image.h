@@ -54,11 +54,11 @@ struct PreparedLook {
   std::uint8_t g = 255;
   std::uint8_t b = 255;
   std::optional<SDL_Color> backdrop;
-  friend bool operator==(const PreparedLook& a, const PreparedLook& b) {
+  friend bool operator==(const PreparedLook& lhs, const PreparedLook& rhs) {
     const auto same = [](const std::optional<SDL_Color>& x, const std::optional<SDL_Color>& y) {
       return x.has_value() == y.has_value() && (!x || (x->r == y->r && x->g == y->g && x->b == y->b));
     };
-    return a.r == b.r && a.g == b.g && a.b == b.b && same(a.backdrop, b.backdrop);
+    return lhs.r == rhs.r && lhs.g == rhs.g && lhs.b == rhs.b && same(lhs.backdrop, rhs.backdrop);
   }
 };
 
