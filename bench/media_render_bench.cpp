@@ -25,6 +25,8 @@
 #include "platform/media/image_surface.h"
 #include "platform/media/media.h"
 #include "platform/media/sprite_renderer.h"
+#include "app/recording_platform.h"
+#include "bare_sdl_draws.h"
 #include "render_scene.h"
 
 namespace {
@@ -41,10 +43,9 @@ std::string runName(const benchmark::State& state) {
   return std::to_string(state.range(0)) + (state.range(1) ? " sprites + layers" : " sprites");
 }
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 void engineFrames(benchmark::State& state) {
   const auto images = pictures();
+  RecordingPlatform recording = makeRecordingPlatform();  // the renderer's textures and fonts live there
   Engine engine;
   MediaConfig config;
   config.headless = true;
@@ -80,35 +81,8 @@ void bareFrames(benchmark::State& state) {
     SDL_SetTextureBlendMode(textures.back(), SDL_BLENDMODE_BLEND);
   }
   // The same list the engine draws: sorted by order, the same rectangles.
-  struct Draw {
-    SDL_Texture* texture;
-    SDL_Rect source;
-    SDL_FRect target;
-    Color tint;
-  };
-  auto list = items(static_cast<int>(state.range(0)), state.range(1) != 0);
-  std::stable_sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
-  const float k = static_cast<float>(kHeight) / (2.0f * kOrthographicSize);
-  std::vector<Draw> draws;
-  for (const Item& item : list) {
-    const auto& image = images[static_cast<std::size_t>(item.image)];
-    const float w = static_cast<float>(image->width()) / 100.0f * k;
-    const float h = static_cast<float>(image->height()) / 100.0f * k;
-    const float px = item.position.x * k + kWidth * 0.5f;
-    const float py = kHeight * 0.5f - item.position.y * k;
-    draws.push_back({textures[static_cast<std::size_t>(item.image)], {0, 0, image->width(), image->height()},
-                     {px - w * 0.5f, py - h * 0.5f, w, h}, item.tint});
-  }
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(renderer, 48, 77, 120, 255);
-    SDL_RenderClear(renderer);
-    for (const Draw& d : draws) {
-      SDL_SetTextureColorMod(d.texture, channel(d.tint.r), channel(d.tint.g), channel(d.tint.b));
-      SDL_SetTextureAlphaMod(d.texture, channel(d.tint.a));
-      SDL_RenderCopyF(renderer, d.texture, &d.source, &d.target);
-    }
-    SDL_RenderPresent(renderer);
-  }
+  const std::vector<BareDraw> draws = bareDraws(items(static_cast<int>(state.range(0)), state.range(1) != 0), images, textures);
+  for (auto _ : state) drawBareFrame(renderer, draws);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
   SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4);
   lastFrames()["bare " + runName(state)] = Image::fromRgba("bare", kWidth, kHeight, std::move(pixels));

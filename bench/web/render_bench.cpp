@@ -23,6 +23,7 @@
 #include "platform/media/image_surface.h"
 #include "platform/media/media.h"
 #include "platform/media/sprite_renderer.h"
+#include "bare_sdl_draws.h"
 #include "render_scene.h"
 
 namespace {
@@ -31,15 +32,6 @@ using namespace quibo;
 
 constexpr int kWarmFrames = 30;
 constexpr int kFrames = 600;
-
-struct Draw {
-  SDL_Texture* texture;
-  SDL_Rect source;
-  SDL_FRect target;
-  Color tint;
-};
-
-Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 double mean(const std::vector<double>& values) {
   double sum = 0.0;
@@ -62,7 +54,7 @@ struct Bench {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::vector<SDL_Texture*> textures;
-  std::vector<Draw> draws;
+  std::vector<BareDraw> draws;
   int frame = 0;
   std::vector<double> engineMs, bareMs;
 
@@ -93,30 +85,10 @@ struct Bench {
       textures.push_back(SDL_CreateTextureFromSurface(renderer, surfaceOf(*image).get()));
       SDL_SetTextureBlendMode(textures.back(), SDL_BLENDMODE_BLEND);
     }
-    auto list = items(sprites, layers);
-    std::stable_sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
-    const float k = static_cast<float>(kHeight) / (2.0f * kOrthographicSize);
-    for (const Item& item : list) {
-      const auto& image = images[static_cast<std::size_t>(item.image)];
-      const float w = static_cast<float>(image->width()) / 100.0f * k;
-      const float h = static_cast<float>(image->height()) / 100.0f * k;
-      const float px = item.position.x * k + kWidth * 0.5f;
-      const float py = kHeight * 0.5f - item.position.y * k;
-      draws.push_back({textures[static_cast<std::size_t>(item.image)], {0, 0, image->width(), image->height()},
-                       {px - w * 0.5f, py - h * 0.5f, w, h}, item.tint});
-    }
+    draws = bareDraws(items(sprites, layers), images, textures);
   }
 
-  void bareFrame() {
-    SDL_SetRenderDrawColor(renderer, 48, 77, 120, 255);
-    SDL_RenderClear(renderer);
-    for (const Draw& d : draws) {
-      SDL_SetTextureColorMod(d.texture, channel(d.tint.r), channel(d.tint.g), channel(d.tint.b));
-      SDL_SetTextureAlphaMod(d.texture, channel(d.tint.a));
-      SDL_RenderCopyF(renderer, d.texture, &d.source, &d.target);
-    }
-    SDL_RenderPresent(renderer);
-  }
+  void bareFrame() { drawBareFrame(renderer, draws); }
 
   /// One animation frame; false when both loops are measured.
   bool step() {
