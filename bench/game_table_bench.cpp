@@ -287,6 +287,21 @@ void listCachedSkins() {
 
 /// The same starting state for every game of the process: a fresh platform with an empty in-memory
 /// store and its worker on a thread of its own, the skins of `dataDir` listed, the generator seeded.
+// A headless renderer of width x height for `engine`; a machine that cannot make one ends the benchmark.
+std::unique_ptr<Media> headlessMedia(Engine& engine, int width, int height) {
+  MediaConfig config;
+  config.headless = true;
+  config.width = width;
+  config.height = height;
+  std::string error;
+  std::unique_ptr<Media> media = Media::create(engine, config, error);
+  if (!media) {
+    std::fprintf(stderr, "no renderer: %s\n", error.c_str());
+    std::exit(1);
+  }
+  return media;
+}
+
 RecordingPlatform freshPlatform(const std::filesystem::path& dataDir, SystemLanguage language = SystemLanguage::English) {
   RecordingPlatform made = makeRecordingPlatform({.dataDir = dataDir, .assetsDir = defaultAssetsDir(), .contentBase = {}, .language = language, .preferencesInMemory = true, .services = {},
                                                   .ioMode = IoWorker::Mode::Thread});  // as the game's own platform
@@ -305,16 +320,7 @@ struct Game {
 
   Game(const std::filesystem::path& dataDir, bool drawing) : recording(freshPlatform(dataDir)) {
     engine.addSystem(bot);
-    MediaConfig config;
-    config.headless = true;
-    config.width = 1080;
-    config.height = 1920;
-    std::string error;
-    media = Media::create(engine, config, error);
-    if (!media) {
-      std::fprintf(stderr, "no renderer: %s\n", error.c_str());
-      std::exit(1);
-    }
+    media = headlessMedia(engine, 1080, 1920);
     if (!drawing) engine.removeSystem(media->renderer());
     registerGameScenes(engine);
     Playing::runningLevelPLAY(2);
@@ -430,16 +436,7 @@ struct BareStart {
   Engine engine;
   std::unique_ptr<Media> media;
   BareStart(const std::filesystem::path& dataDir, SystemLanguage language) : recording(freshPlatform(dataDir, language)) {
-    MediaConfig config;
-    config.headless = true;
-    config.width = 540;
-    config.height = 960;
-    std::string error;
-    media = Media::create(engine, config, error);
-    if (!media) {
-      std::fprintf(stderr, "no renderer: %s\n", error.c_str());
-      std::exit(1);
-    }
+    media = headlessMedia(engine, 540, 960);
     registerGameScenes(engine);
   }
   ~BareStart() { media.reset(); }

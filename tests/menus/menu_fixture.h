@@ -18,6 +18,7 @@
 #include "platform/media/ui_input.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
+#include "platform/services/desktop_services.h"
 #include "scenes/menu_scene.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
@@ -47,6 +48,18 @@ class ClickFeed : public EngineSystem {
     keys.clear();
   }
 };
+
+/// The desktop's own services in the session's data directory, so that the house ad, the rating card
+/// and the leaderboard draw their real cards; ads load in 0.1 s and the rewarded one runs
+/// `rewardedSeconds`; nothing is handed to other programs.
+inline PlatformServices desktopMenuServices(const AppPaths& paths, double rewardedSeconds) {
+  DesktopServicesSettings settings;
+  settings.dataDir = paths.dataDir;
+  settings.ads.loadSeconds = 0.1;
+  settings.ads.rewardedSeconds = rewardedSeconds;
+  settings.launchesPrograms = false;
+  return makeDesktopServices(settings);
+}
 
 struct MenuOptions {
   /// Fills the store before Playing is initialised from it, as a previous process would have.

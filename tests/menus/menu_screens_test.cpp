@@ -17,7 +17,6 @@
 #include "localisation/json_data.h"
 #include "menu_fixture.h"
 #include "platform/io/device_language.h"
-#include "platform/services/desktop_services.h"
 #include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
 #include "scenes/menu_text_fit.h"
@@ -25,6 +24,7 @@
 namespace quibo {
 namespace {
 
+using testing::desktopMenuServices;
 using testing::MenuSession;
 
 const char* shotName(SystemLanguage language) {
@@ -41,14 +41,7 @@ const char* shotName(SystemLanguage language) {
 SceneBuilder mainSceneContent() { return mainSceneBuilder({.serviceHub = true, .run = true, .menus = false}); }
 
 /// The desktop's services, so that the house ad, the rating card and the leaderboard have cards.
-PlatformServices desktopServices(const AppPaths& paths) {
-  DesktopServicesSettings settings;
-  settings.dataDir = paths.dataDir;
-  settings.ads.loadSeconds = 0.1;
-  settings.ads.rewardedSeconds = 30.0;
-  settings.launchesPrograms = false;
-  return makeDesktopServices(settings);
-}
+PlatformServices desktopServices(const AppPaths& paths) { return desktopMenuServices(paths, 30.0); }
 
 /// The labels shown now that do not fit, as "object: text (size of design)".
 std::string overflowingLabels(Engine& engine) {

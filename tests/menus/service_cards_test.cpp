@@ -3,7 +3,6 @@
 
 #include "gameplay/main_cam.h"
 #include "menu_fixture.h"
-#include "platform/services/desktop_services.h"
 #include "platform/media/audio.h"
 #include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
@@ -11,6 +10,7 @@
 namespace quibo {
 namespace {
 
+using testing::desktopMenuServices;
 using testing::MenuSession;
 
 /// The menu and the hub (and, with `run`, the whole run) over the desktop services, quick house ads,
@@ -18,14 +18,7 @@ using testing::MenuSession;
 struct DesktopSession {
   explicit DesktopSession(bool run = false)
       : s({.extraScene = run ? mainSceneBuilder({.serviceHub = true, .run = true, .menus = false}) : buildServiceHub,
-           .services = [](const AppPaths& paths) {
-             DesktopServicesSettings settings;
-             settings.dataDir = paths.dataDir;
-             settings.ads.loadSeconds = 0.1;
-             settings.ads.rewardedSeconds = 1.0;
-             settings.launchesPrograms = false;
-             return makeDesktopServices(settings);
-           }}) {}
+           .services = [](const AppPaths& paths) { return desktopMenuServices(paths, 1.0); }}) {}
 
   void afterARun() {
     s.click("Slot0");
