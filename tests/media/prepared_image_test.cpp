@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "media_fixture.h"
+#include "platform/media/band_workers.h"
 #include "platform/media/image.h"
 #include "platform/media/image_surface.h"
 #include "platform/media/renderer_image_cache.h"
@@ -205,6 +206,61 @@ TEST(PreparedImage, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
   for (const auto& piece : parts->pieces) {
     EXPECT_GE(piece.area.y + piece.area.height, 17) << "a piece lies wholly in the transparent band";
     if (piece.opaque) EXPECT_LE(piece.area.x + piece.area.width, 24) << "a piece flagged opaque reaches the translucent ramp";
+  }
+}
+
+// The texture's pixels, row by row without the padding.
+std::vector<Uint32> texturePixels(SDL_Texture* texture) {
+  int width = 0, height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  void* pixels = nullptr;
+  int pitch = 0;
+  std::vector<Uint32> out;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return out;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+    out.insert(out.end(), row, row + width);
+  }
+  SDL_UnlockTexture(texture);
+  return out;
+}
+
+// A large picture's work is shared out among threads by bands of rows: the pieces (joined across the
+// bands' edges) and every pixel are those one thread makes.
+TEST(PreparedImage, SharingTheWorkAmongThreadsChangesNothing) {
+  // The fixture scaled up into many bands, whose height 16 does not divide the size's: its transparent
+  // band, opaque half and translucent ramp make pieces that reach across the bands' edges.
+  const auto image = fixture();
+  struct Case {
+    const char* what;
+    PixelBox window;
+    PreparedLook look;
+  };
+  const Case cases[] = {
+      {"whole", {0, 0, 333, 517}, {}},
+      {"a window, tinted", {21, 35, 250, 401}, {200, 120, 90, std::nullopt}},
+      {"onto a backdrop", {0, 0, 333, 517}, {255, 255, 255, SDL_Color{30, 60, 90, 255}}},
+  };
+  SoftwareTarget canvas(16, 16);
+  BandWorkers alone(0), shared(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto one = prepareImage(canvas.renderer, alone, *image, {0, 0, 48, 40}, 333, 517, c.window, c.look);
+    const auto many = prepareImage(canvas.renderer, shared, *image, {0, 0, 48, 40}, 333, 517, c.window, c.look);
+    ASSERT_TRUE(one && many);
+    ASSERT_EQ(one->pieces.size(), many->pieces.size());
+    for (std::size_t i = 0; i < one->pieces.size(); ++i) {
+      EXPECT_EQ(one->pieces[i].area, many->pieces[i].area);
+      EXPECT_EQ(one->pieces[i].opaque, many->pieces[i].opaque);
+    }
+    EXPECT_EQ(one->bytes, many->bytes);
+    for (auto layer : {&PreparedImage::opaque, &PreparedImage::blended}) {
+      const PreparedImage::Layer& a = (*one).*layer;
+      const PreparedImage::Layer& b = (*many).*layer;
+      EXPECT_EQ(a.box, b.box);
+      ASSERT_EQ(a.texture == nullptr, b.texture == nullptr);
+      if (a.texture) EXPECT_EQ(texturePixels(a.texture.get()), texturePixels(b.texture.get()));
+    }
   }
 }
 

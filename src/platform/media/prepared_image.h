@@ -11,6 +11,7 @@
 
 namespace quibo {
 
+class BandWorkers;
 class Image;
 
 /// A rectangle of renderer pixels (x right, y down).
@@ -65,8 +66,10 @@ struct PreparedLook {
 /// The part `window` of `region` of `image` resampled to `width` × `height` as SDL's scaled blits
 /// sample (nearest pixel, at destination pixel centres), given `look`, with its layers made for the
 /// software `renderer`; pieces and layers are placed in the whole size. `region` must lie within the
-/// picture and `window` within the size, neither empty. Nothing when a texture cannot be made.
-std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, const Image& image, PixelBox region, int width, int height,
-                                          PixelBox window, const PreparedLook& look = {});
+/// picture and `window` within the size, neither empty. Nothing when a texture cannot be made. The
+/// pixel work of a large picture is shared out among `workers` by rows; the textures are made on the
+/// calling thread, the renderer's.
+std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& workers, const Image& image, PixelBox region,
+                                          int width, int height, PixelBox window, const PreparedLook& look = {});
 
 }  // namespace quibo

@@ -41,7 +41,8 @@ std::uint64_t lookKey(ImageTint tint, const std::optional<SDL_Color>& backdrop) 
 
 }  // namespace
 
-RendererImageCache::RendererImageCache(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {}
+RendererImageCache::RendererImageCache(SDL_Renderer* renderer, bool software)
+    : renderer_(renderer), software_(software), workers_(software ? BandWorkers::threadsForThisMachine() : 0) {}
 
 RendererImageCache::~RendererImageCache() = default;
 
@@ -82,7 +83,7 @@ const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox r
       p.lastUse = useClock_;
       return &p.image;
     }
-  std::optional<PreparedImage> made = prepareImage(renderer_, image, region, width, height, window, look);
+  std::optional<PreparedImage> made = prepareImage(renderer_, workers_, image, region, width, height, window, look);
   if (!made) return nullptr;
   if (window != PixelBox{0, 0, width, height})
     for (std::size_t i = entry.prepared.size(); i-- > 0;)

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/media/band_workers.h"
 #include "platform/media/prepared_image.h"
 
 struct SDL_Renderer;
@@ -103,6 +104,8 @@ class RendererImageCache {
   std::uint64_t useClock_ = 0;
   std::uint64_t frame_ = 0;  // counts frameStarted()
   std::size_t preparedTotal_ = 0;
+  // Share out the pixel work of the large pictures a scene's first frame prepares (software only).
+  BandWorkers workers_;
 };
 
 }  // namespace quibo

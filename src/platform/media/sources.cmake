@@ -1,5 +1,6 @@
 target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/audio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/band_workers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/camera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display.cpp

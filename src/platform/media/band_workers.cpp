@@ -1,0 +1,77 @@
+#include "platform/media/band_workers.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+BandWorkers::BandWorkers(int threads) {
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { serve(); });
+}
+
+int BandWorkers::threadsForThisMachine() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;
+#else
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, 3);
+#endif
+}
+
+BandWorkers::~BandWorkers() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void BandWorkers::run(int bands, const std::function<void(int)>& work) {
+  if (bands <= 0) return;
+  if (threads_.empty() || bands == 1) {
+    for (int band = 0; band < bands; ++band) work(band);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    work_ = &work;
+    bands_ = bands;
+    next_ = 0;
+    done_ = 0;
+    ++generation_;
+  }
+  wake_.notify_all();
+  takeBands();
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [&] { return done_ == bands_; });
+  work_ = nullptr;
+}
+
+bool BandWorkers::takeBands() {
+  std::unique_lock lock(mutex_);
+  bool last = false;
+  while (work_ && next_ < bands_) {
+    const int band = next_++;
+    const std::function<void(int)>& work = *work_;
+    lock.unlock();
+    work(band);
+    lock.lock();
+    last = ++done_ == bands_;
+  }
+  return last;
+}
+
+void BandWorkers::serve() {
+  std::uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || (work_ && generation_ != seen); });
+      if (stopping_) return;
+      seen = generation_;
+    }
+    if (takeBands()) finished_.notify_one();
+  }
+}
+
+}  // namespace quibo
