@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "media_fixture.h"
 #include "platform/media/camera.h"
+#include "platform/media/render_system.h"
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/texture_cache.h"
@@ -140,6 +142,68 @@ TEST(Render, ANegativeScaleMirrorsAboutThePivot) {
   const auto shot = m.shot();
   EXPECT_EQ(pixel(*shot, 100 - 10, 100 - 5).r, 255);
   EXPECT_EQ(pixel(*shot, 100 + 10, 100 - 5).r, 0);
+}
+
+// Without a GPU the first world draws that stay the same from frame to frame are copied as one layer;
+// the screen is the one drawing everything gives, also in the frame where one of them changes.
+TEST(Render, TheStillFirstDrawsAreCopiedAsOneLayerUntilOneOfThemChanges) {
+  struct Scene {
+    Color middleTint{1.0f, 1.0f, 1.0f, 0.6f};
+    float topX = 0.0f;
+    bool middleShown = true;
+  };
+  // An opaque ground, a translucent tinted band and a small sprite on top.
+  const auto ground = solidImage(200, 200, 40, 90, 160);
+  const auto band = solidImage(120, 60, 250, 200, 30, 220);
+  const auto top = solidImage(30, 30, 255, 255, 255, 128);
+  struct Built {
+    GameObject* middle;
+    SpriteRenderer* middleRenderer;
+    GameObject* top;
+  };
+  const auto build = [&](Engine& engine, const Scene& scene) {
+    addCamera(engine);
+    addSprite(engine, Sprite(ground), {}, {}, 0);
+    SpriteRenderer& middle = addSprite(engine, Sprite(band), {0.1f, 0.2f}, scene.middleTint, 1);
+    middle.gameObject().setActive(scene.middleShown);
+    SpriteRenderer& small = addSprite(engine, Sprite(top), {scene.topX, -0.3f}, {}, 2);
+    return Built{&middle.gameObject(), &middle, &small.gameObject()};
+  };
+  // What one frame of `scene` drawn from nothing looks like.
+  const auto fresh = [&](const Scene& scene) {
+    HeadlessMedia m;
+    build(m.engine, scene);
+    m.frame();
+    return m.shot();
+  };
+  const auto same = [](const Image& a, const Image& b) { return std::ranges::equal(a.rgba(), b.rgba()); };
+
+  HeadlessMedia m;
+  Scene scene;
+  const Built built = build(m.engine, scene);
+  const auto play = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      scene.topX += 0.01f;  // the top sprite moves every frame
+      built.top->setPosition({scene.topX, -0.3f});
+      m.frame();
+    }
+  };
+  play(5);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 2u);
+  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+
+  scene.middleTint = {0.3f, 1.0f, 0.5f, 0.9f};
+  built.middleRenderer->color = scene.middleTint;
+  m.frame();
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 0u) << "the layer shows the band's old tint";
+  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+
+  play(4);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 2u);
+  scene.middleShown = false;
+  built.middle->setActive(false);
+  m.frame();
+  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
 }
 
 TEST(Render, BackgroundIsTheMainCamerasColourAndScreenKnowsTheSize) {

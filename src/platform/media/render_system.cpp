@@ -12,6 +12,7 @@
 #include "platform/media/image_surface.h"
 #include "platform/media/renderer_image_cache.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/media/still_layer.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 
@@ -29,6 +30,15 @@ void collectSprites(GameObject& object, std::vector<SpriteRenderer*>& out) {
 }
 }  // namespace
 
+struct RenderSystem::WorldFrame {
+  std::vector<WorldDraw> draws;
+  StillLayer still;
+};
+
+RenderSystem::RenderSystem(Display& display) : display_(display), world_(std::make_unique<WorldFrame>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
 void RenderSystem::requestCapture(std::filesystem::path path) { requested_.push_back(std::move(path)); }
 
 void RenderSystem::scheduleCapture(std::uint64_t frame, std::filesystem::path path) {
@@ -44,7 +54,7 @@ void RenderSystem::render(Engine& engine) {
   SDL_SetRenderDrawColor(renderer, channel(background.r), channel(background.g), channel(background.b), 255);
   SDL_RenderClear(renderer);
   if (camera) drawWorld(engine, *camera);
-  else spritesDrawn_ = 0;
+  else spritesDrawn_ = stillDrawn_ = 0;
   painter_.paint(engine, display_.images());
   engine.stats().raiseTo("imagePlaceholders", platform().textures().failureCount());
   writeCaptures(engine.time().frameCount());
@@ -54,21 +64,18 @@ void RenderSystem::render(Engine& engine) {
 }
 
 void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
-  spritesDrawn_ = 0;
-  // The list is kept from frame to frame, so that a frame allocates nothing for it.
   sprites_.clear();
   for (const auto& root : engine.roots()) collectSprites(*root, sprites_);
   std::stable_sort(sprites_.begin(), sprites_.end(),
                    [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
 
-  SDL_Renderer* renderer = display_.renderer();
-  RendererImageCache& images = display_.images();
   const Color background = camera.backgroundColor;
   const SDL_Color clear{channel(background.r), channel(background.g), channel(background.b), 255};
   const float k = camera.pixelsPerWorldUnit();
   const Vec2 eye = camera.gameObject().position();
   const auto halfWidth = static_cast<float>(display_.width()) * 0.5f;
   const auto halfHeight = static_cast<float>(display_.height()) * 0.5f;
+  world_->draws.clear();
   for (SpriteRenderer* r : sprites_) {
     const GameObject& object = r->gameObject();
     const Sprite& sprite = r->sprite;
@@ -86,30 +93,43 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
     // The pivot within the drawn rectangle, whose y runs down; mirrored with the picture.
     const float pivotX = (mirrorX ? 1.0f - sprite.pivot().x : sprite.pivot().x) * w;
     const float pivotY = (mirrorY ? sprite.pivot().y : 1.0f - sprite.pivot().y) * h;
-    const SDL_FRect target{px - pivotX, py - pivotY, w, h};
     if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(w) || !std::isfinite(h)) continue;
     const float reach = w + h;  // bounds any rotation of the rectangle about its pivot
     if (px + reach < 0.0f || px - reach > halfWidth * 2.0f || py + reach < 0.0f || py - reach > halfHeight * 2.0f) continue;
-    const ImageTint tint{channel(r->color.r), channel(r->color.g), channel(r->color.b), channel(r->color.a)};
-    const float angle = object.rotation();
-    if (angle == 0.0f && !mirrorX && !mirrorY) {
+    world_->draws.push_back({sprite.image(),
+                      {region.x, region.y, region.width, region.height},
+                      {px - pivotX, py - pivotY, w, h},
+                      {channel(r->color.r), channel(r->color.g), channel(r->color.b), channel(r->color.a)},
+                      -object.rotation(),
+                      {pivotX, pivotY},
+                      (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0)});
+  }
+
+  SDL_Renderer* renderer = display_.renderer();
+  RendererImageCache& images = display_.images();
+  // Without a GPU, the first draws that stay the same from frame to frame are copied as one layer.
+  const bool layered = images.isSoftware();
+  const std::size_t covered = layered ? world_->still.covered(world_->draws, display_.width(), display_.height()) : 0;
+  if (covered > 0) world_->still.copy(renderer);
+  spritesDrawn_ = stillDrawn_ = covered;
+  for (std::size_t i = covered; i < world_->draws.size(); ++i) {
+    const WorldDraw& d = world_->draws[i];
+    if (d.angle == 0.0f && d.flip == SDL_FLIP_NONE) {
       // The first picture of the frame lies on the clear colour alone.
-      const std::optional<SDL_Color> backdrop =
-          spritesDrawn_ == 0 ? std::optional<SDL_Color>(clear) : std::nullopt;
-      images.draw(*sprite.image(), {region.x, region.y, region.width, region.height}, target.x, target.y, target.w, target.h, tint,
-                  backdrop);
+      const std::optional<SDL_Color> backdrop = i == 0 ? std::optional<SDL_Color>(clear) : std::nullopt;
+      images.draw(*d.image, d.source, d.target.x, d.target.y, d.target.w, d.target.h, d.tint, backdrop);
     } else {
-      SDL_Texture* texture = images.texture(*sprite.image());
+      SDL_Texture* texture = images.texture(*d.image);
       if (!texture) continue;
-      SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-      SDL_SetTextureAlphaMod(texture, tint.a);
-      const SDL_Rect source{region.x, region.y, region.width, region.height};
-      const SDL_FPoint centre{pivotX, pivotY};
-      const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-      SDL_RenderCopyExF(renderer, texture, &source, &target, -static_cast<double>(angle), &centre, static_cast<SDL_RendererFlip>(flip));
+      SDL_SetTextureColorMod(texture, d.tint.r, d.tint.g, d.tint.b);
+      SDL_SetTextureAlphaMod(texture, d.tint.a);
+      const SDL_Rect source{d.source.x, d.source.y, d.source.width, d.source.height};
+      SDL_RenderCopyExF(renderer, texture, &source, &d.target, static_cast<double>(d.angle), &d.centre, static_cast<SDL_RendererFlip>(d.flip));
     }
     ++spritesDrawn_;
+    if (layered && i + 1 == world_->still.keepAfter()) world_->still.keep(renderer, world_->draws);
   }
+  if (layered) world_->still.frameDrawn(world_->draws);
 }
 
 void RenderSystem::writeCaptures(std::uint64_t frame) {

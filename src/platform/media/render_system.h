@@ -18,11 +18,13 @@ class SpriteRenderer;
 
 /// Draws each frame in the engine's render step: the frame cleared to the main camera's background
 /// colour, every effective SpriteRenderer through that camera (ascending sortingOrder, ties in
-/// depth-first scene order), then the UI canvases; then the captures asked for this frame are read
+/// depth-first scene order; a software renderer copies the first of them that stay the same from
+/// frame to frame as one StillLayer), then the UI canvases; then the captures asked for this frame are read
 /// and handed to the platform's worker to encode and write, and the frame is presented.
 class RenderSystem : public EngineSystem {
  public:
-  explicit RenderSystem(Display& display) : display_(display) {}
+  explicit RenderSystem(Display& display);
+  ~RenderSystem() override;
 
   void render(Engine& engine) override;
 
@@ -38,6 +40,8 @@ class RenderSystem : public EngineSystem {
 
   /// Sprites drawn in the last frame (for benchmarks and checks).
   std::size_t spritesDrawn() const { return spritesDrawn_; }
+  /// Of those, the first ones the last frame copied as one still layer instead of drawing them.
+  std::size_t stillDrawn() const { return stillDrawn_; }
 
  private:
   struct Scheduled {
@@ -58,7 +62,11 @@ class RenderSystem : public EngineSystem {
   // Shared with the worker's completions, which may come after this system is gone.
   std::shared_ptr<Outcomes> outcomes_ = std::make_shared<Outcomes>();
   std::size_t spritesDrawn_ = 0;
+  std::size_t stillDrawn_ = 0;
+  // Kept from frame to frame, so that a frame allocates nothing for them.
   std::vector<SpriteRenderer*> sprites_;
+  struct WorldFrame;  // the frame's world draws, and the layer of those that stay the same
+  std::unique_ptr<WorldFrame> world_;
 };
 
 }  // namespace quibo

@@ -167,11 +167,14 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
     // A first draw at this size has a copy made anyway: it takes the look at once, and so does every
     // other look the picture is drawn with at this size in that frame (layers of one picture, each
     // tinted its own way): they are as steady as the first one.
-    const bool firstAtSize = std::none_of(entry.prepared.begin(), entry.prepared.end(), [&](const Prepared& p) {
-      return p.width == width && p.height == height && p.region == clipped(source, image.width(), image.height()) &&
-             p.madeInFrame != frame_;
-    });
-    if (firstAtSize || key == lookKey({}, std::nullopt) ||
+    const PixelBox region = clipped(source, image.width(), image.height());
+    const auto atThisSize = [&](const Prepared& p) { return p.width == width && p.height == height && p.region == region; };
+    const bool firstAtSize = std::none_of(entry.prepared.begin(), entry.prepared.end(),
+                                          [&](const Prepared& p) { return atThisSize(p) && p.madeInFrame != frame_; });
+    // A copy that already has the look costs nothing more to draw from, however long ago it was used.
+    const PreparedLook wanted{tint.r, tint.g, tint.b, backdrop};
+    const bool lookMade = std::any_of(entry.prepared.begin(), entry.prepared.end(), [&](const Prepared& p) { return atThisSize(p) && p.look == wanted; });
+    if (firstAtSize || lookMade || key == lookKey({}, std::nullopt) ||
         std::find(entry.looksBefore.begin(), entry.looksBefore.end(), key) != entry.looksBefore.end()) {
       look = {tint.r, tint.g, tint.b, backdrop};
       tint.r = tint.g = tint.b = 255;

@@ -20,6 +20,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sdl_objects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_runtime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/still_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_animator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp
