@@ -61,9 +61,11 @@
 #include "platform/media/audio.h"
 #include "platform/media/display.h"
 #include "platform/media/font_library.h"
+#include "platform/media/label_cache.h"
 #include "platform/media/media.h"
 #include "platform/media/physics.h"
 #include "platform/media/render_system.h"
+#include "platform/media/renderer_image_cache.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 #include "scenes/game_scenes.h"
@@ -338,13 +340,16 @@ struct Options {
 
 void writeResult(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-std::uint64_t peakResidentBytes() {
+/// A field of /proc/self/status given in kB ("VmHWM:", "RssFile:", ...), in bytes; 0 when missing.
+std::uint64_t statusBytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024u;
+    if (line.rfind(field, 0) == 0) return std::strtoull(line.c_str() + field.size(), nullptr, 10) * 1024u;
   return 0;
 }
+
+std::uint64_t peakResidentBytes() { return statusBytes("VmHWM:"); }
 
 // ---- 1. A run's frame against the bare draw of the same sprites ----
 
@@ -625,10 +630,16 @@ int memorySample(const std::filesystem::path& dataDir, int frames, const std::st
   Game game(dataDir, true);
   for (int i = 0; i < frames; ++i) game.engine.runFrame(kFrame);
   const std::uint64_t peak = peakResidentBytes();
+  // Where the resident memory is at the end, before decodedTextures() decodes anything more.
+  const std::uint64_t mapped = statusBytes("RssFile:"), anonymous = statusBytes("RssAnon:");
+  const std::uint64_t prepared = game.media->display().images().preparedBytes();
+  const std::uint64_t screen = std::uint64_t{1080} * 1920 * 4 + game.media->renderer().stillLayerBytes();
+  const std::uint64_t labels = platform().fonts().labels().bytes();
   const Decoded decoded = decodedTextures();
   std::ostringstream text;
   text << peak << ' ' << decoded.bytes << ' ' << decoded.files << ' ' << platform().textures().decodeCount() << ' '
-       << platform().fonts().openFileBytes() << ' ' << platform().sounds().decodedBytes();
+       << platform().fonts().openFileBytes() << ' ' << platform().sounds().decodedBytes() << ' ' << mapped << ' ' << anonymous << ' '
+       << prepared << ' ' << screen << ' ' << labels;
   writeResult(out, text.str());
   return 0;
 }
@@ -735,12 +746,19 @@ int table(const Options& options) {
                   ratioOf(simulation.oursMs, simulation.bareMs), "≤ 1.30", simulation.oursMs <= 1.3 * simulation.bareMs ? "yes" : "no"});
 
   std::fprintf(stderr, "memory...\n");
+  std::string memoryNote;
   const auto memory = runChild(root / "memory.txt", {"--memory-sample", dataDir.string(), std::to_string(options.frames)});
   if (memory) {
     std::istringstream in(*memory);
-    double peak = 0.0, decoded = 0.0, fonts = 0.0, sounds = 0.0;
+    double peak = 0.0, decoded = 0.0, fonts = 0.0, sounds = 0.0, mapped = 0.0, anonymous = 0.0, prepared = 0.0, screen = 0.0, labels = 0.0;
     long counted = 0, decodes = 0;
-    in >> peak >> decoded >> counted >> decodes >> fonts >> sounds;
+    in >> peak >> decoded >> counted >> decodes >> fonts >> sounds >> mapped >> anonymous >> prepared >> screen >> labels;
+    const auto mib = [](double bytes) { return format("%.1f", bytes / 1048576.0); };
+    memoryNote = "where a run's memory is at its end (MiB): mapped files (the program, its libraries, fonts) " + mib(mapped) +
+                 "; anonymous " + mib(anonymous) + ": decoded pictures " + mib(decoded) + ", sounds " + mib(sounds) +
+                 ", the 1080×1920 screen and its still layer " + mib(screen) + ", prepared copies " + mib(prepared) + ", labels " +
+                 mib(labels) + ", the rest (stacks, libraries' own, the allocator's free space) " +
+                 mib(anonymous - decoded - sounds - screen - prepared - labels) + ".";
     const double held = decoded + fonts + sounds;
     std::string reference = format("%.1f", held / 1048576.0) + " = textures " + format("%.1f", decoded / 1048576.0) + " (" +
                             std::to_string(counted) + " files";
@@ -764,6 +782,7 @@ int table(const Options& options) {
   }
 
   printTable(rows);
+  if (!memoryNote.empty()) std::printf("\n%s\n", memoryNote.c_str());
   std::printf("\n%d frames × %d rounds per figure, medians; skin library: %d fresh processes.\n", options.frames, options.rounds,
               options.skinSamples);
   std::error_code ignored;

@@ -39,6 +39,8 @@ RenderSystem::RenderSystem(Display& display) : display_(display), world_(std::ma
 
 RenderSystem::~RenderSystem() = default;
 
+std::size_t RenderSystem::stillLayerBytes() const { return world_->still.bytes(); }
+
 void RenderSystem::requestCapture(std::filesystem::path path) { requested_.push_back(std::move(path)); }
 
 void RenderSystem::scheduleCapture(std::uint64_t frame, std::filesystem::path path) {

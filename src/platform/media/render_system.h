@@ -42,6 +42,8 @@ class RenderSystem : public EngineSystem {
   std::size_t spritesDrawn() const { return spritesDrawn_; }
   /// Of those, the first ones the last frame copied as one still layer instead of drawing them.
   std::size_t stillDrawn() const { return stillDrawn_; }
+  /// Bytes held for the still layer.
+  std::size_t stillLayerBytes() const;
 
  private:
   struct Scheduled {
