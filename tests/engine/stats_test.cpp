@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/duration_quantiles.h"
 #include "platform/engine/stats.h"
 
 namespace quibo {
@@ -20,8 +25,32 @@ TEST(Stats, KeepsWorkBesideFrameTimeAndListsTheFirstSlowFrames) {
   EXPECT_EQ(stats.slowFrames()[1].frame, 4u);
   EXPECT_FLOAT_EQ(stats.workMsMax(), 30.0f);
   EXPECT_FLOAT_EQ(stats.frameMsMax(), 40.0f);
-  EXPECT_FLOAT_EQ(stats.workMsQuantile(0.5), 17.0f);
+  EXPECT_NEAR(stats.workMsQuantile(0.5), 17.0f, 17.0f * 0.001f);
   EXPECT_FLOAT_EQ(stats.workMsQuantile(0.0), 2.0f);
+}
+
+// A session's frame times are kept in a fixed amount of memory; each quantile stays within 0.1 % of
+// the sorted list's element, the smallest and the largest exact.
+TEST(Stats, QuantilesOfALongSessionStayWithinATenthOfAPercent) {
+  DurationQuantiles quantiles;
+  std::vector<float> all;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    // Mostly quick frames, some slow ones, a zero and a few far past a second.
+    const float ms = i == 7 ? 0.0f : i % 5000 == 0 ? 2500.0f : static_cast<float>(state >> 8) / 16777216.0f * (i % 50 ? 4.0f : 60.0f);
+    quantiles.record(ms);
+    all.push_back(ms);
+  }
+  std::sort(all.begin(), all.end());
+  for (const double q : {0.0, 0.01, 0.5, 0.9, 0.99, 0.999, 1.0}) {
+    SCOPED_TRACE(q);
+    const float exact = all[static_cast<std::size_t>(std::llround(q * static_cast<double>(all.size() - 1)))];
+    EXPECT_NEAR(quantiles.quantile(q), exact, exact * 0.001f + 1e-6f);
+  }
+  EXPECT_EQ(quantiles.max(), 2500.0f);
+  EXPECT_EQ(quantiles.quantile(0.0), 0.0f);
+  EXPECT_EQ(DurationQuantiles().quantile(0.5), 0.0f);
 }
 
 }  // namespace

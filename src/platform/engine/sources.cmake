@@ -1,5 +1,6 @@
 target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/component.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/duration_quantiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input.cpp

@@ -1,7 +1,6 @@
 #include "platform/engine/stats.h"
 
 #include <chrono>
-#include <cmath>
 
 namespace quibo {
 
@@ -16,23 +15,11 @@ void Stats::sceneLoaded(std::string scene, std::uint64_t frame) {
 }
 
 void Stats::frameTook(std::uint64_t frame, float frameMs, float workMs) {
-  frameMs_.push_back(frameMs);
-  workMs_.push_back(workMs);
+  frameMs_.record(frameMs);
+  workMs_.record(workMs);
   if (workMs <= kSlowWorkMs) return;
   ++slowFrameCount_;
   if (slowFrames_.size() < kSlowFramesKept) slowFrames_.push_back({frame, workMs});
-}
-
-float Stats::quantile(const std::vector<float>& values, double q) {
-  if (values.empty()) return 0.0f;
-  std::vector<float> sorted = values;
-  const auto index = static_cast<std::size_t>(std::lround(q * static_cast<double>(sorted.size() - 1)));
-  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(index), sorted.end());
-  return sorted[index];
-}
-
-float Stats::maximum(const std::vector<float>& values) {
-  return values.empty() ? 0.0f : *std::max_element(values.begin(), values.end());
 }
 
 }  // namespace quibo

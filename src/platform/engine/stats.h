@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/duration_quantiles.h"
+
 namespace quibo {
 
 /// What a session did, for the report: named counters and maxima, sounds played, glyphs that no font
@@ -41,11 +43,11 @@ class Stats {
 
   /// Records frame `frame` (Time::frameCount): its whole time and its work, in milliseconds.
   void frameTook(std::uint64_t frame, float frameMs, float workMs);
-  /// The q-quantile (0..1) of the recorded frame times; 0 when none was recorded.
-  float frameMsQuantile(double q) const { return quantile(frameMs_, q); }
-  float frameMsMax() const { return maximum(frameMs_); }
-  float workMsQuantile(double q) const { return quantile(workMs_, q); }
-  float workMsMax() const { return maximum(workMs_); }
+  /// The q-quantile (0..1) of the recorded frame times, to within 0.1 %; 0 when none was recorded.
+  float frameMsQuantile(double q) const { return frameMs_.quantile(q); }
+  float frameMsMax() const { return frameMs_.max(); }
+  float workMsQuantile(double q) const { return workMs_.quantile(q); }
+  float workMsMax() const { return workMs_.max(); }
   /// The first kSlowFramesKept frames whose work passed kSlowWorkMs, in order.
   const std::vector<SlowFrame>& slowFrames() const { return slowFrames_; }
   /// Every frame whose work passed kSlowWorkMs, also those not kept.
@@ -64,11 +66,9 @@ class Stats {
   std::map<std::string, std::int64_t> counters_;
   std::map<std::string, std::int64_t> sounds_;
   std::map<char32_t, std::int64_t> missingGlyphs_;
-  static float quantile(const std::vector<float>& values, double q);
-  static float maximum(const std::vector<float>& values);
-
-  std::vector<float> frameMs_;
-  std::vector<float> workMs_;
+  // In a fixed amount of memory however long the session.
+  DurationQuantiles frameMs_;
+  DurationQuantiles workMs_;
   std::vector<SlowFrame> slowFrames_;
   std::size_t slowFrameCount_ = 0;
   std::vector<SceneLoad> sceneLoads_;
