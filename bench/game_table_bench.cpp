@@ -66,6 +66,7 @@
 #include "platform/media/physics.h"
 #include "platform/media/render_system.h"
 #include "platform/media/renderer_image_cache.h"
+#include "platform/media/text_layout.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 #include "scenes/game_scenes.h"
@@ -480,6 +481,29 @@ int firstLoadSample(const std::filesystem::path& dataDir, const std::string& out
   return 0;
 }
 
+/// Child: labels in `language` in a fresh process whose fonts are open (one label drawn): 60 texts not
+/// drawn before at that size, then the first text at each of 20 sizes not used before; writes
+/// "newTextMedian newTextMax newSizeMedian newSizeMax" in ms.
+int labelSample(const std::filesystem::path& dataDir, SystemLanguage language, const std::string& out) {
+  BareStart game(dataDir, language);
+  const std::string words = language == SystemLanguage::Japanese ? "レベル スコア" : "Level Score";
+  constexpr int kSize = 40;
+  renderText(words, "", kSize, false, LineAlign::Center);
+  const auto timed = [&](const std::string& text, int size) {
+    const auto start = Clock::now();
+    renderText(text, "", size, false, LineAlign::Center);
+    return millisecondsSince(start);
+  };
+  std::vector<double> newText, newSize;
+  for (int i = 0; i < 60; ++i) newText.push_back(timed(words + " " + std::to_string(1000 + i), kSize));
+  for (int size = kSize + 1; size <= kSize + 20; ++size) newSize.push_back(timed(words + " " + std::to_string(size), size));
+  std::ostringstream text;
+  text << median(newText) << ' ' << *std::max_element(newText.begin(), newText.end()) << ' ' << median(newSize) << ' '
+       << *std::max_element(newSize.begin(), newSize.end());
+  writeResult(out, text.str());
+  return 0;
+}
+
 // ---- 4. The simulation against a bare Box2D world of the same colliders ----
 
 struct SimulationPair {
@@ -781,6 +805,23 @@ int table(const Options& options) {
     rows.push_back({"peak memory of the first menu in Japanese (MiB)", "sample failed", "", "", "—", "—"});
   }
 
+  std::fprintf(stderr, "labels...\n");
+  for (const SystemLanguage language : {SystemLanguage::English, SystemLanguage::Japanese}) {
+    const std::string name = language == SystemLanguage::Japanese ? "Japanese" : "English";
+    const auto text = runChild(root / "labels.txt", {"--label-sample", dataDir.string(), name});
+    if (!text) {
+      rows.push_back({"a new label in " + name + " (ms)", "sample failed", "", "", "—", "—"});
+      continue;
+    }
+    std::istringstream in(*text);
+    double textMedian = 0.0, textMax = 0.0, sizeMedian = 0.0, sizeMax = 0.0;
+    in >> textMedian >> textMax >> sizeMedian >> sizeMax;
+    rows.push_back({"a new label in " + name + ", size in use: median / max of 60 (ms)", format("%.2f", textMedian) + " / " + format("%.2f", textMax),
+                    "1.0 the aim", ratioOf(textMax, 1.0), "≤ 1.00", textMax <= 1.0 ? "yes" : "no"});
+    rows.push_back({"the first label in " + name + " at a new size: median / max of 20 (ms)", format("%.2f", sizeMedian) + " / " + format("%.2f", sizeMax),
+                    "1.0 the aim", ratioOf(sizeMax, 1.0), "≤ 1.00", sizeMax <= 1.0 ? "yes" : "no"});
+  }
+
   printTable(rows);
   if (!memoryNote.empty()) std::printf("\n%s\n", memoryNote.c_str());
   std::printf("\n%d frames × %d rounds per figure, medians; skin library: %d fresh processes.\n", options.frames, options.rounds,
@@ -797,6 +838,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--first-load-sample") return firstLoadSample(argv[2], argv[3]);
   if (argc == 5 && std::string(argv[1]) == "--menu-memory-sample")
     return menuMemorySample(argv[2], std::string(argv[3]) == "Japanese" ? SystemLanguage::Japanese : SystemLanguage::English, argv[4]);
+  if (argc == 5 && std::string(argv[1]) == "--label-sample")
+    return labelSample(argv[2], std::string(argv[3]) == "Japanese" ? SystemLanguage::Japanese : SystemLanguage::English, argv[4]);
   if (argc == 5 && std::string(argv[1]) == "--memory-sample") return memorySample(argv[2], std::max(1, std::atoi(argv[3])), argv[4]);
   Options options;
   options.frames = std::max(1, intOption(argc, argv, "--frames").value_or(options.frames));
