@@ -1,9 +1,15 @@
 #include "platform/io/io_worker.h"
 
+#include <SDL.h>
+
 namespace quibo {
 
 IoWorker::IoWorker(Mode mode) : mode_(mode) {
-  if (mode_ == Mode::Thread) thread_ = std::thread([this] { run(); });
+  if (mode_ == Mode::Thread)
+    thread_ = std::thread([this] {
+      run();
+      SDL_TLSCleanup();  // what SDL keeps for a thread it did not start (its error text) goes with the thread
+    });
 }
 
 IoWorker::~IoWorker() {

@@ -1,11 +1,17 @@
 #include "platform/media/band_workers.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace quibo {
 
 BandWorkers::BandWorkers(int threads) {
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { serve(); });
+  for (int i = 0; i < threads; ++i)
+    threads_.emplace_back([this] {
+      serve();
+      SDL_TLSCleanup();  // what SDL keeps for a thread it did not start (its error text) goes with the thread
+    });
 }
 
 int BandWorkers::threadsForThisMachine() {
