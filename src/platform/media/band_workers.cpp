@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace quibo {
 
 BandWorkers::BandWorkers(int threads) {
@@ -18,7 +22,12 @@ int BandWorkers::threadsForThisMachine() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   return 0;
 #else
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  // The cores this process may run on, which a container or taskset may make fewer than the machine's.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
   return std::clamp(cores - 1, 0, 3);
 #endif
 }
