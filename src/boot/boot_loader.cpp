@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "boot/loading_plan.h"
 #include "boot/sprite_catalogue.h"
 #include "boot/version_check.h"
 #include "localisation/json_data.h"
@@ -145,50 +146,55 @@ Task BootLoader::LoadSprite() {
   const auto fetchingEnds = std::chrono::steady_clock::now() + fetchingBudget;
   prefetchMedia();
   if (dic) {
-    for (const JsonMember& entry : dic->root().members()) {
+    const std::vector<PlannedEntry> plan = planLoadingPass(dic->root(), platform().paths().dataDir);
+    FetchesAhead ahead(platform().http(), platform().contentBase());
+    // The first download goes alone: a repository that is out of reach, or refuses the first sprite,
+    // costs one request. Once one has counted as done, the next ones go out together.
+    bool answered = false;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
       if (boolNext || writes_->failed) break;
-      const std::optional<std::string> fileName = spriteFileName(entry.key);
-      if (!fileName) {
-        ++loading;  // skipped for good, but processed: the bar still fills
-        continue;
-      }
-      const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
-      if (!cached) break;  // no data directory: nothing can be cached
-      if (keepCachedSkin(*cached)) {
+      const PlannedEntry& entry = plan[i];
+      if (entry.step == PlannedEntry::Step::End) break;
+      if (entry.step == PlannedEntry::Step::Count) {
         ++loading;  // counted at once: the entries that follow need no frame of their own either
         continue;
       }
-      // Past the budget the rest waits for the next start, as after a lost connection.
-      if (std::chrono::steady_clock::now() >= fetchingEnds) break;
+      // Past the budget no download starts; the rest waits for the next start, as after a lost
+      // connection.
+      const bool mayStart = std::chrono::steady_clock::now() < fetchingEnds;
+      ahead.startUpTo(plan, i, mayStart ? (answered ? FetchesAhead::kMostInFlight : 1) : 0);
+      const std::shared_ptr<const HttpRequest> request = ahead.take(i);
+      if (!request) break;
       waitPNG = false;
       boolDownOK = false;
-      startTask(GetSprite(*fileName, isOptionalSprite(entry.value)));
-      co_await waitFor(waitPNG);
+      // Looked at once a frame, as the client advances its transfers; an answer already there is
+      // taken over in this frame.
+      while (!waitPNG && !request->isDone()) co_await nextFrame();
+      if (!waitPNG) GetSprite(*request, entry.fileName, entry.downErr);
       if (!boolDownOK) break;
+      answered = true;
       ++loading;
     }
   }
   waitURL = true;
 }
 
-Task BootLoader::GetSprite(std::string file_name, bool downErr) {
-  const auto request = platform().http().get(platform().contentBase() + file_name);
-  co_await untilDone(request);
-  if (request->isHttpError()) {
+void BootLoader::GetSprite(const HttpRequest& answer, const std::string& file_name, bool downErr) {
+  if (answer.isHttpError()) {
     if (downErr) boolDownOK = true;
-  } else if (request->isNetworkError()) {
+  } else if (answer.isNetworkError()) {
     // Only a lost network ends the pass; a failure of this one file (a refused redirect, the size
     // cap, the stall limit or the deadline) skips it, and the next start asks for it again.
-    if (request->failure() != HttpRequest::Failure::Connection) boolDownOK = true;
+    if (answer.failure() != HttpRequest::Failure::Connection) boolDownOK = true;
   } else if (!boolNext) {
-    const bool isSprite = request->status() >= 200 && request->status() < 300 && isSkinPng(request->bytes());
-    if (!isSprite) {
+    const PngHeader header = answer.status() >= 200 && answer.status() < 300 ? checkSkinHeader(answer.bytes()) : PngHeader{};
+    if (!header.ok()) {
       boolDownOK = true;  // an error page, an empty or unfinished answer: skipped, nothing written
     } else if (const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name)) {
-      // Written whole or not at all, on the worker. A write that fails (a full disk) ends the pass
-      // at the next entry, as nothing more could be kept either.
-      writes_->inFlight.insert(file_name);
-      platform().io().post([path = *path, bytes = request->bytes()] { return writeFileAtomically(path, bytes); },
+      // Written whole or not at all, on the worker, in catalogue order. A write that fails (a full
+      // disk) ends the pass at the next entry, as nothing more could be kept either.
+      writes_->inFlight.emplace(file_name, header);
+      platform().io().post([path = *path, bytes = answer.bytes()] { return writeFileAtomically(path, bytes); },
                            [writes = writes_, file_name](bool written) {
                              writes->inFlight.erase(file_name);
                              if (!written) writes->failed = true;
@@ -212,10 +218,12 @@ void BootLoader::prefetchMedia() {
     SkinDecodeBudget budget;
     for (const JsonMember& entry : dic->root().members()) {
       const std::optional<std::string> fileName = spriteFileName(entry.key);
-      if (!fileName || writes_->inFlight.contains(*fileName)) continue;
+      if (!fileName) continue;
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
       if (!cached) continue;
-      const std::optional<PngHeader> header = readSkinHeader(*cached);
+      // A sprite still being written is decoded after its write, which the worker runs first.
+      const auto writing = writes_->inFlight.find(*fileName);
+      const std::optional<PngHeader> header = writing != writes_->inFlight.end() ? writing->second : readSkinHeader(*cached);
       if (header && budget.reserve(*header)) paths.push_back(*cached);
     }
   }
