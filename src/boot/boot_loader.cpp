@@ -45,19 +45,22 @@ Task BootLoader::startUp() {
   if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
   if (loadingObj) loadingScale = loadingObj->localScale();
 
+  // Each step runs inside this task, which goes on in the frame where the step sets `waitURL` (a task
+  // of its own would be seen a poll later). Polling the flag afterwards keeps the step's contract: a
+  // step that ends without setting it (the loading pass after Next) holds the sequence there.
   waitURL = false;
-  startTask(longWait());
+  co_await longWait();
   co_await waitFor(waitURL);
 
   // The skip control is there from the version check on: a slow server never holds the player.
   if (nextMainGame) nextMainGame->setActive(true);
   waitURL = false;
-  startTask(GetNewVersion());
+  co_await GetNewVersion();
   co_await waitFor(waitURL);
 
   if (loaderText) loaderText->text = JsonData::getChipByID("Loading...");
   waitURL = false;
-  startTask(LoadSprite());
+  co_await LoadSprite();
   co_await waitFor(waitURL);
 
   countCachedSprites();
