@@ -44,6 +44,9 @@ void BootLoader::started() { startTask(startUp()); }
 Task BootLoader::startUp() {
   if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
   if (loadingObj) loadingScale = loadingObj->localScale();
+  // Decoded during the first wait, so that the worker is done with them before the loading pass
+  // hands it the cache writes, which the main scene waits for.
+  prefetchPackagedSprites();
 
   // Each step runs inside this task, which goes on in the frame where the step sets `waitURL` (a task
   // of its own would be seen a poll later). Polling the flag afterwards keeps the step's contract: a
@@ -208,13 +211,18 @@ void BootLoader::GetSprite(const HttpRequest& answer, const std::string& file_na
   waitPNG = true;
 }
 
-void BootLoader::prefetchMedia() {
+void BootLoader::prefetchPackagedSprites() {
   std::vector<std::filesystem::path> paths;
   std::error_code error;
   const std::filesystem::path packaged = platform().paths().assetsDir / "sprites";
   for (auto it = std::filesystem::recursive_directory_iterator(packaged, error); !error && it != std::filesystem::end(it);
        it.increment(error))
     if (it->path().extension() == ".png") paths.push_back(it->path());
+  platform().textures().prefetch(paths, platform().io());
+}
+
+void BootLoader::prefetchMedia() {
+  std::vector<std::filesystem::path> paths;
   if (dic) {
     // Cached skins whose header passes, within one skin library's decode budget: however many large
     // files a repository sends, the worker decodes no more than the library may hold.
@@ -232,7 +240,7 @@ void BootLoader::prefetchMedia() {
   }
   platform().textures().prefetch(paths, platform().io());
   std::vector<std::filesystem::path> sounds;
-  error.clear();
+  std::error_code error;
   for (auto it = std::filesystem::directory_iterator(platform().paths().assetsDir / "sounds", error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error))
     if (it->is_regular_file(error)) sounds.push_back(it->path());

@@ -25,7 +25,7 @@ class UiText;
 /// at once; the first download goes alone, then up to eight at once, their answers taken over in
 /// catalogue order), lists the cached sprites by kind into Playing's name arrays and
 /// counts, and 0.68 s later loads "Main". The pictures of the main scene are decoded on the platform's
-/// worker meanwhile, so that its load finds them ready.
+/// worker meanwhile (the packaged ones from the first wait on), so that its load finds them ready.
 /// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
 ///
 /// The steps hand over through the boolean fields below, each polled every 0.01 s; no wait has a
@@ -91,8 +91,10 @@ class BootLoader : public Component {
   void readCatalogue();
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
-  /// Has the platform's worker decode, during the waits, the pictures the main scene shows (the
-  /// packaged sprites and the cached sprites of `dic` whose writes are done) and the packaged sounds.
+  /// Has the platform's worker decode the packaged sprites, which the main scene shows.
+  void prefetchPackagedSprites();
+  /// Has the platform's worker decode, during the waits, the cached sprites of `dic` (those being
+  /// written after their writes) and the packaged sounds (decoded only with the audio device open).
   void prefetchMedia();
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
