@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <map>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -22,16 +22,17 @@ class UiText;
 /// The boot scene's start-up sequence. When it starts it shows the status line, waits 1.68 s, runs
 /// the version check against the repository's "Update.json", brings the sprite cache in the data
 /// directory up to date with the packaged catalogue "Quibo.json" (an entry already cached is counted
-/// at once; the first download goes alone, then up to eight at once, their answers taken over in
+/// at once; the first download goes alone, then up to sixteen at once, their answers taken over in
 /// catalogue order), lists the cached sprites by kind into Playing's name arrays and
 /// counts, and 0.68 s later loads "Main". The pictures of the main scene are decoded on the platform's
 /// worker meanwhile (the packaged ones from the first wait on), so that its load finds them ready.
 /// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
 ///
-/// The steps hand over through the boolean fields below, each polled every 0.01 s; no wait has a
-/// time limit of its own, and every step ends (the HTTP client's limits end a slow request, and
-/// `fetchingBudget` the pass), so the sequence always reaches the main scene. The skip control
-/// (`nextMainGame`, bound to Next) is shown from the version check on.
+/// The steps hand over through the boolean fields below, each polled every 0.01 s (a download's
+/// answer once a frame, as the client advances it); no wait has a time limit of its own, and every
+/// step ends (the HTTP client's limits end a slow request, and `fetchingBudget` the pass), so the
+/// sequence always reaches the main scene. The skip control (`nextMainGame`, bound to Next) is shown
+/// from the version check on.
 ///
 /// Only files that start as a skin-sized PNG count as cached: a cached file that does not is
 /// removed and fetched again, and a download is written only when it is a 2xx whose body passes.
