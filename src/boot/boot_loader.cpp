@@ -193,7 +193,8 @@ void BootLoader::GetSprite(const HttpRequest& answer, const std::string& file_na
     // cap, the stall limit or the deadline) skips it, and the next start asks for it again.
     if (answer.failure() != HttpRequest::Failure::Connection) boolDownOK = true;
   } else if (!boolNext) {
-    const PngHeader header = answer.status() >= 200 && answer.status() < 300 ? checkSkinHeader(answer.bytes()) : PngHeader{};
+    const bool isSuccess = answer.status() >= 200 && answer.status() < 300;
+    const PngHeader header = isSuccess ? checkSkinHeader(answer.bytes()) : PngHeader{};
     if (!header.ok()) {
       boolDownOK = true;  // an error page, an empty or unfinished answer: skipped, nothing written
     } else if (const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name)) {
@@ -234,7 +235,8 @@ void BootLoader::prefetchMedia() {
       if (!cached) continue;
       // A sprite still being written is decoded after its write, which the worker runs first.
       const auto writing = writes_->inFlight.find(*fileName);
-      const std::optional<PngHeader> header = writing != writes_->inFlight.end() ? writing->second : readSkinHeader(*cached);
+      const std::optional<PngHeader> header =
+          writing != writes_->inFlight.end() ? writing->second : readSkinHeader(*cached);
       if (header && budget.reserve(*header)) paths.push_back(*cached);
     }
   }

@@ -38,7 +38,7 @@ TEST_F(BootTest, AllCachedMakesNoRequestAndListsEveryKindInCatalogueOrder) {
   EXPECT_EQ(readTextFile(data / "db"), json);
 }
 
-TEST_F(BootTest, FetchesWhatIsMissingOneAtATimeAndWritesTheBodyAsReceived) {
+TEST_F(BootTest, FetchesWhatIsMissingAndWritesTheBodyAsReceived) {
   catalogue(R"({"a":{"TYP":"B","ITY":40},"b":{"TYP":"B","ITY":40},"c":{"TYP":"E","ITY":40}})");
   putInCache("b", sprite("old"));
   server.serve("a.png", 200, sprite("a"));
