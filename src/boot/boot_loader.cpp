@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "boot/loading_plan.h"
 #include "boot/sprite_catalogue.h"
 #include "boot/version_check.h"
 #include "localisation/json_data.h"
@@ -43,20 +44,26 @@ void BootLoader::started() { startTask(startUp()); }
 Task BootLoader::startUp() {
   if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
   if (loadingObj) loadingScale = loadingObj->localScale();
+  // Decoded during the first wait, so that the worker is done with them before the loading pass
+  // hands it the cache writes, which the main scene waits for.
+  prefetchPackagedSprites();
 
+  // Each step runs inside this task, which goes on in the frame where the step sets `waitURL` (a task
+  // of its own would be seen a poll later). Polling the flag afterwards keeps the step's contract: a
+  // step that ends without setting it (the loading pass after Next) holds the sequence there.
   waitURL = false;
-  startTask(longWait());
+  co_await longWait();
   co_await waitFor(waitURL);
 
   // The skip control is there from the version check on: a slow server never holds the player.
   if (nextMainGame) nextMainGame->setActive(true);
   waitURL = false;
-  startTask(GetNewVersion());
+  co_await GetNewVersion();
   co_await waitFor(waitURL);
 
   if (loaderText) loaderText->text = JsonData::getChipByID("Loading...");
   waitURL = false;
-  startTask(LoadSprite());
+  co_await LoadSprite();
   co_await waitFor(waitURL);
 
   countCachedSprites();
@@ -145,50 +152,56 @@ Task BootLoader::LoadSprite() {
   const auto fetchingEnds = std::chrono::steady_clock::now() + fetchingBudget;
   prefetchMedia();
   if (dic) {
-    for (const JsonMember& entry : dic->root().members()) {
+    const std::vector<PlannedEntry> plan = planLoadingPass(dic->root(), platform().paths().dataDir);
+    FetchesAhead ahead(platform().http(), platform().contentBase());
+    // The first download goes alone: a repository that is out of reach, or refuses the first sprite,
+    // costs one request. Once one has counted as done, the next ones go out together.
+    bool answered = false;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
       if (boolNext || writes_->failed) break;
-      const std::optional<std::string> fileName = spriteFileName(entry.key);
-      if (!fileName) {
-        ++loading;  // skipped for good, but processed: the bar still fills
-        continue;
-      }
-      const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
-      if (!cached) break;  // no data directory: nothing can be cached
-      if (keepCachedSkin(*cached)) {
+      const PlannedEntry& entry = plan[i];
+      if (entry.step == PlannedEntry::Step::End) break;
+      if (entry.step == PlannedEntry::Step::Count) {
         ++loading;  // counted at once: the entries that follow need no frame of their own either
         continue;
       }
-      // Past the budget the rest waits for the next start, as after a lost connection.
-      if (std::chrono::steady_clock::now() >= fetchingEnds) break;
+      // Past the budget no download starts; the rest waits for the next start, as after a lost
+      // connection.
+      const bool mayStart = std::chrono::steady_clock::now() < fetchingEnds;
+      ahead.startUpTo(plan, i, mayStart ? (answered ? FetchesAhead::kMostInFlight : 1) : 0);
+      const std::shared_ptr<const HttpRequest> request = ahead.take(i);
+      if (!request) break;
       waitPNG = false;
       boolDownOK = false;
-      startTask(GetSprite(*fileName, isOptionalSprite(entry.value)));
-      co_await waitFor(waitPNG);
+      // Looked at once a frame, as the client advances its transfers; an answer already there is
+      // taken over in this frame.
+      while (!waitPNG && !request->isDone()) co_await nextFrame();
+      if (!waitPNG) GetSprite(*request, entry.fileName, entry.downErr);
       if (!boolDownOK) break;
+      answered = true;
       ++loading;
     }
   }
   waitURL = true;
 }
 
-Task BootLoader::GetSprite(std::string file_name, bool downErr) {
-  const auto request = platform().http().get(platform().contentBase() + file_name);
-  co_await untilDone(request);
-  if (request->isHttpError()) {
+void BootLoader::GetSprite(const HttpRequest& answer, const std::string& file_name, bool downErr) {
+  if (answer.isHttpError()) {
     if (downErr) boolDownOK = true;
-  } else if (request->isNetworkError()) {
+  } else if (answer.isNetworkError()) {
     // Only a lost network ends the pass; a failure of this one file (a refused redirect, the size
     // cap, the stall limit or the deadline) skips it, and the next start asks for it again.
-    if (request->failure() != HttpRequest::Failure::Connection) boolDownOK = true;
+    if (answer.failure() != HttpRequest::Failure::Connection) boolDownOK = true;
   } else if (!boolNext) {
-    const bool isSprite = request->status() >= 200 && request->status() < 300 && isSkinPng(request->bytes());
-    if (!isSprite) {
+    const bool isSuccess = answer.status() >= 200 && answer.status() < 300;
+    const PngHeader header = isSuccess ? checkSkinHeader(answer.bytes()) : PngHeader{};
+    if (!header.ok()) {
       boolDownOK = true;  // an error page, an empty or unfinished answer: skipped, nothing written
     } else if (const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name)) {
-      // Written whole or not at all, on the worker. A write that fails (a full disk) ends the pass
-      // at the next entry, as nothing more could be kept either.
-      writes_->inFlight.insert(file_name);
-      platform().io().post([path = *path, bytes = request->bytes()] { return writeFileAtomically(path, bytes); },
+      // Written whole or not at all, on the worker, in catalogue order. A write that fails (a full
+      // disk) ends the pass at the next entry, as nothing more could be kept either.
+      writes_->inFlight.emplace(file_name, header);
+      platform().io().post([path = *path, bytes = answer.bytes()] { return writeFileAtomically(path, bytes); },
                            [writes = writes_, file_name](bool written) {
                              writes->inFlight.erase(file_name);
                              if (!written) writes->failed = true;
@@ -199,29 +212,37 @@ Task BootLoader::GetSprite(std::string file_name, bool downErr) {
   waitPNG = true;
 }
 
-void BootLoader::prefetchMedia() {
+void BootLoader::prefetchPackagedSprites() {
   std::vector<std::filesystem::path> paths;
   std::error_code error;
   const std::filesystem::path packaged = platform().paths().assetsDir / "sprites";
   for (auto it = std::filesystem::recursive_directory_iterator(packaged, error); !error && it != std::filesystem::end(it);
        it.increment(error))
     if (it->path().extension() == ".png") paths.push_back(it->path());
+  platform().textures().prefetch(paths, platform().io());
+}
+
+void BootLoader::prefetchMedia() {
+  std::vector<std::filesystem::path> paths;
   if (dic) {
     // Cached skins whose header passes, within one skin library's decode budget: however many large
     // files a repository sends, the worker decodes no more than the library may hold.
     SkinDecodeBudget budget;
     for (const JsonMember& entry : dic->root().members()) {
       const std::optional<std::string> fileName = spriteFileName(entry.key);
-      if (!fileName || writes_->inFlight.contains(*fileName)) continue;
+      if (!fileName) continue;
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
       if (!cached) continue;
-      const std::optional<PngHeader> header = readSkinHeader(*cached);
+      // A sprite still being written is decoded after its write, which the worker runs first.
+      const auto writing = writes_->inFlight.find(*fileName);
+      const std::optional<PngHeader> header =
+          writing != writes_->inFlight.end() ? writing->second : readSkinHeader(*cached);
       if (header && budget.reserve(*header)) paths.push_back(*cached);
     }
   }
   platform().textures().prefetch(paths, platform().io());
   std::vector<std::filesystem::path> sounds;
-  error.clear();
+  std::error_code error;
   for (auto it = std::filesystem::directory_iterator(platform().paths().assetsDir / "sounds", error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error))
     if (it->is_regular_file(error)) sounds.push_back(it->path());

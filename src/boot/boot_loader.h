@@ -2,33 +2,37 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/task.h"
 #include "platform/io/json.h"
+#include "platform/media/png_header.h"
 
 namespace quibo {
 
 class GameObject;
+class HttpRequest;
 class UiText;
 
 /// The boot scene's start-up sequence. When it starts it shows the status line, waits 1.68 s, runs
 /// the version check against the repository's "Update.json", brings the sprite cache in the data
-/// directory up to date with the packaged catalogue "Quibo.json" (one request at a time; an entry
-/// already cached is counted at once), lists the cached sprites by kind into Playing's name arrays and
+/// directory up to date with the packaged catalogue "Quibo.json" (an entry already cached is counted
+/// at once; the first download goes alone, then up to sixteen at once, their answers taken over in
+/// catalogue order), lists the cached sprites by kind into Playing's name arrays and
 /// counts, and 0.68 s later loads "Main". The pictures of the main scene are decoded on the platform's
-/// worker meanwhile, so that its load finds them ready.
+/// worker meanwhile (the packaged ones from the first wait on), so that its load finds them ready.
 /// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
 ///
-/// The steps hand over through the boolean fields below, each polled every 0.01 s; no wait has a
-/// time limit of its own, and every step ends (the HTTP client's limits end a slow request, and
-/// `fetchingBudget` the pass), so the sequence always reaches the main scene. The skip control
-/// (`nextMainGame`, bound to Next) is shown from the version check on.
+/// The steps hand over through the boolean fields below, each polled every 0.01 s (a download's
+/// answer once a frame, as the client advances it); no wait has a time limit of its own, and every
+/// step ends (the HTTP client's limits end a slow request, and `fetchingBudget` the pass), so the
+/// sequence always reaches the main scene. The skip control (`nextMainGame`, bound to Next) is shown
+/// from the version check on.
 ///
 /// Only files that start as a skin-sized PNG count as cached: a cached file that does not is
 /// removed and fetched again, and a download is written only when it is a 2xx whose body passes.
@@ -36,9 +40,10 @@ class UiText;
 /// that is no sprite) skips its entry; a lost connection, or an HTTP error of a required sprite,
 /// ends the pass.
 ///
-/// A fetched sprite is written to the cache on the platform's worker: it counts as done when handed
-/// over and as cached while its write is in flight; a write that fails ends the pass at the next
-/// entry. Before the main scene loads, every write handed over is on disk.
+/// A fetched sprite is written to the cache on the platform's worker, in catalogue order: it counts
+/// as done when handed over and as cached while its write is in flight; a write that fails ends the
+/// pass at the next entry. Downloads still in flight when the pass ends (after an entry that ends it,
+/// or a skip) write nothing. Before the main scene loads, every write handed over is on disk.
 class BootLoader : public Component {
  public:
   /// Set in the scene: the loading bar (its local scale is animated), the object shown when the
@@ -75,10 +80,10 @@ class BootLoader : public Component {
   Task GetNewVersion();
   /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
   Task LoadSprite();
-  /// Fetches base address + `file_name` and hands it to the worker to write into the cache.
-  /// `downErr`: an HTTP error status counts as done. Sets `waitPNG` at its end, and `boolDownOK`
-  /// when the fetch counts as done.
-  Task GetSprite(std::string file_name, bool downErr);
+  /// Takes over `answer`, the download of base address + `file_name`, in its entry's turn, and hands
+  /// a sprite to the worker to write into the cache. `downErr`: an HTTP error status counts as done.
+  /// Sets `waitPNG`, and `boolDownOK` when the download counts as done.
+  void GetSprite(const HttpRequest& answer, const std::string& file_name, bool downErr);
   /// Hands the packaged asset `file_name` to the platform's worker to copy to the working copy "db"
   /// in the data directory, and returns that copy's path (empty without a data directory or asset).
   std::string getFilePath(const std::string& file_name);
@@ -87,8 +92,10 @@ class BootLoader : public Component {
   void readCatalogue();
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
-  /// Has the platform's worker decode, during the waits, the pictures the main scene shows (the
-  /// packaged sprites and the cached sprites of `dic` whose writes are done) and the packaged sounds.
+  /// Has the platform's worker decode the packaged sprites, which the main scene shows.
+  void prefetchPackagedSprites();
+  /// Has the platform's worker decode, during the waits, the cached sprites of `dic` (those being
+  /// written after their writes) and the packaged sounds (decoded only with the audio device open).
   void prefetchMedia();
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
@@ -109,7 +116,7 @@ class BootLoader : public Component {
 
   /// The cache writes handed to the worker, as their completions tell.
   struct CacheWrites {
-    std::set<std::string> inFlight;  // file names
+    std::map<std::string, PngHeader> inFlight;  // by file name: the header of the bytes being written
     bool failed = false;
   };
   // Shared with the completions, which may come after this component is gone.

@@ -76,7 +76,7 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
 
   const std::map<int, std::uint64_t> expected = {
       {60, 17464260053306484123u},
-      {300, 930348954330330280u},
+      {300, 12617194441520605122u},
       {470, 11129677939806498200u},
       {700, 14201995708803911361u},
       {800, 16529166835216152630u},

@@ -150,6 +150,9 @@ AudioSource::~AudioSource() { stop(); }
 int AudioSource::start(const AudioClip& c, bool looped, float gain) {
   if (c.empty()) return -1;
   if (gameObject().isAwake()) engine().stats().soundPlayed(c.name());
+  // A sound started in the first frames of a window (a session that begins in a run) waits for the
+  // device rather than staying silent.
+  if (!sdl::waitForAudio()) return -1;
   Mix_Chunk* chunk = c.chunk();
   if (!chunk) return -1;
   const int channel = Mix_PlayChannel(-1, chunk, looped ? -1 : 0);

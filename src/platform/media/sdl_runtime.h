@@ -12,10 +12,17 @@ bool startVideo();
 bool startImages();
 /// SDL_ttf.
 bool startFonts();
-/// The audio device through SDL_mixer. Headless runs ask for SDL's dummy driver, which plays nothing;
-/// a window whose machine has no sound device falls back to it too.
-bool startAudio(bool headless);
+/// Opens the audio device through SDL_mixer. Headless runs ask for SDL's dummy driver, which plays
+/// nothing, and have it when this returns; a window's device opens on a thread of its own, so that
+/// the window shows without waiting for it, and a machine with no sound device falls back to the
+/// dummy driver too.
+void startAudio(bool headless);
+/// Whether the device is open, without waiting: false while a window's device is still opening, as
+/// without a device (nothing is decoded, nothing is paused). Frame thread only.
 bool audioStarted();
+/// Whether the device is open, once a window's device still opening has opened (or failed): for a
+/// sound that is to play now. Frame thread only.
+bool waitForAudio();
 }  // namespace sdl
 
 }  // namespace quibo
