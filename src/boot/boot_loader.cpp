@@ -31,6 +31,8 @@ constexpr float kBarStep = 0.1f;
 constexpr float kBarFactor = 75.168f;
 constexpr float kBarDivisor = 68.0f;
 constexpr std::size_t kMaxManifestBytes = 64 * 1024;
+// The part of a frame the loading pass may spend waiting on a quick repository's answers.
+constexpr std::chrono::milliseconds kFetchSlice{4};
 
 // Waits for a request to complete; the client advances it once per frame. Holds its own reference,
 // as a coroutine must not keep one to its caller's value.
@@ -153,32 +155,35 @@ Task BootLoader::LoadSprite() {
   prefetchMedia();
   if (dic) {
     const std::vector<PlannedEntry> plan = planLoadingPass(dic->root(), platform().paths().dataDir);
-    FetchesAhead ahead(platform().http(), platform().contentBase());
-    // The first download goes alone: a repository that is out of reach, or refuses the first sprite,
-    // costs one request. Once one has counted as done, the next ones go out together.
-    bool answered = false;
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-      if (boolNext || writes_->failed) break;
-      const PlannedEntry& entry = plan[i];
-      if (entry.step == PlannedEntry::Step::End) break;
+    HttpClient& http = platform().http();
+    // One request at a time. A quick repository (a folder, a near server) answers within a frame: the
+    // pass advances the client itself for kFetchSlice of each frame, so that many entries go by in
+    // one; what does not come in that time is looked at again in the next frame. A client whose
+    // transfers move only between frames (the browser's) is looked at once a frame.
+    auto sliceEnds = std::chrono::steady_clock::now() + kFetchSlice;
+    for (const PlannedEntry& entry : plan) {
+      if (boolNext || writes_->failed || entry.step == PlannedEntry::Step::End) break;
       if (entry.step == PlannedEntry::Step::Count) {
         ++loading;  // counted at once: the entries that follow need no frame of their own either
         continue;
       }
       // Past the budget no download starts; the rest waits for the next start, as after a lost
       // connection.
-      const bool mayStart = std::chrono::steady_clock::now() < fetchingEnds;
-      ahead.startUpTo(plan, i, mayStart ? (answered ? FetchesAhead::kMostInFlight : 1) : 0);
-      const std::shared_ptr<const HttpRequest> request = ahead.take(i);
-      if (!request) break;
+      if (std::chrono::steady_clock::now() >= fetchingEnds) break;
+      const std::shared_ptr<const HttpRequest> request = http.get(platform().contentBase() + entry.fileName);
       waitPNG = false;
       boolDownOK = false;
-      // Looked at once a frame, as the client advances its transfers; an answer already there is
-      // taken over in this frame.
-      while (!waitPNG && !request->isDone()) co_await nextFrame();
+      while (!waitPNG && !request->isDone()) {
+        if (http.waitsForTransfers() && std::chrono::steady_clock::now() < sliceEnds) {
+          http.wait(std::chrono::milliseconds(1));
+          http.poll();
+          continue;
+        }
+        co_await nextFrame();
+        sliceEnds = std::chrono::steady_clock::now() + kFetchSlice;
+      }
       if (!waitPNG) GetSprite(*request, entry.fileName, entry.downErr);
       if (!boolDownOK) break;
-      answered = true;
       ++loading;
     }
   }

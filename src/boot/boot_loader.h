@@ -21,15 +21,15 @@ class UiText;
 
 /// The boot scene's start-up sequence. When it starts it shows the status line, waits 1.68 s, runs
 /// the version check against the repository's "Update.json", brings the sprite cache in the data
-/// directory up to date with the packaged catalogue "Quibo.json" (an entry already cached is counted
-/// at once; the first download goes alone, then up to sixteen at once, their answers taken over in
-/// catalogue order), lists the cached sprites by kind into Playing's name arrays and
+/// directory up to date with the packaged catalogue "Quibo.json" (one request at a time; an entry
+/// already cached is counted at once, and a quick repository's answers are taken over within the
+/// frame), lists the cached sprites by kind into Playing's name arrays and
 /// counts, and 0.68 s later loads "Main". The pictures of the main scene are decoded on the platform's
 /// worker meanwhile (the packaged ones from the first wait on), so that its load finds them ready.
 /// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
 ///
 /// The steps hand over through the boolean fields below, each polled every 0.01 s (a download's
-/// answer once a frame, as the client advances it); no wait has a time limit of its own, and every
+/// answer for a few milliseconds of each frame, as the pass advances the client); no wait has a time limit of its own, and every
 /// step ends (the HTTP client's limits end a slow request, and `fetchingBudget` the pass), so the
 /// sequence always reaches the main scene. The skip control (`nextMainGame`, bound to Next) is shown
 /// from the version check on.
@@ -42,8 +42,8 @@ class UiText;
 ///
 /// A fetched sprite is written to the cache on the platform's worker, in catalogue order: it counts
 /// as done when handed over and as cached while its write is in flight; a write that fails ends the
-/// pass at the next entry. Downloads still in flight when the pass ends (after an entry that ends it,
-/// or a skip) write nothing. Before the main scene loads, every write handed over is on disk.
+/// pass at the next entry. A download still in flight at a skip writes nothing. Before the main
+/// scene loads, every write handed over is on disk.
 class BootLoader : public Component {
  public:
   /// Set in the scene: the loading bar (its local scale is animated), the object shown when the

@@ -101,14 +101,11 @@ class BootTest : public ::testing::Test {
     return outcome;
   }
 
-  /// The sprite paths the loader asked the repository for, in the order it started them (the manifest
-  /// left out). Requests that are in flight together may reach the server in any order.
+  /// The sprite paths the repository was asked for (the manifest left out).
   std::vector<std::string> spriteRequests() {
     std::vector<std::string> paths;
-    for (const auto& request : platform().http().requests()) {
-      const std::string path = request->url().substr(platform().contentBase().size());
+    for (const auto& path : server.requests())
       if (path != "Update.json") paths.push_back(path);
-    }
     return paths;
   }
 

@@ -117,20 +117,21 @@ bool isFill(std::uint32_t rgba) {
 TEST(BootGame, TheBootScreenShowsTheLoadingBarGrowing) {
   const RecordingPlatform recording = makeRecordingPlatform();  // the captures are read through it
   TempDir dir;
-  const GameRun run = runGame({"--headless", "--data-dir", (dir / "data").string(), "--frames", "151",
+  const GameRun run = runGame({"--headless", "--data-dir", (dir / "data").string(), "--frames", "141",
                                "--screenshot", "60:" + (dir / "intro.png").string(), "--screenshot",
-                               "150:" + (dir / "loading.png").string()});
+                               "140:" + (dir / "loading.png").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const Sprite intro = Sprite::fromFile(dir / "intro.png");
   const Sprite loading = Sprite::fromFile(dir / "loading.png");
   ASSERT_FALSE(intro.isPlaceholder());
   ASSERT_FALSE(loading.isPlaceholder());
   // On the 540 × 960 screen the bar's window starts at x 72 on row 665. Late in the hand-over to the
-  // main scene the bar, trailing the processed entries by 0.1 entry a tick, has grown some 20 px;
-  // during the intro the window is empty.
+  // main scene (which cannot load before frame 143: the waits alone take that long) the bar, growing
+  // by 0.1 entry a tick behind the processed entries, has grown some 16 px; during the intro the
+  // window is empty.
   EXPECT_TRUE(isFill(loading.image()->pixelRgba(74, 665)));
-  EXPECT_TRUE(isFill(loading.image()->pixelRgba(90, 665)));
-  EXPECT_FALSE(isFill(intro.image()->pixelRgba(90, 665)));
+  EXPECT_TRUE(isFill(loading.image()->pixelRgba(86, 665)));
+  EXPECT_FALSE(isFill(intro.image()->pixelRgba(86, 665)));
 }
 
 }  // namespace

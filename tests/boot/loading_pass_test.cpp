@@ -38,7 +38,7 @@ TEST_F(BootTest, AllCachedMakesNoRequestAndListsEveryKindInCatalogueOrder) {
   EXPECT_EQ(readTextFile(data / "db"), json);
 }
 
-TEST_F(BootTest, FetchesWhatIsMissingAndWritesTheBodyAsReceived) {
+TEST_F(BootTest, FetchesWhatIsMissingOneAtATimeAndWritesTheBodyAsReceived) {
   catalogue(R"({"a":{"TYP":"B","ITY":40},"b":{"TYP":"B","ITY":40},"c":{"TYP":"E","ITY":40}})");
   putInCache("b", sprite("old"));
   server.serve("a.png", 200, sprite("a"));
@@ -58,60 +58,24 @@ TEST_F(BootTest, FetchesWhatIsMissingAndWritesTheBodyAsReceived) {
   EXPECT_THAT(listFiles(data.path()), ElementsAre("a.png", "b.png", "c.png", "db"));  // no temporary left
 }
 
-TEST_F(BootTest, TheFirstDownloadGoesAloneThenTheRestTogetherAndAnswersAreTakenInCatalogueOrder) {
-  catalogue(R"({"a":{"TYP":"B","ITY":40},"b":{"TYP":"B","ITY":40},"have":{"TYP":"E","ITY":40},
-    "c":{"TYP":"B","ITY":40},"d":{"TYP":"M","ITY":40}})");
-  putInCache("have");
-  for (const char* key : {"a", "b", "c", "d"}) server.serve(std::string(key) + ".png", 200, sprite(key));
-  server.hold("b.png");
-  std::vector<std::string> whileFirstInFlight;
-  bool looked = false;
-  std::int32_t loadedWhileHeld = -1;
-  bool laterWrittenWhileHeld = true;
+TEST_F(BootTest, NoSecondRequestStartsWhileOneIsInFlight) {
+  catalogue(R"({"a":{"TYP":"B","ITY":40},"b":{"TYP":"B","ITY":40}})");
+  server.serve("a.png", 200, sprite("A"));
+  server.serve("b.png", 200, sprite("B"));
+  server.hold("a.png");
+  int heldFrames = 0;
+  std::vector<std::string> whileHeld;
 
-  const BootOutcome outcome = boot([&](BootLoader& loader) {
-    const auto& log = platform().http().requests();
-    // Between two frames the log held the manifest and a alone: b did not go out with a.
-    if (log.size() == 2 && whileFirstInFlight.empty()) whileFirstInFlight = spriteRequests();
-    if (looked || !server.isHolding()) return;
-    // b is held; c and d, asked for with it, have their answers: they wait for b's turn.
-    if (log.size() < 5 || !log[3]->isDone() || !log[4]->isDone()) return;
-    looked = true;
-    loadedWhileHeld = loader.loadedEntries();
-    laterWrittenWhileHeld = fileExists(cached("c")) || fileExists(cached("d"));
+  const BootOutcome outcome = boot([&](BootLoader&) {
+    if (!server.isHolding() || ++heldFrames < 10) return;
+    whileHeld = spriteRequests();
     server.release();
   });
 
   ASSERT_TRUE(outcome.reachedMain);
-  ASSERT_TRUE(looked);
-  EXPECT_THAT(whileFirstInFlight, ElementsAre("a.png"));
-  EXPECT_THAT(spriteRequests(), ElementsAre("a.png", "b.png", "c.png", "d.png"));
-  EXPECT_EQ(loadedWhileHeld, 1);
-  EXPECT_FALSE(laterWrittenWhileHeld);
-  EXPECT_EQ(outcome.loadedEntries, 5);
-  for (const char* key : {"a", "b", "c", "d"}) EXPECT_EQ(readTextFile(cached(key)), sprite(key)) << key;
-  EXPECT_EQ(Playing::spriteBodyCount(), 3);
-  EXPECT_THAT(firstNames(Playing::spriteBodyName(), 3), ElementsAre("a", "b", "c"));
-  EXPECT_EQ(Playing::spriteEyeCount(), 1);
-  EXPECT_EQ(Playing::spriteMouthCount(), 1);
-}
-
-TEST_F(BootTest, AnEntryThatEndsThePassDropsTheAnswersAfterItThoughTheyWereAskedForWithIt) {
-  catalogue(R"({"a":{"TYP":"B","ITY":0},"required":{"TYP":"B","ITY":31},"c":{"TYP":"B","ITY":0},
-    "d":{"TYP":"E","ITY":0}})");
-  server.serve("a.png", 200, sprite());
-  server.serve("required.png", 404, "not here");
-  server.serve("c.png", 200, sprite());
-  server.serve("d.png", 200, sprite());
-
-  const BootOutcome outcome = boot();
-
-  ASSERT_TRUE(outcome.reachedMain);
-  EXPECT_THAT(spriteRequests(), ElementsAre("a.png", "required.png", "c.png", "d.png"));
-  EXPECT_EQ(outcome.loadedEntries, 1);
-  EXPECT_THAT(listFiles(data.path()), ElementsAre("a.png", "db"));
-  EXPECT_EQ(Playing::spriteBodyCount(), 1);
-  EXPECT_EQ(Playing::spriteEyeCount(), 0);
+  EXPECT_THAT(whileHeld, ElementsAre("a.png"));
+  EXPECT_THAT(spriteRequests(), ElementsAre("a.png", "b.png"));
+  EXPECT_EQ(Playing::spriteBodyCount(), 2);
 }
 
 // An HTTP error for the first entry: below 31 it counts as done and the pass goes on; from 31 on

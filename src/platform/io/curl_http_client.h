@@ -22,6 +22,7 @@ class CurlHttpClient : public HttpClient {
   std::shared_ptr<const HttpRequest> get(std::string url) override;
   void poll() override;
   void wait(std::chrono::milliseconds timeout) override;
+  bool waitsForTransfers() const override { return true; }
   std::size_t activeCount() const override { return active_.size(); }
 
  private:

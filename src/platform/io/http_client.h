@@ -103,6 +103,9 @@ class HttpClient {
   /// Blocks at most `timeout` until a transfer has something to do; for code outside the frame loop
   /// (and tests) that waits on a request: `while (!r->isDone()) { client.wait(...); client.poll(); }`.
   virtual void wait(std::chrono::milliseconds timeout) = 0;
+  /// Whether transfers can advance within a frame: wait() blocks for them and poll() moves them. False
+  /// where they move only between frames (a page's event loop), so that waiting in a frame is useless.
+  virtual bool waitsForTransfers() const = 0;
   virtual std::size_t activeCount() const = 0;
 
   /// Every request made, in order (for the report).

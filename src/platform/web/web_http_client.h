@@ -27,6 +27,7 @@ class WebHttpClient : public HttpClient {
   std::shared_ptr<const HttpRequest> get(std::string url) override;
   void poll() override;
   void wait(std::chrono::milliseconds) override {}
+  bool waitsForTransfers() const override { return false; }
   std::size_t activeCount() const override { return active_.size(); }
 
  private:
