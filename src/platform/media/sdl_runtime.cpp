@@ -88,6 +88,7 @@ void startAudio(bool headless) {
   open.thread = std::thread([&open] {
     open.opened = openAudio();
     open.done.store(true, std::memory_order_release);
+    SDL_TLSCleanup();  // what SDL keeps for a thread it did not start (its error text) goes with the thread
   });
 #endif
 }
