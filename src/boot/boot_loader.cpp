@@ -155,12 +155,7 @@ Task BootLoader::LoadSprite() {
   prefetchMedia();
   if (dic) {
     const std::vector<PlannedEntry> plan = planLoadingPass(dic->root(), platform().paths().dataDir);
-    HttpClient& http = platform().http();
-    // One request at a time. A quick repository (a folder, a near server) answers within a frame: the
-    // pass advances the client itself for kFetchSlice of each frame, so that many entries go by in
-    // one; what does not come in that time is looked at again in the next frame. A client whose
-    // transfers move only between frames (the browser's) is looked at once a frame.
-    auto sliceEnds = std::chrono::steady_clock::now() + kFetchSlice;
+    fetchSliceEnds_ = std::chrono::steady_clock::now() + kFetchSlice;
     for (const PlannedEntry& entry : plan) {
       if (boolNext || writes_->failed || entry.step == PlannedEntry::Step::End) break;
       if (entry.step == PlannedEntry::Step::Count) {
@@ -170,19 +165,11 @@ Task BootLoader::LoadSprite() {
       // Past the budget no download starts; the rest waits for the next start, as after a lost
       // connection.
       if (std::chrono::steady_clock::now() >= fetchingEnds) break;
-      const std::shared_ptr<const HttpRequest> request = http.get(platform().contentBase() + entry.fileName);
       waitPNG = false;
       boolDownOK = false;
-      while (!waitPNG && !request->isDone()) {
-        if (http.waitsForTransfers() && std::chrono::steady_clock::now() < sliceEnds) {
-          http.wait(std::chrono::milliseconds(1));
-          http.poll();
-          continue;
-        }
-        co_await nextFrame();
-        sliceEnds = std::chrono::steady_clock::now() + kFetchSlice;
-      }
-      if (!waitPNG) GetSprite(*request, entry.fileName, entry.downErr);
+      // One request at a time, awaited here, so that the pass goes on in the frame the fetch ends.
+      co_await GetSprite(entry.fileName, entry.downErr);
+      co_await waitFor(waitPNG);
       if (!boolDownOK) break;
       ++loading;
     }
@@ -190,7 +177,28 @@ Task BootLoader::LoadSprite() {
   waitURL = true;
 }
 
-void BootLoader::GetSprite(const HttpRequest& answer, const std::string& file_name, bool downErr) {
+Task BootLoader::GetSprite(std::string file_name, bool downErr) {
+  HttpClient& http = platform().http();
+  const std::shared_ptr<const HttpRequest> request = http.get(platform().contentBase() + file_name);
+  // A quick repository (a folder, a near server) answers within a frame: the fetch advances the
+  // client itself until the pass's slice of this frame is used, so that many entries go by in one
+  // frame; an answer that has not come by then is looked for again in the next frame. A client whose
+  // transfers move only between frames (the browser's) is looked at once a frame. A skip (Next)
+  // leaves the answer unread.
+  while (!waitPNG && !request->isDone()) {
+    if (http.waitsForTransfers() && std::chrono::steady_clock::now() < fetchSliceEnds_) {
+      http.wait(std::chrono::milliseconds(1));
+      http.poll();
+      continue;
+    }
+    co_await nextFrame();
+    fetchSliceEnds_ = std::chrono::steady_clock::now() + kFetchSlice;
+  }
+  if (!waitPNG) takeAnswer(*request, file_name, downErr);
+  waitPNG = true;
+}
+
+void BootLoader::takeAnswer(const HttpRequest& answer, const std::string& file_name, bool downErr) {
   if (answer.isHttpError()) {
     if (downErr) boolDownOK = true;
   } else if (answer.isNetworkError()) {
@@ -214,7 +222,6 @@ void BootLoader::GetSprite(const HttpRequest& answer, const std::string& file_na
       boolDownOK = !writes_->failed;
     }
   }
-  waitPNG = true;
 }
 
 void BootLoader::prefetchPackagedSprites() {

@@ -80,10 +80,13 @@ class BootLoader : public Component {
   Task GetNewVersion();
   /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
   Task LoadSprite();
-  /// Takes over `answer`, the download of base address + `file_name`, in its entry's turn, and hands
-  /// a sprite to the worker to write into the cache. `downErr`: an HTTP error status counts as done.
-  /// Sets `waitPNG`, and `boolDownOK` when the download counts as done.
-  void GetSprite(const HttpRequest& answer, const std::string& file_name, bool downErr);
+  /// Fetches base address + `file_name` and hands it to the worker to write into the cache.
+  /// `downErr`: an HTTP error status counts as done. Sets `waitPNG` at its end, and `boolDownOK`
+  /// when the fetch counts as done. It waits for the answer within the pass's slice of each frame
+  /// (`fetchSliceEnds_`), so a quick repository's answer is taken in the frame it was asked in.
+  Task GetSprite(std::string file_name, bool downErr);
+  /// What a fetch's answer does: skips its entry, ends the pass, or goes to the cache.
+  void takeAnswer(const HttpRequest& answer, const std::string& file_name, bool downErr);
   /// Hands the packaged asset `file_name` to the platform's worker to copy to the working copy "db"
   /// in the data directory, and returns that copy's path (empty without a data directory or asset).
   std::string getFilePath(const std::string& file_name);
@@ -121,6 +124,8 @@ class BootLoader : public Component {
   };
   // Shared with the completions, which may come after this component is gone.
   std::shared_ptr<CacheWrites> writes_ = std::make_shared<CacheWrites>();
+  // Until when, in this frame, the loading pass may wait on its fetch's answer.
+  std::chrono::steady_clock::time_point fetchSliceEnds_{};
 };
 
 }  // namespace quibo
