@@ -151,23 +151,29 @@ TEST(Render, TheStillFirstDrawsAreCopiedAsOneLayerUntilOneOfThemChanges) {
     Color middleTint{1.0f, 1.0f, 1.0f, 0.6f};
     float topX = 0.0f;
     bool middleShown = true;
+    float groundScale = 1.0f;
+    Color background{0.0f, 0.0f, 0.0f, 1.0f};
   };
   // An opaque ground, a translucent tinted band and a small sprite on top.
   const auto ground = solidImage(200, 200, 40, 90, 160);
   const auto band = solidImage(120, 60, 250, 200, 30, 220);
   const auto top = solidImage(30, 30, 255, 255, 255, 128);
   struct Built {
+    Camera* camera;
+    GameObject* ground;
     GameObject* middle;
     SpriteRenderer* middleRenderer;
     GameObject* top;
   };
   const auto build = [&](Engine& engine, const Scene& scene) {
-    addCamera(engine);
-    addSprite(engine, Sprite(ground), {}, {}, 0);
+    Camera& camera = addCamera(engine);
+    camera.backgroundColor = scene.background;
+    SpriteRenderer& floor = addSprite(engine, Sprite(ground), {}, {}, 0);
+    floor.gameObject().setLocalScale({scene.groundScale, scene.groundScale});
     SpriteRenderer& middle = addSprite(engine, Sprite(band), {0.1f, 0.2f}, scene.middleTint, 1);
     middle.gameObject().setActive(scene.middleShown);
     SpriteRenderer& small = addSprite(engine, Sprite(top), {scene.topX, -0.3f}, {}, 2);
-    return Built{&middle.gameObject(), &middle, &small.gameObject()};
+    return Built{&camera, &floor.gameObject(), &middle.gameObject(), &middle, &small.gameObject()};
   };
   // What one frame of `scene` drawn from nothing looks like.
   const auto fresh = [&](const Scene& scene) {
@@ -203,6 +209,17 @@ TEST(Render, TheStillFirstDrawsAreCopiedAsOneLayerUntilOneOfThemChanges) {
   scene.middleShown = false;
   built.middle->setActive(false);
   m.frame();
+  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+
+  // The clear colour shows where the ground leaves the screen: its change lets the layer go too.
+  built.ground->setLocalScale({0.5f, 0.5f});
+  scene.groundScale = 0.5f;
+  built.middle->setActive(scene.middleShown = true);
+  play(4);
+  EXPECT_GT(m.media->renderer().stillDrawn(), 0u);
+  built.camera->backgroundColor = scene.background = {0.9f, 0.1f, 0.1f, 1.0f};
+  play(1);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 0u) << "the layer shows the old clear colour";
   EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
 }
 

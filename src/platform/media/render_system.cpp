@@ -111,7 +111,7 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   RendererImageCache& images = display_.images();
   // Without a GPU, the first draws that stay the same from frame to frame are copied as one layer.
   const bool layered = images.isSoftware();
-  const std::size_t covered = layered ? world_->still.covered(world_->draws, display_.width(), display_.height()) : 0;
+  const std::size_t covered = layered ? world_->still.covered(world_->draws, display_.width(), display_.height(), clear) : 0;
   if (covered > 0) world_->still.copy(renderer);
   spritesDrawn_ = stillDrawn_ = covered;
   for (std::size_t i = covered; i < world_->draws.size(); ++i) {

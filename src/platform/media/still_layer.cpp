@@ -10,11 +10,18 @@ std::size_t sharedFirst(const std::vector<WorldDraw>& a, const std::vector<World
 }
 }  // namespace
 
-std::size_t StillLayer::covered(const std::vector<WorldDraw>& draws, int width, int height) {
+std::size_t StillLayer::covered(const std::vector<WorldDraw>& draws, int width, int height, SDL_Color clearColour) {
   if (width != width_ || height != height_) {
     clear();
     texture_.reset();
   }
+  // The layer holds the clear colour wherever its draws leave it showing.
+  if (clearColour.r != clear_.r || clearColour.g != clear_.g || clearColour.b != clear_.b) {
+    clear();
+    before_.clear();
+    stableBefore_ = 0;
+  }
+  clear_ = clearColour;
   // The first draws this frame shares with the frame before; kept once they have stayed so for two
   // frames, so a layer is not kept again every frame while something among them moves.
   const std::size_t stable = sharedFirst(draws, before_);

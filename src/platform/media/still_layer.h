@@ -36,9 +36,10 @@ struct WorldDraw {
 /// the frame, right after the screen was cleared, and draw only into the screen.
 class StillLayer {
  public:
-  /// How many of the frame's `draws` (in order) the layer stands for, on a screen of width × height:
-  /// 0 when it stands for none, else copy() it before drawing the rest. Also decides keepAfter().
-  std::size_t covered(const std::vector<WorldDraw>& draws, int width, int height);
+  /// How many of the frame's `draws` (in order) the layer stands for, on a screen of width × height
+  /// cleared to `clearColour`: 0 when it stands for none, else copy() it before drawing the rest. Also
+  /// decides keepAfter().
+  std::size_t covered(const std::vector<WorldDraw>& draws, int width, int height, SDL_Color clearColour);
   /// Copies the layer onto the screen, over everything.
   void copy(SDL_Renderer* renderer) const;
   /// The count of draws after which the screen is to be kept as the new layer in this frame; 0: none.
@@ -60,6 +61,7 @@ class StillLayer {
   TexturePtr texture_;
   int width_ = 0;
   int height_ = 0;
+  SDL_Color clear_{};  // what the screen was cleared to under the draws
   std::vector<WorldDraw> kept_;     // the draws the layer stands for
   std::vector<WorldDraw> before_;   // the frame before's draws
   std::size_t stableBefore_ = 0;    // how many first draws the frame before shared with its own frame before
