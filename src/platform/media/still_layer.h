@@ -50,7 +50,6 @@ class StillLayer {
   void frameDrawn(const std::vector<WorldDraw>& draws);
   /// Lets what the layer shows go (it is no longer the same); its texture is kept for the next one.
   void clear();
-  std::size_t standsFor() const { return kept_.size(); }
   /// Bytes of the layer's texture, kept while the screen keeps its size.
   std::size_t bytes() const { return texture_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4 : 0; }
 
