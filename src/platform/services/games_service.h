@@ -25,6 +25,13 @@ struct LeaderboardOverlay {
   std::vector<Entry> entries;  // best first
 };
 
+/// A run ticket from an online games service: the id the run is submitted under and the seed it is
+/// played with.
+struct RunTicket {
+  std::string runId;
+  std::uint64_t runSeed = 0;
+};
+
 /// The games service: the local player's sign-in and the game's leaderboard. Main thread only.
 class GamesService : public PlatformService {
  public:
@@ -52,6 +59,12 @@ class GamesService : public PlatformService {
   virtual std::optional<LeaderboardOverlay> overlay() const { return std::nullopt; }
   virtual void closeOverlay() {}
 
+  /// Asked as a run starts: a ticket for it when the service has one ready (an online service asks
+  /// for the next one ahead of time); nothing otherwise, and the run plays with a seed of its own.
+  virtual std::optional<RunTicket> takeRunTicket() { return std::nullopt; }
+  /// Told when a run has ended, with its replay document (JSON text); an online service keeps it
+  /// until the server has taken it.
+  virtual void runFinished(const std::string& replayJson) { (void)replayJson; }
 
  protected:
   virtual std::shared_ptr<const ServiceCall> submitScore(std::int64_t score, const std::string& leaderboard) = 0;
