@@ -41,11 +41,17 @@ class Session {
   Engine& engine() { return engine_; }
 
  private:
-  /// Feeds the scripted input of each frame.
+  /// Feeds the scripted input of each frame to the first tick that runs in or after it (a frame
+  /// runs no tick when the display is faster than the ticks).
   class ScriptFeeder : public EngineSystem {
    public:
     InputScript script;
-    void pumpEvents(Engine& engine) override { script.feed(engine.time().frameCount(), engine.input()); }
+    void pumpEvents(Engine& engine) override {
+      for (; fedThrough_ < engine.time().frameCount(); ++fedThrough_) script.feed(fedThrough_ + 1, engine.input());
+    }
+
+   private:
+    std::uint64_t fedThrough_ = 0;
   };
 
   /// Advances the downloads and the platform services once per frame, in the event step, so that

@@ -32,9 +32,10 @@ TEST(Lifecycle, SceneLoadCreatesAllBeforeEnablingAndStartsBeforeTheFirstTick) {
   engine.loadSceneNow("Main");
   EXPECT_EQ(log, (std::vector<std::string>{"a:created", "b:created", "off:created", "a:enabled", "b:enabled"}));
   log.clear();
-  engine.runFrame(0.02f);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:started", "b:started", "a:physicsTick", "b:physicsTick", "a:frameTick",
-                                           "b:frameTick"}));
+  // Two ticks: the first starts everything; in the second the scaled time holds a whole fixed step.
+  engine.runFrame(2.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:started", "b:started", "a:frameTick", "b:frameTick", "a:physicsTick",
+                                           "b:physicsTick", "a:frameTick", "b:frameTick"}));
 }
 
 TEST(Lifecycle, ActivationFollowsTheHierarchy) {
@@ -102,10 +103,10 @@ TEST(Lifecycle, ObjectsMadeDuringATickJoinFromTheNextStep) {
   Engine engine;
   engine.registerScene("Main", [&](Engine& e) { e.createObject("spawner").addComponent<Spawner>().log = &log; });
   engine.loadSceneNow("Main");
-  engine.runFrame(0.02f);
+  engine.runFrame(1.0f / 60.0f);
   EXPECT_EQ(log, (std::vector<std::string>{"s:created", "s:enabled"}));  // no tick in the frame it was made
   log.clear();
-  engine.runFrame(0.02f);
+  engine.runFrame(1.0f / 60.0f);
   EXPECT_EQ(log, (std::vector<std::string>{"s:started", "s:physicsTick", "s:frameTick"}));
 }
 
@@ -122,8 +123,8 @@ TEST(Lifecycle, SceneLoadReplacesAllButSurvivorsAtTheEndOfTheFrame) {
   EXPECT_FALSE(engine.loadScene("Nowhere"));
   EXPECT_TRUE(engine.loadScene("Main"));
   log.clear();
-  engine.runFrame(0.02f);
-  EXPECT_EQ(log, (std::vector<std::string>{"scene1:started", "scene1:physicsTick", "scene1:frameTick",
+  engine.runFrame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"scene1:started", "scene1:frameTick",
                                            "scene1:disabled", "scene1:destroyed", "scene2:created", "scene2:enabled"}));
   EXPECT_NE(engine.find("keeper"), nullptr);
   EXPECT_EQ(engine.roots().size(), 2u);
@@ -171,7 +172,7 @@ TEST(Lifecycle, ContactsReachTheComponentsOfBothObjects) {
     e.createObject("wall").addComponent<Recorder>(log, "wall");
   });
   engine.loadSceneNow("Main");
-  engine.runFrame(0.0f);
+  engine.runFrame(1.0f / 60.0f);  // one tick starts them
   log.clear();
   engine.deliverContact(*engine.find("hero"), *engine.find("wall"));
   EXPECT_EQ(log, (std::vector<std::string>{"hero:contact wall", "wall:contact hero"}));

@@ -35,8 +35,12 @@ TEST(Time, FixedStepsFollowScaledTimeAndCapALongFrame) {
   EXPECT_FLOAT_EQ(counter->lastDelta, 0.02f);
 
   counter->physics = 0;
-  engine.runFrame(5.0f);  // a stall: catch-up is capped
-  EXPECT_EQ(counter->physics, Time::kMaxStepsPerFrame);
+  counter->frames = 0;
+  engine.runFrame(5.0f);  // a stall: the catch-up is capped, and the rest of the stall dropped
+  EXPECT_EQ(counter->frames, Time::kMaxTicksPerFrame);
+  EXPECT_EQ(counter->physics, 6);
+  engine.runFrame(1.0f / 60.0f);
+  EXPECT_EQ(counter->frames, Time::kMaxTicksPerFrame + 1);
 
   counter->physics = 0;
   engine.time().setTimeScale(0.5f);
@@ -45,6 +49,26 @@ TEST(Time, FixedStepsFollowScaledTimeAndCapALongFrame) {
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.5f);
   EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.5f / 60.0f);
   EXPECT_EQ(counter->physics, 25);
+}
+
+// A second of measured frames at any display rate runs the same sixty ticks, each of exactly 1/60 s.
+TEST(Time, EveryDisplayRateRunsSixtyTicksASecond) {
+  struct Rate {
+    float frameSeconds;
+    int frames;
+  };
+  for (const Rate rate : {Rate{1.0f / 60.0f, 60}, Rate{0.0333333f, 30}, Rate{0.0069444f, 144}, Rate{1.0f / 120.0f, 120},
+                          Rate{0.05f, 20}}) {
+    Engine engine;
+    Counter* counter = nullptr;
+    sceneWith(engine, [&](GameObject& o) { counter = &o.addComponent<Counter>(); });
+    runFrames(engine, rate.frames, rate.frameSeconds);
+    EXPECT_EQ(counter->frames, 60) << rate.frameSeconds;
+    EXPECT_EQ(engine.time().tickCount(), 60u) << rate.frameSeconds;
+    EXPECT_EQ(engine.time().frameCount(), static_cast<std::uint64_t>(rate.frames));
+    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), 1.0f / 60.0f);
+    EXPECT_EQ(counter->physics, 50) << rate.frameSeconds;
+  }
 }
 
 struct Tasker : Component {

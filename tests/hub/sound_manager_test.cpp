@@ -289,7 +289,7 @@ TEST_F(Hub, AFailedAdLoadIsRetriedAfter30SecondsDoublingTo10MinutesOneLoadAtATim
   auto secondsToNextLoad = [&] {
     const std::size_t before = ads.ad(0).loads.size();
     for (int s = 1; s <= 1200; ++s) {
-      engine->runFrame(1.0f);
+      for (int tick = 0; tick < 60; ++tick) engine->runFrame(1.0f / 60.0f);
       if (ads.ad(0).loads.size() > before) return s;
     }
     return -1;

@@ -58,7 +58,7 @@ TEST(Tween, MoveFadeAndPingPongOverScaledTime) {
   runFrames(engine, 5, 0.1f);  // the move waits out its delay; the fade is halfway
   EXPECT_FLOAT_EQ(o.localPosition().x, 1.0f);
   EXPECT_NEAR(r.color.a, 0.5f, 1e-4f);
-  runFrames(engine, 10, 0.1f);
+  runFrames(engine, 11, 0.1f);  // past the end, which the ticks' sum may fall a hair short of
   EXPECT_NEAR(o.localPosition().x, 3.0f, 1e-4f);
   EXPECT_NEAR(o.localPosition().y, 0.0f, 1e-4f);
   EXPECT_FLOAT_EQ(r.color.a, 0.0f);

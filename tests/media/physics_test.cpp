@@ -30,9 +30,10 @@ struct World {
     o.addComponent<Recorder>(log, name);
     return o;
   }
-  // Steps of 0.02 s, one fixed step each.
+  // Ticks of one fixed step each: at 1.2 times the speed a tick's scaled time is one step.
   void step(int count = 1) {
-    for (int i = 0; i < count; ++i) engine.runFrame(0.02f);
+    engine.time().setTimeScale(1.2f);
+    for (int i = 0; i < count; ++i) engine.runFrame(1.0f / 60.0f);
   }
   std::vector<std::string> contacts() {
     std::vector<std::string> out;

@@ -33,7 +33,7 @@ void Component::cancelInvoke() { engine().timedCalls().cancel(*this); }
 
 void Component::startTask(Task task) {
   Engine& e = engine();
-  e.tasks().start(*this, std::move(task), e.time().time(), e.time().frameCount());
+  e.tasks().start(*this, std::move(task), e.time().time(), e.time().tickCount());
 }
 
 void Component::stopAllTasks() { engine().tasks().stopAll(*this); }

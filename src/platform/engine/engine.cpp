@@ -192,10 +192,30 @@ std::vector<Component*> Engine::effectiveComponents() const {
   return out;
 }
 
-void Engine::runFrame(float unscaledDt) {
+void Engine::runFrame(float measuredSeconds) {
   const auto started = std::chrono::steady_clock::now();
   presentMs_ = 0.0f;
-  time_.beginFrame(unscaledDt);
+  ++time_.frameCount_;
+  // Measured time that is within a hair of a whole tick counts as one: a display's frame times
+  // (1/30 s written as 0.0333333) fall just short of their ticks.
+  constexpr double kSlack = 1e-5;
+  tickAccumulator_ += std::max(0.0, static_cast<double>(measuredSeconds));
+  int due = 0;
+  while (tickAccumulator_ + kSlack >= Time::kTick && due < Time::kMaxTicksPerFrame) {
+    tickAccumulator_ -= Time::kTick;
+    ++due;
+  }
+  if (tickAccumulator_ + kSlack >= Time::kTick) tickAccumulator_ = 0.0;  // drop what a long frame left
+  for (int i = 0; i < due && !quitRequested_; ++i) runTick();
+
+  for (EngineSystem* s : systems_) s->render(*this);
+
+  const std::chrono::duration<float, std::milli> took = std::chrono::steady_clock::now() - started;
+  stats_.frameTook(time_.frameCount(), took.count(), std::max(0.0f, took.count() - presentMs_));
+}
+
+void Engine::runTick() {
+  time_.beginTick();
   input_.beginFrame();
   for (EngineSystem* s : systems_) s->pumpEvents(*this);
 
@@ -210,7 +230,7 @@ void Engine::runFrame(float unscaledDt) {
   constexpr double kStep = Time::kFixedStep;
   while (physicsAccumulator_ + 1e-9 >= kStep) {
     if (steps == Time::kMaxStepsPerFrame) {
-      physicsAccumulator_ = 0.0;  // drop the rest of a long frame
+      physicsAccumulator_ = 0.0;  // drop the rest of a long tick
       break;
     }
     physicsAccumulator_ -= kStep;
@@ -225,14 +245,10 @@ void Engine::runFrame(float unscaledDt) {
   for (Component* c : effectiveComponents())
     if (c->wasStarted_ && c->isEffective()) c->frameTick();
 
-  tasks_.resumeDue(time_.time(), time_.frameCount());
+  tasks_.resumeDue(time_.time(), time_.tickCount());
   timedCalls_.runDue(time_.time());
 
-  for (EngineSystem* s : systems_) s->render(*this);
-
   finishFrame();
-  const std::chrono::duration<float, std::milli> took = std::chrono::steady_clock::now() - started;
-  stats_.frameTook(time_.frameCount(), took.count(), std::max(0.0f, took.count() - presentMs_));
 }
 
 void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }

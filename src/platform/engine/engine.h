@@ -23,17 +23,20 @@ using SceneBuilder = std::function<void(Engine&)>;
 /// a clone's fields refer to the clone's own children.
 using Prefab = std::function<GameObject&(Engine&)>;
 
-/// Owns the scene's objects and runs the frame. One frame, in this order (runFrame):
-///   1. pump events: each system's pumpEvents feeds this frame's input (and a script's, if set);
+/// Owns the scene's objects and runs the frames. A frame (runFrame) runs the ticks that the measured
+/// time since the last frame makes due (Time::kTick each, at most Time::kMaxTicksPerFrame), then
+/// draws once. One tick (runTick), in this order:
+///   1. pump events: each system's pumpEvents feeds this tick's input (and a script's, if set); the
+///      first tick of a frame takes everything that arrived before it;
 ///   2. `started` for every effective component that has not started yet;
-///   3. fixed steps: the scaled frame time goes into an accumulator; for each whole step of
+///   3. fixed steps: the tick's scaled time goes into an accumulator; for each whole step of
 ///      Time::kFixedStep (at most Time::kMaxStepsPerFrame): `physicsTick` on every effective
 ///      component, then each system's fixedStep (colliders follow their objects, the world steps,
 ///      new contacts reach `contact` on both objects' components);
 ///   4. `frameTick` on every effective component;
 ///   5. tasks whose wait is over resume; timed calls that are due run;
-///   6. each system renders;
-///   7. end of frame: destroyed objects go (`disabled` then `destroyed`, children before parents);
+///   6. (once a frame, after its ticks) each system renders;
+///   7. end of tick: destroyed objects go (`disabled` then `destroyed`, children before parents);
 ///      a requested scene load happens: the objects that do not survive go, the new scene is built,
 ///      its components get `created`, then the effective ones `enabled`.
 /// Walks over the tree in steps 2 to 6 visit the objects that existed when the step began; objects
@@ -82,8 +85,11 @@ class Engine {
   }
 
   // Frame.
-  /// Runs one frame whose unscaled duration is `unscaledDt` seconds.
-  void runFrame(float unscaledDt);
+  /// Runs one frame: `measuredSeconds` of real time have passed since the last one (a fixed value
+  /// when headless); the ticks they make due run, then the systems draw.
+  void runFrame(float measuredSeconds);
+  /// Runs one tick and draws nothing: for a replay checked as fast as the machine allows.
+  void runTick();
   void addSystem(EngineSystem& system) { systems_.push_back(&system); }
   void removeSystem(EngineSystem& system);
   template <typename T>
@@ -141,6 +147,7 @@ class Engine {
   std::vector<std::function<void()>> quitHandlers_;
   bool quitRequested_ = false;
   double physicsAccumulator_ = 0.0;
+  double tickAccumulator_ = 0.0;
   mutable std::size_t lastEffectiveCount_ = 0;
   float presentMs_ = 0.0f;
   Time time_;

@@ -57,15 +57,13 @@ float Media::nextFrameTime(float headlessFrameTime) {
   if (config_.headless) return headlessFrameTime;
   const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto seconds = [&](std::uint64_t from, std::uint64_t to) { return static_cast<double>(to - from) / frequency; };
+  constexpr double kFrame = 1.0 / 60.0;
   if (isPaused()) {
 #ifndef __EMSCRIPTEN__
     // A paused game idles here; in a page the browser paces the frames, and a wait would block it.
     SDL_Delay(33);
 #endif
-    lastTicks_ = SDL_GetPerformanceCounter();
-    return 0.0f;
   }
-  constexpr double kFrame = 1.0 / 60.0;
   std::uint64_t now = SDL_GetPerformanceCounter();
   if (lastTicks_ == 0) lastTicks_ = now - static_cast<std::uint64_t>(kFrame * frequency);
   // Without vsync the loop would spin: wait out the rest of the frame.

@@ -51,9 +51,9 @@ class Media {
 
   /// The duration to pass to Engine::runFrame for the next frame. Headless: `headlessFrameTime`. In the
   /// window: the real time since the previous call (at most 0.1 s, so a stall does not become a leap),
-  /// waiting out the rest of 1/60 s when the renderer has no vsync; 0 while the game is paused (focus
-  /// lost or in the background), after waiting 1/30 s so that a paused game idles (not in a browser,
-  /// which paces the frames itself).
+  /// waiting out the rest of 1/60 s when the renderer has no vsync; while the game is paused (focus
+  /// lost or in the background) after waiting 1/30 s first, so that a paused game idles (not in a
+  /// browser, which paces the frames itself) while its ticks still take the input that resumes it.
   float nextFrameTime(float headlessFrameTime);
   bool isPaused() const;
   const MediaConfig& config() const { return config_; }
