@@ -9,7 +9,7 @@ namespace quibo {
 void HeroAnimation::frameTick() {
   phase_ = std::fmod(phase_ + engine().time().deltaTime() * speed, 4.0f);
   const float cycle = phase_ - std::floor(phase_);
-  const float wave = std::sin(cycle * 6.2831853f);
+  const auto wave = static_cast<float>(sinCosDegrees(static_cast<double>(cycle) * 360.0).sin);
   if (look) {
     look->setLocalPosition({0.0f, bob * std::fabs(wave)});
     // Squashed at the bottom of the bounce, stretched at the top.

@@ -23,7 +23,12 @@ namespace quibo {
 
 namespace {
 
-float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+// A square root is exact on every build; hypot is a library routine whose last bit may differ.
+float distance(Vec2 a, Vec2 b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 /// Whether a move towards `target` has arrived: within `tolerance` of it, or at or past its y.
 bool reached(Vec2 at, Vec2 target, float tolerance, bool rising) {

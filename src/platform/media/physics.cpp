@@ -10,7 +10,6 @@
 namespace quibo {
 
 namespace {
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 b2BodyType toBox2d(BodyType type) {
   switch (type) {
@@ -79,19 +78,29 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
       return;
     }
 
-  if (collider.body_ && (collider.bodyType_ != type || collider.shapeSize_ != shapeSize || collider.shapeOffset_ != shapeOffset)) {
+  // Bodies never turn: a turned collider is a box whose corners are turned here, with the engine's
+  // own rotation, so that no library sine or cosine (which may differ between builds in the last
+  // bit) decides a contact. A new angle makes a new shape.
+  if (collider.body_ && (collider.bodyType_ != type || collider.shapeSize_ != shapeSize || collider.shapeOffset_ != shapeOffset ||
+                         collider.placedAngle_ != angle)) {
     release(collider);
   }
   if (!collider.body_) {
     b2BodyDef def;
     def.type = toBox2d(type);
     def.position.Set(position.x, position.y);
-    def.angle = angle * kDegreesToRadians;
     def.gravityScale = 0.0f;
     def.allowSleep = false;  // a body that the game moves by hand must keep making contacts
     b2Body* body = world_->CreateBody(&def);
+    const Vec2 half{std::max(shapeSize.x * 0.5f, 1e-4f), std::max(shapeSize.y * 0.5f, 1e-4f)};
+    b2Vec2 corners[4];
+    const Vec2 signs[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 corner = rotated(shapeOffset + half * signs[i], angle);
+      corners[i].Set(corner.x, corner.y);
+    }
     b2PolygonShape box;
-    box.SetAsBox(std::max(shapeSize.x * 0.5f, 1e-4f), std::max(shapeSize.y * 0.5f, 1e-4f), b2Vec2(shapeOffset.x, shapeOffset.y), 0.0f);
+    box.Set(corners, 4);
     b2FixtureDef fixture;
     fixture.shape = &box;
     fixture.isSensor = true;  // contacts only: the world moves nothing
@@ -108,10 +117,9 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
     inWorld_.push_back(&collider);
     return;
   }
-  if (collider.placedAt_ != position || collider.placedAngle_ != angle) {
-    collider.body_->SetTransform(b2Vec2(position.x, position.y), angle * kDegreesToRadians);
+  if (collider.placedAt_ != position) {
+    collider.body_->SetTransform(b2Vec2(position.x, position.y), 0.0f);
     collider.placedAt_ = position;
-    collider.placedAngle_ = angle;
   }
 }
 
