@@ -21,6 +21,7 @@
 #include "platform/media/render_system.h"
 #include "scenes/main_scene.h"
 #include "state/playing.h"
+#include "replay/run_seeds.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Game {
   std::unique_ptr<Media> media;
 
   Game() {
-    platform().random().seed(7);
+    giveNextRunSeed(7);
     engine.addSystem(bot);
     MediaConfig config;
     config.headless = true;

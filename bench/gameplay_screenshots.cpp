@@ -16,13 +16,14 @@
 #include "platform/media/media.h"
 #include "scenes/main_scene.h"
 #include "state/playing.h"
+#include "replay/run_seeds.h"
 
 int main(int argc, char** argv) {
   using namespace quibo;
   const std::filesystem::path out = argc > 1 ? argv[1] : "docs/screenshots";
   std::filesystem::create_directories(out);
   const RecordingPlatform recording = makeRecordingPlatform();
-  platform().random().seed(3);
+  giveNextRunSeed(3);
 
   Engine engine;
   RunBot bot;

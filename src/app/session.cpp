@@ -43,7 +43,7 @@ void Session::buildPlatform() {
   std::random_device entropy;
   const std::uint64_t drawn = (std::uint64_t{entropy()} << 32 | std::uint64_t{entropy()}) & ((std::uint64_t{1} << 53) - 1);
   const std::uint64_t seed = commandLine_.seed.value_or(drawn);
-  platform_->random().seed(seed);
+  platform_->seedSession(seed);
   report_.addSection("seed", [seed] { return nlohmann::ordered_json(seed); });
   // The store must reach the disk before the process can end.
   engine_.onQuit([this] {

@@ -89,7 +89,7 @@ void Letsup::setHide(int idx, int level) {
 }
 
 void Letsup::randomFruit() {
-  Random& rng = platform().random();
+  Random& rng = platform().runRandom();
   const int d = rng.range(0, 21);
   idxKind = d;
   if (d >= 0 && d <= 9) {
@@ -132,7 +132,7 @@ void Letsup::randomFruit() {
 }
 
 void Letsup::placeFruit(int k) {
-  Random& rng = platform().random();
+  Random& rng = platform().runRandom();
   boolFruit = true;
   fruitIndex = k;
   showSprite(*fruit[k], fruitSprite[rng.range(0, 16) % 7]);
@@ -142,7 +142,7 @@ void Letsup::placeFruit(int k) {
 }
 
 void Letsup::placeBomb(int k) {
-  Random& rng = platform().random();
+  Random& rng = platform().runRandom();
   boolBoom = true;
   fruitIndex = k;
   showSprite(*fruit[k], boomSprite[rng.range(0, 16) % 5]);
@@ -181,7 +181,7 @@ int Letsup::setBoomPos(float inpos, float width, int dropBoomXX) {
   if (!boolBoom) return 0;
   boolBoom = false;
   idxTMP = 0;
-  Random& rng = platform().random();
+  Random& rng = platform().runRandom();
   for (int i = 0; i < kBricks; ++i) {
     if (arrayDown[i] || std::fabs(xOf(down[i]) - inpos) >= width) continue;
     if (i > 0) showSprite(*brick[i - 1], smokeSprite);

@@ -66,8 +66,10 @@ void mainCam::started() {
   currentMainCamera = gameObject().position();
   currentMainPlayPos3 = mainPlay->position();
   currentSkyPos = Sky ? Sky->position() : Vec2{};
-  initMainWidth = static_cast<float>(cam ? cam->pixelWidth() : Screen::width());
-  initMainHeight = static_cast<float>(cam ? cam->pixelHeight() : Screen::height());
+  // The run's limits come from the design frame, whatever the screen's shape and size: the same taps
+  // play the same run on every device, and a wider screen shows more scenery, not more room.
+  initMainWidth = static_cast<float>(Screen::kDefaultWidth);
+  initMainHeight = static_cast<float>(Screen::kDefaultHeight);
 
   for (int i = 0; i < kPool; ++i) {
     GameObject& piece = e.instantiate(boomLETSUP, screenPos, 0.0f);
@@ -94,7 +96,7 @@ void mainCam::started() {
       break;
     default:
       for (GameObject* layer : {Mountan1, Mountan2, Mountan3})
-        showLayer(layer, spriteMountan[static_cast<std::size_t>(platform().random().range(0, 5) % 4)]);
+        showLayer(layer, spriteMountan[static_cast<std::size_t>(platform().runRandom().range(0, 5) % 4)]);
       break;
   }
 
@@ -144,8 +146,9 @@ void mainCam::started() {
   currentMainPlayPos = mainPlay->position();
 
   if (cam) {
-    const Vec2 s = cam->worldToScreenPoint({0.0f, 0.0f});
-    const Vec2 p = cam->screenToWorldPoint({s.x - initMainWidth * 0.5f, s.y - initMainHeight * 0.5f});
+    // The lower left corner of the design frame around the world's origin, as the camera sees it.
+    const float unitsPerPixel = 2.0f * cam->orthographicSize / initMainHeight;
+    const Vec2 p{-initMainWidth * 0.5f * unitsPerPixel, -initMainHeight * 0.5f * unitsPerPixel};
     Cloudy1_OffPos = Cloudy2_OffPos = p;
     screenOffPos = {p.x - floatMainPlayHeight * 0.5f, p.y - floatMainPlayHeight * 0.5f};
   }

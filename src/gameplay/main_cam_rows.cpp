@@ -51,7 +51,7 @@ constexpr std::array<Layout, 7> kTableB{{{.draw = 1, .hole = 7, .chance = 12},
 
 /// Refills a piece of a row at `height` that has just jumped to the right, by one of the tables.
 void refill(Letsup& piece, int height, int draws, std::span<const Layout> table) {
-  Random& rng = platform().random();
+  Random& rng = platform().runRandom();
   const int c = rng.range(1, draws);
   const auto layout = std::find_if(table.begin(), table.end(), [c](const Layout& l) { return l.draw == c; });
   if (layout == table.end()) {

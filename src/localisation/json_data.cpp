@@ -20,15 +20,14 @@ constexpr int kGreetingDraws = 26;
 
 }  // namespace
 
-const std::string& JsonData::languageCode() {
-  static std::string code;
-  static std::uint64_t session = 0;
-  if (const std::uint64_t current = platform().serial(); current != session) {
-    code = std::string(languageCodeFor(platform().device().language()));
-    session = current;
-  }
-  return code;
-}
+namespace {
+// The session's language, chosen from the device's on its first use.
+struct LanguageChoice {
+  std::string code{languageCodeFor(platform().device().language())};
+};
+}  // namespace
+
+const std::string& JsonData::languageCode() { return platform().sessionState<LanguageChoice>().code; }
 
 bool JsonData::getFont() {
   const std::string& code = languageCode();

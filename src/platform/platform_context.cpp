@@ -1,5 +1,6 @@
 #include "platform/platform_context.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -15,9 +16,11 @@
 namespace quibo {
 
 namespace {
-// The living contexts, the current one last: kept by the contexts themselves, which the session owns.
-std::vector<PlatformContext*> living;
-std::uint64_t contextsMade = 0;
+// The living contexts of this thread, the current one last: kept by the contexts themselves, which
+// their sessions own.
+thread_local std::vector<PlatformContext*> living;
+std::atomic<std::uint64_t> contextsMade{0};
+std::atomic<std::size_t> sessionSlotsMade{0};
 
 template <typename T>
 std::unique_ptr<T> required(std::unique_ptr<T> part, const char* name) {
@@ -51,7 +54,12 @@ PlatformContext::PlatformContext(Parts parts)
   living.push_back(this);
 }
 
-PlatformContext::~PlatformContext() { std::erase(living, this); }
+PlatformContext::~PlatformContext() {
+  sessionSlots_.clear();  // the session's state may still reach the platform through platform()
+  std::erase(living, this);
+}
+
+std::size_t PlatformContext::nextSessionSlot() { return sessionSlotsMade++; }
 
 void PlatformContext::update(double realSeconds) {
   http_->poll();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/random.h"
 #include "platform/engine/wall_clock.h"
@@ -26,9 +27,11 @@ class TextureCache;
 /// them for the session. Members are built in the order they are declared, each from those before it,
 /// and torn down in reverse: the caches go first, the preference store last.
 ///
-/// While a context lives it is the current one, reached through platform(). The one made last among
-/// those alive is current: a context made while another lives is current until it goes, and then the
-/// other one is current again. Use from the main thread.
+/// While a context lives it is the current one of the thread that made it, reached there through
+/// platform(). The one made last among those alive on a thread is current: a context made while
+/// another lives is current until it goes, and then the other one is current again. Contexts of
+/// different threads share nothing, so several sessions (a verifier's replays) can run at once, one
+/// per thread. Use a context from the thread that made it.
 class PlatformContext {
  public:
   /// What a platform supplies.
@@ -55,7 +58,16 @@ class PlatformContext {
   /// Always ends in "/": sprite images and the update manifest are fetched as base + name.
   const std::string& contentBase() const { return contentBase_; }
   WallClock& clock() { return clock_; }
+  /// The session's generator: menus, the service hub and everything else but a run draw from it.
   Random& random() { return random_; }
+  /// Seeds the session's generator and keeps the seed, from which the runs' seeds are derived.
+  void seedSession(std::uint64_t seed) {
+    sessionSeed_ = seed;
+    random_.seed(seed);
+  }
+  std::uint64_t sessionSeed() const { return sessionSeed_; }
+  /// The run's generator: everything a run draws, seeded with the run's seed as each run begins.
+  Random& runRandom() { return runRandom_; }
   PreferenceStore& preferences() { return *preferences_; }
   HttpClient& http() { return *http_; }
   Device& device() { return *device_; }
@@ -80,17 +92,45 @@ class PlatformContext {
   /// completion is seen on the main thread.
   void update(double realSeconds);
 
-  /// Different for every context the process makes: state kept for one session (the game state store,
-  /// the chosen language) tells by it that a new session has begun.
+  /// Different for every context the process makes.
   std::uint64_t serial() const { return serial_; }
 
+  /// State that the layers above keep for one session (the game state store, the chosen language,
+  /// the single-instance slots): a T made on its first use in this context, gone with the context.
+  template <typename T>
+  T& sessionState() {
+    const std::size_t slot = sessionSlotOf<T>();
+    if (slot >= sessionSlots_.size() || !sessionSlots_[slot]) {
+      auto made = std::make_unique<Held<T>>();  // may itself make other state: the list may grow
+      if (slot >= sessionSlots_.size()) sessionSlots_.resize(slot + 1);
+      sessionSlots_[slot] = std::move(made);
+    }
+    return static_cast<Held<T>&>(*sessionSlots_[slot]).value;
+  }
+
  private:
+  struct HeldBase {
+    virtual ~HeldBase() = default;
+  };
+  template <typename T>
+  struct Held final : HeldBase {
+    T value{};
+  };
+  static std::size_t nextSessionSlot();
+  template <typename T>
+  static std::size_t sessionSlotOf() {
+    static const std::size_t slot = nextSessionSlot();
+    return slot;
+  }
+
   const std::uint64_t serial_;
   std::unique_ptr<IoWorker> io_;
   AppPaths paths_;
   std::string contentBase_;
   WallClock clock_;
   Random random_;
+  Random runRandom_;
+  std::uint64_t sessionSeed_ = 0;
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<Device> device_;
@@ -98,6 +138,8 @@ class PlatformContext {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<SoundLibrary> sounds_;
+  // Last: the session's state goes first, while everything it may refer to still lives.
+  std::vector<std::unique_ptr<HeldBase>> sessionSlots_;
 };
 
 /// The current context. There must be one: calling this with none alive is a programming error, and

@@ -12,6 +12,7 @@
 #include "platform/media/physics.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/tween.h"
+#include "replay/run_recorder.h"
 #include "scenes/gameplay_art.h"
 #include "scenes/gameplay_prefabs.h"
 #include "scenes/hub_content.h"
@@ -83,6 +84,7 @@ void buildRun(Engine& engine, const std::shared_ptr<const GameplayArt>& shared) 
   camera.addComponent<Camera>();
   camera.addComponent<AudioSource>();
   mainCam& controller = camera.addComponent<mainCam>();
+  camera.addComponent<RunRecorder>().controller = &controller;  // after the controller: it sees each tick's outcome
   for (int i = 0; i < mainCam::kMarkers; ++i) {
     // Two lines of markers along the top of the view.
     const Vec2 at{-2.45f + 0.38f * static_cast<float>(i % 13), 4.45f - 0.36f * static_cast<float>(i / 13)};

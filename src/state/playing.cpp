@@ -1,6 +1,7 @@
 #include "state/playing.h"
 
 #include <string>
+#include <type_traits>
 
 #include "platform/io/preference_store.h"
 #include "platform/platform_context.h"
@@ -54,16 +55,12 @@ Values initialValues() {
   return v;
 }
 
-// Initialised on the first use in each session, before any value is read or written.
-Values& values() {
-  static Values v;
-  static std::uint64_t session = 0;
-  if (const std::uint64_t current = platform().serial(); current != session) {
-    v = initialValues();
-    session = current;
-  }
-  return v;
-}
+// The store of one session: initialised from the defaults and the preference store on its first use.
+struct SessionValues {
+  Values values = initialValues();
+};
+
+Values& values() { return platform().sessionState<SessionValues>().values; }
 
 }  // namespace
 
@@ -78,6 +75,29 @@ QUIBO_PLAYING_SCALARS(QUIBO_DEFINE_SCALAR)
   void Playing::name(type value) { values().name = std::move(value); }
 QUIBO_PLAYING_ARRAYS(QUIBO_DEFINE_ARRAY)
 #undef QUIBO_DEFINE_ARRAY
+
+bool Playing::assignNumber(std::string_view name, double value) {
+  Values& v = values();
+  bool found = false;
+  auto assign = [&](auto& field) {
+    using T = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<T, GAME_STATE>) {
+      field = static_cast<GAME_STATE>(static_cast<int>(value));
+      found = true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      field = value != 0.0;
+      found = true;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+      field = static_cast<T>(value);
+      found = true;
+    }
+  };
+#define QUIBO_ASSIGN(field, ...) \
+  if (name == #field) assign(v.field);
+  QUIBO_PLAYING_SCALARS(QUIBO_ASSIGN)
+#undef QUIBO_ASSIGN
+  return found;
+}
 
 void Playing::Score() {
   Values& v = values();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/game_state.h"
@@ -84,6 +85,10 @@ class Playing {
 
   /// One more point for the current run; a new best score is saved under "bestScore" (not flushed).
   static void Score();
+
+  /// Sets the number, flag or state named `name` to `value` (a flag from 0 or not, a state from its
+  /// code); false, with nothing changed, for a name of no such value. For a replayed run's start.
+  static bool assignNumber(std::string_view name, double value);
 
   /// Calls `visit(name, value)` for every value, in declaration order (for reports).
   template <typename Visitor>

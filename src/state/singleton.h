@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/tracked.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -34,10 +35,11 @@ class Singleton : public Component {
   void setPersistant(bool persistent) { isPersistant = persistent; }
 
  private:
-  static WeakRef<T>& instance() {
-    static WeakRef<T> slot;
-    return slot;
-  }
+  // One slot per class and session.
+  struct Slot {
+    WeakRef<T> instance;
+  };
+  static WeakRef<T>& instance() { return platform().sessionState<Slot>().instance; }
   bool isPersistant = false;
 };
 

@@ -216,9 +216,9 @@ TEST_F(RunTest, ABombFoundByTheRowTestCostsALifeOrEndsTheRunWithAnExplosion) {
     GameObject& bomb = placeItem(p, true, cell);
     // Just in front of the hero: the row (10.68 units per second) carries it past within a frame.
     bomb.setPosition({heroObject().position().x + 0.1f, bomb.position().y});
-    if (health == 0) platform().random().script({1});  // the explosion of size class 1 draws once
+    if (health == 0) platform().runRandom().script({1});  // the explosion of size class 1 draws once
     frame();
-    EXPECT_FALSE(platform().random().hasScriptedDraws());
+    EXPECT_FALSE(platform().runRandom().hasScriptedDraws());
     EXPECT_EQ(Playing::intHealth(), 0);
     EXPECT_FALSE(p.boolBoom);
     int destroyed = 0;
@@ -259,7 +259,7 @@ TEST_F(RunTest, AWallMetWhileJumpingLandsTheHeroAndPushesItBack) {
   tap();
   ASSERT_EQ(state(), S::GAME_UP);
   Letsup& above = piece(0, 1);
-  platform().random().script({10, 3, 0, 0});  // d = 10 a wall, in cell 3, no further item
+  platform().runRandom().script({10, 3, 0, 0});  // d = 10 a wall, in cell 3, no further item
   above.randomFruit();
   hero().contact(*above.wall[3]);
   EXPECT_TRUE(Playing::boolDROP());
@@ -306,7 +306,7 @@ TEST_F(RunTest, AWallStopDuringAFallRestoresContactsAndEndsTheFall) {
     for (int side = 0; side < 2; ++side) piece(side, cam().heroSlot()).setShow();
     refillEmpty();
     frame(60);
-    platform().random().clearScript();
+    platform().runRandom().clearScript();
 
     const auto [side, cell] = cellUnderHero();
     ASSERT_GE(side, 0);

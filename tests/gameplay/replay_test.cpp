@@ -6,6 +6,7 @@
 
 #include "gameplay/run_fixture.h"
 #include "platform/platform_context.h"
+#include "replay/run_seeds.h"
 
 namespace quibo::testing {
 namespace {
@@ -45,7 +46,7 @@ class ReplayTest : public ::testing::Test {
     std::string error;
     auto media = Media::create(engine, config, error);
     registerMainScene(engine, {.serviceHub = false, .run = true, .menus = false});
-    platform().random().seed(seed);
+    giveNextRunSeed(seed);
     startRunDirectly(engine, true);
     for (int f = 0; f < frames; ++f) {
       taps.pending = std::find(tapFrames.begin(), tapFrames.end(), f) != tapFrames.end() ? 1 : 0;
@@ -70,7 +71,7 @@ class ReplayTest : public ::testing::Test {
       h.add(c->explosionCount());
       h.add(c->slowMotionScale());
     }
-    h.add(platform().random().range(0, 1 << 30));  // the generator's position
+    h.add(platform().runRandom().range(0, 1 << 30));  // the generator's position
     media.reset();
     return h.value();
   }

@@ -49,9 +49,9 @@ TEST_F(RunTest, RandomFruitKeepsItemsOutOfTheLastHole) {
                         Case{10, {11, 2, 0, 5, 7}, true, true}}) {  // d = 11: a wall, then a bomb in cell 7
     p.setShow();
     p.setHide(c.hole, 1);
-    platform().random().clearScript();
-    for (int d : c.draws) platform().random().script({d});
-    platform().random().script({0, 0});
+    platform().runRandom().clearScript();
+    for (int d : c.draws) platform().runRandom().script({d});
+    platform().runRandom().script({0, 0});
     p.randomFruit();
     EXPECT_EQ(p.boolBoom || p.boolFruit, c.item) << c.draws[0];
     EXPECT_EQ(p.boolWall, c.wall) << c.draws[0];
@@ -67,7 +67,7 @@ TEST_F(RunTest, AFoundBombIsHiddenButStaysArmedUntilDisarmed) {
   EXPECT_EQ(p.CheckOnRow(bomb.position().x), RowResult::Bomb);
   EXPECT_FALSE(bomb.activeSelf());
   EXPECT_TRUE(p.boolBoom);
-  platform().random().script({1});
+  platform().runRandom().script({1});
   EXPECT_EQ(p.setBoomPos(bomb.position().x, 0.43f, 1), 1);  // the explosion disarms it
   EXPECT_FALSE(p.boolBoom);
   EXPECT_EQ(destroyedBricks(p), 1);
@@ -143,7 +143,7 @@ TEST_F(RunTest, AJumpKnocksOutOnlyTheBricksItsTopEdgeMeetsAGapAboutTheHerosWidth
     frame(c.waitFrames);
     tap();
     ASSERT_GT(untilStanding(), 0);
-    platform().random().clearScript();
+    platform().runRandom().clearScript();
     const int knocked = fallingBricks(cam());
     EXPECT_GE(knocked, 4) << "row speed " << cam().rowSpeed(1) << " wait " << c.waitFrames;
     EXPECT_LE(knocked, 5) << "row speed " << cam().rowSpeed(1) << " wait " << c.waitFrames;
@@ -165,13 +165,13 @@ TEST_F(RunTest, ABombByContactDestroysBricksBySizeClass) {
     hero().runningLevel = c.height;
     Letsup& p = piece(0, 0);
     GameObject& bomb = placeItem(p, true, 6);
-    for (int d : c.draws) platform().random().script({d});
+    for (int d : c.draws) platform().runRandom().script({d});
     hero().contact(bomb);
     EXPECT_EQ(destroyedBricks(p), c.destroyed) << "height " << c.height;
     int burnt = 0;
     for (GameObject* b : p.brick) burnt += b->getComponent<SpriteRenderer>()->sprite == p.smokeSprite ? 1 : 0;
     EXPECT_GE(burnt, c.blackened ? 1 : 0);
-    EXPECT_FALSE(platform().random().hasScriptedDraws());
+    EXPECT_FALSE(platform().runRandom().hasScriptedDraws());
     EXPECT_EQ(Playing::intHealth(), 2);
   }
 }
@@ -185,7 +185,7 @@ TEST_F(RunTest, ContactsByTag) {
   EXPECT_FALSE(p.boolFruit);  // disarmed: the row test cannot score it again
   EXPECT_EQ(engine.stats().sounds().at("score"), 1);
 
-  platform().random().script({10, 2, 0, 0});
+  platform().runRandom().script({10, 2, 0, 0});
   p.randomFruit();
   hero().contact(*p.wall[2]);
   EXPECT_EQ(state(), S::GAME_BACK);
@@ -246,9 +246,9 @@ TEST_F(RunTest, RefillTablesMakeTheirHolesAndItems) {
     }
     Letsup& refilled = piece(c.tableA ? 1 : 0, g);
     refilled.idxKind = -99;
-    for (int d : c.draws) platform().random().script({d});
+    for (int d : c.draws) platform().runRandom().script({d});
     cam().runBackGround(g);
-    EXPECT_FALSE(platform().random().hasScriptedDraws()) << c.draws[0];
+    EXPECT_FALSE(platform().runRandom().hasScriptedDraws()) << c.draws[0];
     EXPECT_EQ(holeCells(refilled), c.holes) << (c.tableA ? "A " : "B ") << c.draws[0];
     EXPECT_EQ(refilled.idxKind == 15, c.items) << (c.tableA ? "A " : "B ") << c.draws[0];
     EXPECT_FLOAT_EQ(cam().rowObject(c.tableA ? 1 : 0, g)->position().x,

@@ -22,6 +22,7 @@
 #include "platform/platform_context.h"
 #include "scenes/main_scene.h"
 #include "state/playing.h"
+#include "replay/run_seeds.h"
 
 namespace quibo::testing {
 
@@ -53,7 +54,7 @@ struct MainCamProbe {
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform().random().seed(20261222);
+    giveNextRunSeed(20261222);
     services.games->signedIn = true;
     engine.addSystem(taps);
     MediaConfig config;
@@ -118,15 +119,15 @@ class RunTest : public ::testing::Test {
   }
   /// Places a bomb (d = 0) or a fruit (d = 19) in cell `k` through randomFruit with scripted draws.
   GameObject& placeItem(Letsup& p, bool bomb, int k) {
-    if (bomb) platform().random().script({0, k, 0, 0});
-    else platform().random().script({19, k, 0, 0});
+    if (bomb) platform().runRandom().script({0, k, 0, 0});
+    else platform().runRandom().script({19, k, 0, 0});
     p.randomFruit();
     return *p.fruit[k];
   }
   /// The next `wraps` pieces that wrap around come back intact and empty (refill draw 2: items;
   /// randomFruit draw 12: nothing); clearScript() ends it.
   void refillEmpty(int wraps = 60) {
-    for (int i = 0; i < wraps; ++i) platform().random().script({2, 12});
+    for (int i = 0; i < wraps; ++i) platform().runRandom().script({2, 12});
   }
   int visibleMarkers() {
     int n = 0;

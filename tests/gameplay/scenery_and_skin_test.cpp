@@ -21,9 +21,9 @@ TEST_F(RunTest, MountainsFollowTheLevelWindow) {
   for (const Case& c : {Case{0, {}, -1, -1, -1}, Case{1, {}, 0, 0, 0}, Case{2, {}, 1, 1, 0},
                         Case{3, {4, 1, 2}, 0, 1, 2}}) {
     Playing::levelPLAY(c.window);
-    for (int d : c.draws) platform().random().script({d});
+    for (int d : c.draws) platform().runRandom().script({d});
     startRun();
-    EXPECT_FALSE(platform().random().hasScriptedDraws());
+    EXPECT_FALSE(platform().runRandom().hasScriptedDraws());
     const mainCam& m = cam();
     const auto expect = [&](const GameObject* layer, int index) {
       const Sprite& want = index < 0 ? shown(engine.find("Mountan2Tile1")) : m.spriteMountan[index];
@@ -43,7 +43,7 @@ TEST_F(RunTest, MountainsFollowTheLevelWindow) {
 TEST_F(RunTest, StoredLevelsOutsideTheTablesAreReadWithinThem) {
   for (const auto [difficulty, window] : {std::pair{12, 40}, std::pair{-3, -1}}) {
     Playing::levelPLAY(window);
-    platform().random().script({0, 0, 0});
+    platform().runRandom().script({0, 0, 0});
     Playing::runningLevelPLAY(difficulty);
     startRunDirectly(engine, true);
     frame(30);
@@ -75,7 +75,7 @@ TEST_F(RunTest, CloudsRestUntilTheHeroClimbsAndReturnOnTheRight) {
 TEST_F(RunTest, AWallTouchedStandingPushesBackAndPastTheLeftLimitLosesQuietly) {
   startRun();
   Letsup& p = piece(0, 0);
-  platform().random().script({10, 3, 0, 0});
+  platform().runRandom().script({10, 3, 0, 0});
   p.randomFruit();
   const float x = heroObject().position().x;
   hero().contact(*p.wall[3]);
@@ -143,7 +143,7 @@ TEST_F(RunTest, GapsThatAreWalkedOverReadAsFloorAndOnlyHolesAreDark) {
   above.brick[16]->setActive(false);
   placeItem(above, true, 8);  // a bomb in cell 8 that explodes (size class 1: the brick under it goes)
   above.fruit[8]->setActive(false);
-  platform().random().script({1});
+  platform().runRandom().script({1});
   ASSERT_EQ(above.setBoomPos(above.Cell[8]->position().x, 0.1f, 1), 1);
   int blasted = -1;
   for (int p = 24; p < 27; ++p)

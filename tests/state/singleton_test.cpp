@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/recording_platform.h"
 #include "platform/engine/engine.h"
 #include "state/singleton.h"
 
@@ -15,6 +16,7 @@ struct Menu : Singleton<Menu> {
 
 /// A scene "Main" with one Hub (persistent or not) and one Menu, numbered by build.
 struct TwoLoads : ::testing::Test {
+  RecordingPlatform recording = makeRecordingPlatform();  // the slots are the session's
   Engine engine;
   int builds = 0;
   bool hubPersistent = true;
@@ -60,6 +62,7 @@ TEST_F(TwoLoads, ANonPersistentInstanceIsReplacedByEachNewCopy) {
 
 TEST(Singleton, LivenessDecidesWhetherAPersistentCopySurvives) {
   struct Lone : Singleton<Lone> {};
+  const RecordingPlatform recording = makeRecordingPlatform();
   EXPECT_EQ(Lone::Instance(), nullptr);  // nothing registered yet
   Engine engine;
   auto scene = [](bool persistentCopy) {

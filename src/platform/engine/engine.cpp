@@ -251,6 +251,13 @@ void Engine::runTick() {
   finishFrame();
 }
 
+void Engine::restoreClock(double scaledTime, float timeScale, bool paused) {
+  time_.time_ = scaledTime;
+  time_.sceneLoadTime_ = scaledTime;
+  time_.pendingTimeScale_ = timeScale < 0.0f ? 0.0f : timeScale;
+  time_.pendingPaused_ = paused;
+}
+
 void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
 
 void Engine::deliverContact(GameObject& a, GameObject& b) {

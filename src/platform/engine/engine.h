@@ -90,6 +90,9 @@ class Engine {
   void runFrame(float measuredSeconds);
   /// Runs one tick and draws nothing: for a replay checked as fast as the machine allows.
   void runTick();
+  /// Sets the scaled clock, the time scale and the pause as a recorded run found them at its start,
+  /// so that a replay's arithmetic on them rounds as the recording's did. Outside a tick only.
+  void restoreClock(double scaledTime, float timeScale, bool paused);
   void addSystem(EngineSystem& system) { systems_.push_back(&system); }
   void removeSystem(EngineSystem& system);
   template <typename T>

@@ -3,6 +3,7 @@
 namespace quibo {
 
 int Random::range(int minInclusive, int maxExclusive) {
+  ++draws_;
   if (!scripted_.empty()) {
     const int value = scripted_.front();
     scripted_.pop_front();
@@ -20,7 +21,10 @@ int Random::range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(draw % span));
 }
 
-void Random::seed(std::uint64_t value) { generator_.seed(value); }
+void Random::seed(std::uint64_t value) {
+  generator_.seed(value);
+  draws_ = 0;
+}
 
 void Random::script(std::initializer_list<int> values) {
   scripted_.insert(scripted_.end(), values.begin(), values.end());

@@ -21,10 +21,13 @@ class Random {
   void script(std::initializer_list<int> values);
   void clearScript();
   bool hasScriptedDraws() const { return !scripted_.empty(); }
+  /// Draws taken since the last seed: where the generator stands.
+  std::uint64_t draws() const { return draws_; }
 
  private:
   std::mt19937_64 generator_{0x5eed};
   std::deque<int> scripted_;
+  std::uint64_t draws_ = 0;
 };
 
 }  // namespace quibo

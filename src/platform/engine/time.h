@@ -38,6 +38,9 @@ class Time {
   void setPaused(bool paused) { pendingPaused_ = paused; }
   /// Whether the current tick is paused.
   bool isPaused() const { return paused_; }
+  /// The scale and the pause that the next tick takes.
+  float nextTimeScale() const { return pendingTimeScale_; }
+  bool nextPaused() const { return pendingPaused_; }
 
   /// Scaled time since the engine started, and since the current scene was loaded.
   double time() const { return time_; }

@@ -204,6 +204,11 @@ std::vector<JsonMember> JsonValue::members() const {
   return out;
 }
 
+JsonValue JsonValue::at(std::size_t index) const {
+  if (!isArray() || index >= node_->count) return {};
+  return JsonValue(tree_, &tree_->nodes[tree_->entries[node_->first + index].node]);
+}
+
 std::size_t JsonValue::size() const { return isObject() || isArray() ? node_->count : 0; }
 
 namespace {
@@ -227,6 +232,16 @@ std::string JsonValue::text() const {
     case Kind::Object: break;
   }
   return {};
+}
+
+std::optional<double> JsonValue::real() const {
+  if (!node_) return std::nullopt;
+  switch (node_->kind) {
+    case Kind::Integer: return static_cast<double>(static_cast<std::int64_t>(node_->bits));
+    case Kind::Unsigned: return static_cast<double>(node_->bits);
+    case Kind::Float: return floatOf(*node_);
+    default: return std::nullopt;
+  }
 }
 
 std::optional<std::int64_t> JsonValue::integer() const {

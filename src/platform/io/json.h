@@ -35,6 +35,10 @@ class JsonValue {
   JsonValue member(std::string_view key) const;
   /// The members of an object in document order; empty for anything else.
   std::vector<JsonMember> members() const;
+  /// Element `index` of an array; no value when this is not an array or is shorter.
+  JsonValue at(std::size_t index) const;
+  /// The value as a number (an integer or a real, not a string); nothing for anything else.
+  std::optional<double> real() const;
   /// The number of members of an object or elements of an array; 0 for anything else.
   std::size_t size() const;
 

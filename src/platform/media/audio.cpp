@@ -31,9 +31,10 @@ struct AudioClip::Data {
 
 namespace {
 // Which play owns each mixer channel: a source only stops a channel that still plays its sound.
-std::vector<std::uint64_t> channelTickets;
-std::uint64_t lastTicket = 0;
-bool outputPaused = false;
+// The audio device is the session's whose thread opened it; other threads' sessions play nothing.
+thread_local std::vector<std::uint64_t> channelTickets;
+thread_local std::uint64_t lastTicket = 0;
+thread_local bool outputPaused = false;
 
 ChunkPtr decodeFile(const std::filesystem::path& path) {
   std::error_code ec;

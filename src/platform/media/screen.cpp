@@ -5,8 +5,9 @@
 namespace quibo {
 
 namespace {
-int screenWidth = Screen::kDefaultWidth;
-int screenHeight = Screen::kDefaultHeight;
+// Each thread's own: a display belongs to the thread whose session made it.
+thread_local int screenWidth = Screen::kDefaultWidth;
+thread_local int screenHeight = Screen::kDefaultHeight;
 }  // namespace
 
 int Screen::width() { return screenWidth; }

@@ -1,0 +1,73 @@
+#include "replay/run_state_hash.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "gameplay/main_cam.h"
+#include "platform/platform_context.h"
+#include "state/playing.h"
+
+namespace quibo {
+
+namespace {
+
+/// FNV-1a over the bytes of the values added.
+class Fnv {
+ public:
+  template <typename T>
+  void add(const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
+  }
+  void add(std::string_view s) {
+    for (unsigned char b : s) hash_ = (hash_ ^ b) * 1099511628211ull;
+  }
+  void add(Vec2 v) {
+    add(v.x);
+    add(v.y);
+  }
+  void addTree(const GameObject& o) {
+    add(std::string_view(o.name()));
+    add(o.activeSelf());
+    add(o.position());
+    for (const auto& child : o.children()) addTree(*child);
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+std::uint64_t runStateHash(const mainCam& c) {
+  Fnv h;
+  h.add(static_cast<int>(Playing::mainState()));
+  h.add(Playing::intHealth());
+  h.add(Playing::myScore());
+  h.add(Playing::boolBOOM());
+  h.add(Playing::boolDROP());
+  h.add(Playing::boolStart());
+  h.add(Playing::timeBrickDown());
+  h.add(c.heroHeight());
+  h.add(c.heroSlot());
+  h.add(c.slotHeights());
+  h.add(c.bottomSlot());
+  h.add(c.topSlot());
+  h.add(static_cast<int>(c.cameraMove()));
+  h.add(c.explosionCount());
+  h.add(c.slowMotion());
+  h.add(c.slowMotionScale());
+  h.add(c.heroTarget());
+  h.add(c.pushBackEnd());
+  h.add(c.gameObject().position());
+  h.add(c.engine().time().time());
+  h.add(c.engine().time().timeScale());
+  if (c.mainPlay) h.addTree(*c.mainPlay);
+  if (c.world) h.addTree(*c.world);
+  h.add(platform().runRandom().draws());
+  return h.value();
+}
+
+}  // namespace quibo
