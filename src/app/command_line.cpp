@@ -111,6 +111,10 @@ const std::vector<Option>& options() {
          c.ads = mode.value_or(c.ads);
          return mode.has_value();
        }},
+      {"--record-runs", "DIR", "write each finished run's replay into DIR",
+       [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.recordRunsDir); }},
+      {"--replay", "FILE", "play the replay FILE again headless, as fast as possible, and report whether it matches",
+       [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.replayFile); }},
       {"--help", "", "this text", [](CommandLine& c, const std::string&) { return c.help = true; }},
   };
   return table;

@@ -36,6 +36,10 @@ struct CommandLine {
   bool fullscreen = false;
   AdsMode ads = AdsMode::House;
   std::vector<Screenshot> screenshots;
+  /// Each finished run's replay is written into this folder (and listed in the report).
+  std::filesystem::path recordRunsDir;
+  /// Check this replay instead of playing: headless, no drawing, as fast as the machine allows.
+  std::filesystem::path replayFile;
 };
 
 /// Parses argv. On a bad option or value returns nullopt and sets `error` to what is wrong.

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/desktop_platform.h"
+#include "app/replay_command.h"
 #include "app/session.h"
 #include "localisation/json_data.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     std::cout << quibo::JsonData::getChipByID(*commandLine->translateKey) << "\n";
     return 0;
   }
+  if (!commandLine->replayFile.empty()) return quibo::runReplayCommand(*commandLine);
   quibo::Session session(*commandLine, [](const quibo::CommandLine& line) { return quibo::makeDesktopPlatform(line); });
   if (!session.setUp()) return 2;
   return session.run();

@@ -10,6 +10,8 @@
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "menus/ui.h"
+#include "platform/io/files.h"
+#include "replay/recorded_runs.h"
 #include "platform/io/preference_store.h"
 #include "scenes/game_scenes.h"
 #include "state/preference_keys.h"
@@ -52,6 +54,22 @@ void Session::buildPlatform() {
   });
   engine_.addSystem(pump_);
   report_.addPlatformSections(*platform_);
+  recordRuns();
+}
+
+void Session::recordRuns() {
+  if (commandLine_.recordRunsDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(commandLine_.recordRunsDir, ec);
+  // Each finished run's replay, as a file of its own and in the report.
+  auto recorded = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::array());
+  recordedRuns().onRecorded = [this, recorded](const ReplayDocument&, const std::string& json) {
+    const auto number = recorded->size() + 1;
+    const auto path = commandLine_.recordRunsDir / ("run-" + std::to_string(number) + ".json");
+    if (!writeFileAtomically(path, json)) std::cerr << "quibo: cannot write the replay " << path.string() << "\n";
+    recorded->push_back(nlohmann::ordered_json::parse(json, nullptr, false));
+  };
+  report_.addSection("recordedRuns", [recorded] { return *recorded; });
 }
 
 bool Session::readInputScript() {

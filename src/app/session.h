@@ -63,6 +63,8 @@ class Session {
 
   // The steps of setUp(), in order; each returns false after saying what went wrong.
   void buildPlatform();
+  /// With --record-runs: every finished run's replay goes into a file of the folder and the report.
+  void recordRuns();
   bool readInputScript();
   bool openMedia();
   void addBot();

@@ -2,6 +2,7 @@
 target_sources(quibo_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_platform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/replay_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session.cpp
 )

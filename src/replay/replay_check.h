@@ -17,6 +17,8 @@ struct ReplayVerdict {
   /// (another build's rules and tables), "score" (the claimed score is not the one reached), "hash"
   /// (a state hash differs) or "ticks" (the run did not last the ticks it claims).
   std::string reason;
+  /// The hash of the state the simulation ended in (16 hex digits); empty when it did not run.
+  std::string hash;
 };
 
 /// Re-simulates a replay document (JSON text) with the game's own code, with no drawing, no window,

@@ -109,9 +109,11 @@ ReplayVerdict simulateReplay(const ReplayDocument& replay) {
   if (!played || played->ticks != replay.ticks) {
     verdict.reason = "ticks";  // the run ended earlier, or had not ended by then
     verdict.score = played ? played->score : Playing::myScore();
+    if (played) verdict.hash = hashText(played->hashes.back().value);
     return verdict;
   }
   verdict.score = played->score;
+  verdict.hash = hashText(played->hashes.back().value);
   for (const ReplayDocument::Hash& claimed : replay.hashes) {
     const auto reached = std::find_if(played->hashes.begin(), played->hashes.end(),
                                       [&](const ReplayDocument::Hash& h) { return h.tick == claimed.tick; });

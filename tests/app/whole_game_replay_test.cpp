@@ -59,8 +59,8 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
   EXPECT_EQ(stats["sceneLoads"], 4);
   EXPECT_EQ(stats["runsStarted"], 1);
   EXPECT_EQ(stats["runsEnded"], 1);
-  EXPECT_EQ(stats["maxRunningLevel"], 8);
-  EXPECT_EQ(stats["sounds"], nlohmann::json::parse(R"({"boom": 3, "music": 1, "play": 1, "tap": 1, "wall": 10})"));
+  EXPECT_EQ(stats["maxRunningLevel"], 10);
+  EXPECT_EQ(stats["sounds"], nlohmann::json::parse(R"({"boom": 3, "music": 1, "play": 1, "tap": 1, "wall": 12})"));
   const auto& playing = report["playing"];
   EXPECT_EQ(playing["mainState"], "GAME_INIT");
   EXPECT_EQ(playing["myScore"], 0);
@@ -72,16 +72,16 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
     for (unsigned char c : playing.dump()) hash = (hash ^ c) * 1099511628211ull;
     return hash;
   }();
-  EXPECT_EQ(playingHash, 431853462915227542u) << playing.dump();
+  EXPECT_EQ(playingHash, 473842625012249765u) << playing.dump();
 
   const std::map<int, std::uint64_t> expected = {
       {60, 17464260053306484123u},
       {300, 12617194441520605122u},
       {470, 11129677939806498200u},
-      {700, 14201995708803911361u},
-      {800, 16529166835216152630u},
-      {900, 8738223358693460319u},
-      {1000, 1379480998395939458u},
+      {700, 16445530994932738671u},
+      {800, 15145923381355661218u},
+      {900, 6343786106471812239u},
+      {1000, 16768391312855270604u},
       {1100, 17510648043410386393u},
       {2100, 17510648043410386393u},
   };

@@ -38,6 +38,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
+  object->creationNumber_ = objectsMade_++;
   GameObject& ref = *object;
   adopt(std::move(object), parent);
   if (buildDepth_ > 0) {

@@ -151,6 +151,7 @@ class Engine {
   bool quitRequested_ = false;
   double physicsAccumulator_ = 0.0;
   double tickAccumulator_ = 0.0;
+  std::uint64_t objectsMade_ = 0;
   mutable std::size_t lastEffectiveCount_ = 0;
   float presentMs_ = 0.0f;
   Time time_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class GameObject : public Tracked {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
+  /// Counts the objects its engine made before this one: what came first, independent of where
+  /// memory or a library put anything.
+  std::uint64_t creationNumber() const { return creationNumber_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
@@ -100,6 +104,7 @@ class GameObject : public Tracked {
 
   Engine& engine_;
   std::string name_;
+  std::uint64_t creationNumber_ = 0;
   std::string tag_;
   bool activeSelf_ = true;
   bool awake_ = false;

@@ -155,6 +155,15 @@ void PhysicsSystem::fixedStep(Engine& engine, float step) {
   world_->Step(step, 1, 1);
   auto began = std::move(listener_->began);
   listener_->began.clear();
+  // Box2D reports the contacts of a step in an order that depends on the world's history (which
+  // bodies came and went before): deliver them in the order their objects were made, earlier object
+  // first, so that the same scene plays the same way whatever came before it.
+  auto number = [](const WeakRef<BoxCollider>& c) { return c ? c->gameObject().creationNumber() : UINT64_MAX; };
+  for (auto& [a, b] : began)
+    if (number(b) < number(a)) std::swap(a, b);
+  std::stable_sort(began.begin(), began.end(), [&](const auto& x, const auto& y) {
+    return std::pair(number(x.first), number(x.second)) < std::pair(number(y.first), number(y.second));
+  });
   for (auto& [a, b] : began) {
     // Each handler may switch colliders off or deactivate objects: look again before every delivery.
     if (!a || !b || !a->isEffective() || !b->isEffective()) continue;
