@@ -2,13 +2,14 @@
 
 // The functions of web_library.js, the page's side of the browser platform.
 extern "C" {
-int quibo_fetch_start(const char* url, double maxBytes, double connectMs, double stallBytes, double stallSeconds,
-                      double deadlineMs);
+int quibo_fetch_start(const char* url, const char* method, const char* headers, const void* body, double bodySize,
+                      double maxBytes, double connectMs, double stallBytes, double stallSeconds, double deadlineMs);
 int quibo_fetch_state(int id);
 int quibo_fetch_status(int id);
 double quibo_fetch_size(int id);
 void quibo_fetch_copy(int id, void* destination);
 char* quibo_fetch_error(int id);
+char* quibo_fetch_headers(int id);
 void quibo_fetch_release(int id);
 
 int quibo_web_online();
