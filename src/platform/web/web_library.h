@@ -18,4 +18,5 @@ void quibo_web_keep_screen_on(int on);
 void quibo_web_share(const char* text, const char* path, const char* mimeType);
 void quibo_web_ask_notifications();
 int quibo_web_notify(const char* title, const char* text);
+char* quibo_web_prompt(const char* question, const char* initial);
 }

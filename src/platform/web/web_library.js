@@ -124,6 +124,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // --- The device ------------------------------------------------------------------------------
+  // The page's prompt: the text entered (to be freed by the caller), or 0 when cancelled.
+  quibo_web_prompt: function(questionPointer, initialPointer) {
+    var answer = typeof window.prompt === 'function' ? window.prompt(UTF8ToString(questionPointer), UTF8ToString(initialPointer)) : null;
+    return answer === null || answer === undefined ? 0 : allocateUTF8(String(answer));
+  },
   // Also brings in what SDL's own JavaScript calls without declaring it (Emscripten's SDL port does
   // that for itself): the sound resumed at a gesture, and calls into the program from its callbacks.
   quibo_web_online__deps: ['$autoResumeAudioContext', '$dynCall'],
