@@ -146,10 +146,27 @@
   };
   tick();
 
-  var script = document.createElement('script');
-  script.src = 'quibo.js';
-  script.onerror = function() { showMessage('The game could not be loaded. Please check the connection and reload.'); };
-  document.body.appendChild(script);
+  // A page served by the games server plays on it (its own origin's /v1): the server answers
+  // /v1/health. Any other server (a plain static one), no answer within two seconds, or ?games=local
+  // leaves the game on its local games service.
+  var findGamesServer = function() {
+    if (query.get('games') === 'local' || typeof fetch !== 'function') return Promise.resolve(null);
+    var controller = typeof AbortController === 'function' ? new AbortController() : null;
+    var timer = setTimeout(function() { if (controller) controller.abort(); }, 2000);
+    return fetch(location.origin + '/v1/health', {cache: 'no-store', credentials: 'omit', signal: controller && controller.signal})
+      .then(function(response) { return response.ok ? response.json() : null; })
+      .then(function(health) { return health && health.status === 'ok' ? location.origin : null; })
+      .catch(function() { return null; })
+      .finally(function() { clearTimeout(timer); });
+  };
+  findGamesServer().then(function(server) {
+    if (server) args.push('--games-server', server);
+    window.quibo.gamesServer = server || '';
+    var script = document.createElement('script');
+    script.src = 'quibo.js';
+    script.onerror = function() { showMessage('The game could not be loaded. Please check the connection and reload.'); };
+    document.body.appendChild(script);
+  });
 
   // --- Installable and offline ---------------------------------------------------------------------
   if ('serviceWorker' in navigator && window.isSecureContext) {

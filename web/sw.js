@@ -22,6 +22,8 @@ self.addEventListener('activate', function(event) {
 self.addEventListener('fetch', function(event) {
   var request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  // The games server's API (when the page's own server is one) is never answered from the cache.
+  if (new URL(request.url).pathname.indexOf('/v1/') === 0) return;
   var scope = self.registration.scope;
   var isContent = request.url.indexOf(scope + 'content/') === 0;
   // The page's address carries the test hooks in its query; every address of the page is index.html.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/io/url.h"
+
 namespace quibo {
 
 namespace {
@@ -74,6 +76,9 @@ const std::vector<Option>& options() {
       {"--assets-dir", "DIR", "packaged read-only assets", [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.assetsDir); }},
       {"--content-base", "URL", "base address of the content repository (http, https or file)",
        [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.contentBase); }},
+      {"--games-server", "URL", "the games server (http or https) for sign-in, leaderboards and verified scores",
+       [](CommandLine& c, const std::string& v) { return isWebUrl(v) && nonEmpty(v, c.gamesServer); },
+       " (an http or https address)"},
       {"--language", "NAME", "device language, by English name (French) or code (fr, zh-TW)",
        [](CommandLine& c, const std::string& v) { return (c.language = parseSystemLanguage(v)).has_value(); },
        " (an English name such as French, or a code such as fr or zh-TW)"},

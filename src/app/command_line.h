@@ -22,6 +22,7 @@ struct CommandLine {
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   std::string contentBase;
+  std::string gamesServer;
   std::optional<SystemLanguage> language;
   std::optional<std::string> translateKey;
   bool headless = false;

@@ -5,7 +5,12 @@
 #include "platform/io/device.h"
 #include "platform/io/preference_store.h"
 #include "platform/services/desktop_services.h"
+#include "localisation/language_code.h"
 #include "state/build_settings.h"
+
+#ifndef QUIBO_GAMES_SERVER
+#define QUIBO_GAMES_SERVER ""
+#endif
 
 namespace quibo {
 
@@ -26,6 +31,9 @@ std::unique_ptr<PlatformContext> makeDesktopPlatform(const DesktopPlatformSettin
   services.dataDir = parts.paths.dataDir;
   services.ads.mode = settings.ads;
   services.launchesPrograms = !settings.headless;
+  services.games.server = settings.gamesServer.empty() ? std::string(QUIBO_GAMES_SERVER) : settings.gamesServer;
+  services.games.language = std::string(languageCodeFor(parts.device->language()));
+  services.http = parts.http.get();
   parts.services = makeDesktopServices(services);
   return std::make_unique<PlatformContext>(std::move(parts));
 }
@@ -35,6 +43,7 @@ std::unique_ptr<PlatformContext> makeDesktopPlatform(const CommandLine& commandL
   settings.dataDir = commandLine.dataDir;
   settings.assetsDir = commandLine.assetsDir;
   settings.contentBase = commandLine.contentBase;
+  settings.gamesServer = commandLine.gamesServer;
   settings.language = commandLine.language;
   settings.ads = commandLine.ads;
   settings.headless = commandLine.headless;

@@ -18,6 +18,8 @@ struct DesktopPlatformSettings {
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   std::string contentBase;
+  /// The games server's address; empty: the build setting's, and with none the local games service.
+  std::string gamesServer;
   std::optional<SystemLanguage> language;
   AdsMode ads = AdsMode::House;
   /// A headless session records what it would start (viewers, notifications, addresses) but starts

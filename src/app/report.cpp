@@ -156,8 +156,18 @@ nlohmann::ordered_json Report::httpJson(PlatformContext& platform) {
   return log;
 }
 
+nlohmann::ordered_json Report::gamesJson(PlatformContext& platform) {
+  const GamesSummary games = platform.games().summary();
+  return {{"server", games.server},
+          {"playerId", games.playerId},
+          {"pending", games.pending},
+          {"accepted", games.accepted},
+          {"rejected", games.rejected}};
+}
+
 void Report::addPlatformSections(PlatformContext& platform) {
   addSection("services", [&platform] { return servicesJson(platform); });
+  addSection("games", [&platform] { return gamesJson(platform); });
   addSection("hub", [&platform] { return hubJson(platform); });
   addSection("http", [&platform] { return httpJson(platform); });
 }

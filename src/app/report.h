@@ -22,7 +22,8 @@ class Report {
   void addSection(std::string name, Section section) { sections_.emplace_back(std::move(name), std::move(section)); }
   /// Adds `services` (what the game asked of each platform service and of the device), `hub` (the
   /// service hub's counters and the ads it holds ready) and `http` (every request with its outcome),
-  /// read from `platform` when the report is made.
+  /// read from `platform` when the report is made; and `games` (the games server, the player's id
+  /// there, and the replays pending, accepted and rejected).
   void addPlatformSections(PlatformContext& platform);
   nlohmann::ordered_json make(Engine& engine) const;
   /// Writes the report atomically; false when it could not be written.
@@ -31,6 +32,7 @@ class Report {
   static nlohmann::ordered_json playingJson();
   static nlohmann::ordered_json statsJson(Engine& engine);
   static nlohmann::ordered_json servicesJson(PlatformContext& platform);
+  static nlohmann::ordered_json gamesJson(PlatformContext& platform);
   static nlohmann::ordered_json hubJson(PlatformContext& platform);
   static nlohmann::ordered_json httpJson(PlatformContext& platform);
 

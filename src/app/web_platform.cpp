@@ -1,5 +1,6 @@
 #include "app/web_platform.h"
 
+#include "localisation/language_code.h"
 #include "platform/io/preference_store.h"
 #include "platform/web/web_device.h"
 #include "platform/web/web_http_client.h"
@@ -18,6 +19,9 @@ std::unique_ptr<PlatformContext> makeWebPlatform(const CommandLine& commandLine)
   WebServicesSettings services;
   services.dataDir = parts.paths.dataDir;
   services.ads = commandLine.ads;
+  services.games.server = commandLine.gamesServer;
+  services.games.language = std::string(languageCodeFor(parts.device->language()));
+  services.http = parts.http.get();
   parts.services = makeWebServices(services);
   parts.ioMode = IoWorker::Mode::Synchronous;  // the page has no threads: file work runs where it is asked for
   return std::make_unique<PlatformContext>(std::move(parts));

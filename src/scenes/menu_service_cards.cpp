@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/io/app_paths.h"
+#include "platform/io/device.h"
 #include "platform/media/canvas.h"
 #include "platform/media/ui_button.h"
 #include "platform/media/ui_image.h"
@@ -37,6 +38,10 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kStarOff{0.55f, 0.55f, 0.6f, 0.45f};
+constexpr Color kMine{0.85f, 0.33f, 0.05f, 1.0f};
+constexpr Color kSpanOff{0.55f, 0.5f, 0.65f, 0.55f};
+constexpr float kSpanY = 330.0f;
+constexpr Vec2 kSpanSize{210.0f, 70.0f};
 
 UiText& label(Engine& engine, const char* name, GameObject& parent, Vec2 position, float width, float fontSize,
               Color colour, std::shared_ptr<MenuTextFitGroup> rows = nullptr) {
@@ -102,19 +107,40 @@ void MenuServiceCards::showRating() {
   for (std::size_t i = 0; i < stars.size(); ++i) stars[i]->color = static_cast<int>(i) < shown->stars ? kWhite : kStarOff;
 }
 
+/// What the leaderboard card says under its rows: a name refused, the board out of reach, or the runs
+/// still waiting for their scores.
+std::string boardStatusText(const LeaderboardOverlay& shown) {
+  using NameChange = LeaderboardOverlay::NameChange;
+  if (shown.nameChange == NameChange::Invalid) return JsonData::getChipByID("Name not allowed");
+  if (shown.nameChange == NameChange::RateLimited) return JsonData::getChipByID("Too many name changes");
+  if (shown.nameChange == NameChange::Failed || shown.unavailable) return JsonData::getChipByID("Leaderboard unavailable");
+  if (shown.pending > 0) return JsonData::getChipByID("Pending: ") + std::to_string(shown.pending);
+  return {};
+}
+
 void MenuServiceCards::showLeaderboard() {
   const auto shown = platform().games().overlay();
   leaderboardCard->setActive(shown.has_value());
   if (!shown) return;
-  emptyBoard->setActive(shown->entries.empty());
+  emptyBoard->setActive(shown->entries.empty() && !shown->loading);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i >= shown->entries.size()) {
       rows[i]->text.clear();
       continue;
     }
     const auto& entry = shown->entries[i];
-    rows[i]->text = std::to_string(entry.rank) + ".  " + entry.player + "   " + std::to_string(entry.score);
+    rows[i]->color = entry.mine ? kMine : kInk;
+    rows[i]->text = entry.rank == 0 ? std::string("...")
+                                    : std::to_string(entry.rank) + ".  " + entry.player + "   " + std::to_string(entry.score);
   }
+  for (std::size_t i = 0; i < spanButtons.size(); ++i) {
+    spanButtons[i]->gameObject().setActive(shown->hasSpans);
+    const bool chosen = static_cast<int>(i) == static_cast<int>(shown->span);
+    spanButtons[i]->color = chosen ? kInk : kSpanOff;
+  }
+  boardStatus->text = boardStatusText(*shown);
+  nameButton->setActive(!shown->playerName.empty() && platform().device().canAskText());
+  nameText->text = shown->playerName;
 }
 
 void MenuServiceCards::closeAd() { platform().advertising().closeCard(); }
@@ -124,6 +150,15 @@ void MenuServiceCards::chooseStars(int count) { platform().review().chooseStars(
 void MenuServiceCards::closeRating() { platform().review().closeRatingCard(); }
 
 void MenuServiceCards::closeLeaderboard() { platform().games().closeOverlay(); }
+
+void MenuServiceCards::chooseSpan(int span) { platform().games().chooseSpan(static_cast<LeaderboardSpan>(span)); }
+
+void MenuServiceCards::askName() {
+  const auto shown = platform().games().overlay();
+  if (!shown) return;
+  if (const auto name = platform().device().askText(JsonData::getChipByID("Your name"), shown->playerName))
+    platform().games().changeName(*name);
+}
 
 MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
   GameObject& root = engine.createObject("ServiceCards", &canvas);
@@ -174,6 +209,26 @@ MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
     cards.rows[static_cast<std::size_t>(i)] =
         &label(engine, "Row", boardPanel, {0.0f, 250.0f - kRowPitch * static_cast<float>(i)}, 640.0f, 44.0f, kInk, rows);
   }
+  // A board kept per span: its three spans, under the icon.
+  const char* spanNames[] = {"LeaderboardDay", "LeaderboardWeek", "LeaderboardAll"};
+  const char* spanTexts[] = {"Today", "This week", "All time"};
+  const auto spanLabels = std::make_shared<MenuTextFitGroup>();
+  for (int i = 0; i < 3; ++i) {
+    UiImage& button = menuPicture(engine, spanNames[i], boardPanel, {kSpanSize.x * 1.05f * static_cast<float>(i - 1), kSpanY},
+                                  kSpanSize, Sprite(), kSpanOff);
+    pressable(button, [self, i] { self->chooseSpan(i); });
+    label(engine, "SpanLabel", button.gameObject(), {}, kSpanSize.x - 16.0f, 34.0f, kWhite, spanLabels).text =
+        JsonData::getChipByID(spanTexts[i]);
+    button.gameObject().setActive(false);
+    cards.spanButtons[static_cast<std::size_t>(i)] = &button;
+  }
+  cards.boardStatus = &label(engine, "LeaderboardStatus", boardPanel, {0.0f, -420.0f}, 640.0f, 36.0f, kInk);
+  // The player's display name, which pressing changes.
+  UiImage& name = menuPicture(engine, "LeaderboardName", boardPanel, {-170.0f, kClosePos.y}, {300.0f, 70.0f}, Sprite(), kSpanOff);
+  pressable(name, [self] { self->askName(); });
+  cards.nameText = &label(engine, "LeaderboardNameText", name.gameObject(), {}, 280.0f, 34.0f, kWhite);
+  cards.nameButton = &name.gameObject();
+  cards.nameButton->setActive(false);
   pressable(menuPicture(engine, "LeaderboardClose", boardPanel, kClosePos, {kCloseSize, kCloseSize},
                     menuSprite("button_close.png")),
             [self] { self->closeLeaderboard(); });

@@ -14,7 +14,9 @@ class UiText;
 /// Draws what the desktop's platform services put over the game, and hands the player's answers
 /// back to them: the house ad's card (its countdown, closed early or by itself), the in-app review's
 /// rating card (one to five stars, then closed) and the leaderboard overlay (the best scores, then
-/// closed). Each card says what it is: the ad its kind, its reward and the time left (in seconds and
+/// closed; on a board kept per span, the span buttons "Today", "This week", "All time", the player's
+/// own row highlighted, the runs still pending, and the player's display name with a way to change
+/// it where the device can ask for a text). Each card says what it is: the ad its kind, its reward and the time left (in seconds and
 /// as a bar), the rating card its question, the leaderboard "No scores yet" while it is empty. Each card is shown exactly while its service holds it; with other service
 /// implementations (a device's own screens, the recording doubles) nothing is shown. A card covers
 /// the whole screen and takes every press, so nothing under it, the run included, sees one.
@@ -33,6 +35,10 @@ class MenuServiceCards : public Component {
   std::array<UiText*, kRows> rows{};
   GameObject* emptyBoard = nullptr;  // shown in place of the rows while no score is on the board,
                                      // with "No scores yet"
+  std::array<UiImage*, 3> spanButtons{};  // today, this week, all time
+  UiText* boardStatus = nullptr;  // runs pending, the board being out of reach, a name refused
+  GameObject* nameButton = nullptr;
+  UiText* nameText = nullptr;
 
   void frameTick() override;
 
@@ -41,6 +47,8 @@ class MenuServiceCards : public Component {
   void chooseStars(int count);
   void closeRating();
   void closeLeaderboard();
+  void chooseSpan(int span);
+  void askName();
 
  private:
   void showAd();

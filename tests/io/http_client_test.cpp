@@ -43,6 +43,14 @@ class TestServer {
       while (!stopping_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
       res.set_content("late", "text/plain");
     });
+    // Echoes a write: its method, its body and one of its headers, with a header of its own.
+    const auto echo = [](const httplib::Request& req, httplib::Response& res) {
+      res.status = 201;
+      res.set_header("Retry-After", "7");
+      res.set_content(req.method + " " + req.body + " " + req.get_header_value("Authorization"), "text/plain");
+    };
+    server_.Post("/echo", echo);
+    server_.Put("/echo", echo);
     // 4 KiB, announced by Content-Length.
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(4096, 'x'), "application/octet-stream");
@@ -174,6 +182,27 @@ TEST_F(HttpClientTest, OversizedBodyIsNamedInTheLog) {
   pollUntilDone(client, *request);
   EXPECT_TRUE(request->bytes().empty());
   EXPECT_EQ(client.requests().at(0)->errorText(), "body exceeds the size cap");
+}
+
+TEST_F(HttpClientTest, SendsAMethodABodyAndHeadersAndReadsTheAnswersHeaders) {
+  for (const char* method : {"POST", "PUT"}) {
+    const auto request = client.send({method, server.url("/echo"), R"({"a":1})", {{"Authorization", "Bearer t"}}, 0});
+    pollUntilDone(client, *request);
+    EXPECT_EQ(request->status(), 201);
+    EXPECT_EQ(request->text(), std::string(method) + R"( {"a":1} Bearer t)");
+    EXPECT_EQ(request->header("retry-after"), "7");
+  }
+  // A header value that would start another header, or an unknown method, never goes out.
+  for (const HttpSend& bad : {HttpSend{"POST", server.url("/echo"), "", {{"Authorization", "t\r\nX-Admin: 1"}}, 0},
+                              HttpSend{"PATCH", server.url("/echo"), "", {}, 0}}) {
+    const auto request = client.send(bad);
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->failure(), Failure::Refused);
+  }
+  // A cap of the request's own, below the client's.
+  const auto capped = client.send({"GET", server.url("/big"), "", {}, 100});
+  pollUntilDone(client, *capped);
+  EXPECT_EQ(capped->failure(), Failure::SizeCap);
 }
 
 TEST(HttpClient, RefusesOtherSchemesAtOnce) {

@@ -18,6 +18,12 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
   return static_cast<HttpRequest*>(user)->receive(reinterpret_cast<const std::uint8_t*>(data), n) ? n : 0;
 }
 
+size_t receiveHeader(char* data, size_t size, size_t count, void* user) {
+  const size_t n = size * count;
+  static_cast<HttpRequest*>(user)->receiveHeaderLine(std::string_view(data, n));
+  return n;
+}
+
 // What a curl error says about the request: a refused address or redirect concerns this request
 // only; everything else (name lookup, connecting, TLS, a connection lost) is the network's.
 HttpRequest::Failure failureOf(CURLcode code) {
@@ -48,13 +54,15 @@ CurlHttpClient::~CurlHttpClient() {
   if (multi_) curl_multi_cleanup(multiOf(multi_));
 }
 
-std::shared_ptr<const HttpRequest> CurlHttpClient::get(std::string url) {
-  std::shared_ptr<HttpRequest> request = newRequest(std::move(url), limits_.maxBodyBytes);
+std::shared_ptr<const HttpRequest> CurlHttpClient::send(HttpSend send) {
+  std::shared_ptr<HttpRequest> request = newRequest(send, limits_.maxBodyBytes);
+  if (request->isDone()) return request;
   const std::string& address = request->url();
   const bool isFile = urlScheme(address) == "file";
-  CURL* easy = isFetchableUrl(address) && multi_ ? curl_easy_init() : nullptr;
+  const bool allowed = isFile ? send.method == "GET" : isWebUrl(address);
+  CURL* easy = allowed && multi_ ? curl_easy_init() : nullptr;
   if (!easy) {
-    if (isFetchableUrl(address)) {
+    if (allowed) {
       request->failWithoutResponse("cannot start the transfer");
     } else {
       request->failWithoutResponse("address refused", HttpRequest::Failure::Refused);
@@ -70,16 +78,36 @@ std::shared_ptr<const HttpRequest> CurlHttpClient::get(std::string url) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxBodyBytes()));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quibo/" QUIBO_VERSION_NAME);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &receiveHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+  Transfer transfer{request, TransferWatch(limits_, TransferWatch::Clock::now()), nullptr, nullptr};
+  if (send.method != "GET") {
+    if (send.method == "POST" || send.method == "PUT") {
+      transfer.body = std::make_shared<const std::string>(std::move(send.body));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body->data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body->size()));
+    }
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, send.method.c_str());
+    // A redirect of a write is not followed: the body would go somewhere the caller did not name.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  }
+  // No "Expect: 100-continue" round trip before a body ("Name:" drops a header of curl's own, and
+  // "Name;" sends one with an empty value).
+  curl_slist* list = curl_slist_append(nullptr, "Expect:");
+  for (const auto& [name, value] : send.headers)
+    list = curl_slist_append(list, (name + (value.empty() ? ";" : ": " + value)).c_str());
+  transfer.headers = std::shared_ptr<void>(list, [](void* l) { curl_slist_free_all(static_cast<curl_slist*>(l)); });
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
   if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) {
     curl_easy_cleanup(easy);
     request->failWithoutResponse("cannot start the transfer");
     return request;
   }
-  active_.emplace(easy, Transfer{request, TransferWatch(limits_, TransferWatch::Clock::now())});
+  active_.emplace(easy, std::move(transfer));
   return request;
 }
 

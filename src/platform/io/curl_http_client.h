@@ -8,7 +8,7 @@
 
 namespace quibo {
 
-/// HTTP(S) and file GETs on libcurl's multi interface, with no thread of its own. A `file:` address
+/// HTTP(S) requests and file GETs on libcurl's multi interface, with no thread of its own. A `file:` address
 /// is read only as the first address of a request, never through a redirect. The deadline and the
 /// stall limit are a TransferWatch's, checked at every poll.
 class CurlHttpClient : public HttpClient {
@@ -19,7 +19,7 @@ class CurlHttpClient : public HttpClient {
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-  std::shared_ptr<const HttpRequest> get(std::string url) override;
+  std::shared_ptr<const HttpRequest> send(HttpSend send) override;
   void poll() override;
   void wait(std::chrono::milliseconds timeout) override;
   bool waitsForTransfers() const override { return true; }
@@ -29,6 +29,10 @@ class CurlHttpClient : public HttpClient {
   struct Transfer {
     std::shared_ptr<HttpRequest> request;
     TransferWatch watch;
+    /// The request's header list (a curl_slist), which curl reads until the transfer ends.
+    std::shared_ptr<void> headers;
+    /// The body sent, which curl reads until the transfer ends.
+    std::shared_ptr<const std::string> body;
   };
   void finish(void* easy, int result);
   /// Ends the transfers whose deadline has passed or that stalled.

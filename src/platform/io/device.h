@@ -33,6 +33,16 @@ class Device {
   /// The addresses handed on, in order.
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+  /// Whether askText() can ask the player anything here.
+  virtual bool canAskText() const { return false; }
+  /// Asks the player for a line of text with the system's own prompt, `initial` filled in: the text
+  /// entered, or nothing when the player cancelled or the device has no prompt. Returns once answered.
+  virtual std::optional<std::string> askText(const std::string& question, const std::string& initial) {
+    (void)question;
+    (void)initial;
+    return std::nullopt;
+  }
+
  protected:
   /// Opens an address that has passed the scheme check.
   virtual void launchUrl(const std::string& url) = 0;

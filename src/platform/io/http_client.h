@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quibo {
@@ -28,7 +29,25 @@ struct HttpLimits {
   long maxRedirects = 5;
 };
 
-/// One GET. The client fills it in; the game polls it on the main thread. Once `isDone()` is true
+/// What a request sends: a method, its address, a body and headers of its own.
+struct HttpSend {
+  /// GET, POST, PUT or DELETE; anything else is refused.
+  std::string method = "GET";
+  std::string url;
+  /// Sent as is with POST and PUT (with no body for GET and DELETE).
+  std::string body;
+  /// Request headers in order. A name or value holding a line break or a NUL is refused, so that a
+  /// value taken from elsewhere (a server's token) cannot add headers of its own.
+  std::vector<std::pair<std::string, std::string>> headers;
+  /// Above 0: a cap on the response body below the client's own (a small JSON answer).
+  std::size_t maxBodyBytes = 0;
+};
+
+/// Whether a request can go out as given: a known method, and header names and values without line
+/// breaks or NULs (the address is checked by each client's own scheme rules).
+bool isSendable(const HttpSend& send);
+
+/// One request. The client fills it in; the game polls it on the main thread. Once `isDone()` is true
 /// nothing changes any more. Clients hand requests out as `shared_ptr<const HttpRequest>`: only the
 /// client that runs a request calls its non-const members.
 class HttpRequest {
@@ -42,6 +61,8 @@ class HttpRequest {
   HttpRequest(std::string url, std::size_t maxBodyBytes) : url_(std::move(url)), maxBodyBytes_(maxBodyBytes) {}
 
   const std::string& url() const { return url_; }
+  const std::string& method() const { return method_; }
+  std::size_t maxBodyBytes() const { return maxBodyBytes_; }
   bool isDone() const { return outcome_ != Outcome::Pending; }
   /// No HTTP response: refused address, no connection, name lookup failed, connection lost, stall,
   /// deadline passed, body over the size cap, redirect to a refused scheme (failure() says which).
@@ -60,8 +81,16 @@ class HttpRequest {
   std::string text() const { return std::string(body_.begin(), body_.end()); }
   /// What went wrong, for the report; empty unless the outcome is an error.
   const std::string& errorText() const { return error_; }
+  /// A header of the final response by its name in any case ("Retry-After"); empty when absent.
+  std::string header(std::string_view name) const;
 
   // For the client that runs the request.
+  void setMethod(std::string method) { method_ = std::move(method); }
+  /// Records one header line of a response ("Name: value", with or without its line break); a
+  /// status line ("HTTP/1.1 200 OK") starts a new response, dropping the headers of the one before
+  /// (a redirect). At most kMaxHeaders are kept.
+  void receiveHeaderLine(std::string_view line);
+  static constexpr std::size_t kMaxHeaders = 64;
   /// Appends received bytes; false (and nothing appended) when they would pass the size cap.
   bool receive(const std::uint8_t* data, std::size_t size);
   bool passedSizeCap() const { return overCap_; }
@@ -72,7 +101,9 @@ class HttpRequest {
 
  private:
   std::string url_;
+  std::string method_ = "GET";
   std::size_t maxBodyBytes_ = 0;
+  std::vector<std::pair<std::string, std::string>> headers_;  // names lower-cased
   Outcome outcome_ = Outcome::Pending;
   Failure failure_ = Failure::None;
   long status_ = 0;
@@ -87,7 +118,7 @@ std::string_view outcomeName(HttpRequest::Outcome outcome);
 /// "deadline", or "" for none.
 std::string_view failureName(HttpRequest::Failure failure);
 
-/// GETs of `http`, `https` (and, where the platform reads files, `file`) addresses that advance only
+/// Requests to `http` and `https` addresses (and GETs of `file` ones, where the platform reads files) that advance only
 /// in poll(), which the frame loop calls once per frame, so every completion is seen on the main
 /// thread. Every implementation keeps its HttpLimits, verifies TLS peers and host names, and follows
 /// redirects only to http and https. Not thread-safe: use from one thread.
@@ -97,7 +128,11 @@ class HttpClient {
 
   /// Starts a GET of `url`. An address of a refused scheme, or one that cannot be started, gives a
   /// request that is already done with a transport error.
-  virtual std::shared_ptr<const HttpRequest> get(std::string url) = 0;
+  std::shared_ptr<const HttpRequest> get(std::string url) { return send({"GET", std::move(url), {}, {}, 0}); }
+  /// Starts a request; one that is not sendable (isSendable), of a refused scheme, or that cannot be
+  /// started is already done with a transport error (Refused for the first two). Only a GET reads
+  /// `file` addresses.
+  virtual std::shared_ptr<const HttpRequest> send(HttpSend request) = 0;
   /// Advances every transfer without blocking and completes the finished ones.
   virtual void poll() = 0;
   /// Blocks at most `timeout` until a transfer has something to do; for code outside the frame loop
@@ -114,6 +149,9 @@ class HttpClient {
  protected:
   /// A new request, entered in the log.
   std::shared_ptr<HttpRequest> newRequest(std::string url, std::size_t maxBodyBytes);
+  /// A new request for `send`, entered in the log, with the smaller of its own cap and `clientCap`;
+  /// one that is not sendable comes back already failed (check isDone()).
+  std::shared_ptr<HttpRequest> newRequest(const HttpSend& send, std::size_t clientCap);
 
  private:
   std::vector<std::shared_ptr<const HttpRequest>> log_;

@@ -43,7 +43,8 @@ std::shared_ptr<const ServiceCall> DesktopGamesService::submitScore(std::int64_t
 
 void DesktopGamesService::showLeaderboard(const std::string& leaderboard) {
   if (!signedIn_) return;
-  LeaderboardOverlay overlay{leaderboard, {}};
+  LeaderboardOverlay overlay;
+  overlay.leaderboard = leaderboard;
   const auto rows = database_->query(
       "SELECT player, score FROM leaderboard_scores WHERE leaderboard = ? ORDER BY score DESC, rowid ASC LIMIT ?",
       {leaderboard, std::int64_t{LeaderboardOverlay::kRows}});

@@ -20,7 +20,10 @@ PlatformServices makeDesktopServices(const DesktopServicesSettings& settings) {
   auto database = settings.dataDir.empty() ? ServicesDatabase::inMemory() : ServicesDatabase::open(settings.dataDir);
   services.database = database;
   services.advertising = std::make_unique<DesktopAdvertising>(settings.ads);
-  services.games = std::make_unique<DesktopGamesService>(database, kLocalPlayer);
+  if (!settings.games.server.empty() && settings.http)
+    services.games = std::make_unique<OnlineGamesService>(database, *settings.http, settings.games);
+  else
+    services.games = std::make_unique<DesktopGamesService>(database, kLocalPlayer);
   services.notifications = std::make_unique<DesktopNotifications>(database, *services.launcher);
   services.review = std::make_unique<DesktopReview>();
   services.shareSheet = std::make_unique<DesktopShareSheet>(*services.launcher);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/services/desktop_advertising.h"
+#include "platform/services/online_games_service.h"
 #include "platform/services/platform_services.h"
 
 namespace quibo {
@@ -14,6 +15,10 @@ struct DesktopServicesSettings {
   /// False for headless runs: notifications, the image viewer and settings programs are recorded
   /// but never started.
   bool launchesPrograms = true;
+  /// With a server address (and the client to reach it, which must outlive the services), the games
+  /// service is that server's; without one, the local leaderboard in services.db.
+  OnlineGamesSettings games;
+  HttpClient* http = nullptr;
 };
 
 /// The desktop implementation of every service, with its records in `dataDir`/services.db.

@@ -11,18 +11,49 @@
 
 namespace quibo {
 
+/// The time spans a leaderboard is kept for (UTC days and Monday-to-Sunday weeks).
+enum class LeaderboardSpan { Day, Week, All };
+
 /// The leaderboard screen that the game draws over itself, for a games service whose screens are shown
 /// in the game's own canvas.
 struct LeaderboardOverlay {
   /// Rows shown at most.
   static constexpr int kRows = 10;
   struct Entry {
+    /// 0 for the gap between the top rows and the rows around the player, which has no other field.
     int rank = 0;
     std::string player;
     std::int64_t score = 0;
+    /// The signed-in player's own row.
+    bool mine = false;
   };
+  /// How the last display-name change went.
+  enum class NameChange { None, Sending, Done, Invalid, RateLimited, Failed };
+
   std::string leaderboard;
-  std::vector<Entry> entries;  // best first
+  std::vector<Entry> entries;  // best first, at most kRows
+  /// Whether the board is kept per span (the player may switch), and the span shown.
+  bool hasSpans = false;
+  LeaderboardSpan span = LeaderboardSpan::All;
+  /// The rows are being read; `entries` holds what was read before, if anything.
+  bool loading = false;
+  /// The last read failed (no connection, a server fault).
+  bool unavailable = false;
+  /// Finished runs whose scores the service has not had confirmed yet.
+  int pending = 0;
+  /// The player's display name when the player can change it; empty otherwise.
+  std::string playerName;
+  NameChange nameChange = NameChange::None;
+};
+
+/// What an online games service tells the report of its runs; a local one has no server or player id.
+struct GamesSummary {
+  std::string server;
+  std::string playerId;
+  /// Replays waiting to be sent or verified; replays the server accepted and rejected this session.
+  int pending = 0;
+  int accepted = 0;
+  int rejected = 0;
 };
 
 /// A run ticket from an online games service: the id the run is submitted under and the seed it is
@@ -58,6 +89,13 @@ class GamesService : public PlatformService {
   /// its own.
   virtual std::optional<LeaderboardOverlay> overlay() const { return std::nullopt; }
   virtual void closeOverlay() {}
+  /// Shows another span of the open leaderboard; nothing for a board without spans.
+  virtual void chooseSpan(LeaderboardSpan span) { (void)span; }
+  /// Asks to change the player's display name (the overlay's nameChange says how it went); nothing
+  /// where the name cannot be changed.
+  virtual void changeName(const std::string& name) { (void)name; }
+
+  virtual GamesSummary summary() const { return {}; }
 
   /// Asked as a run starts: a ticket for it when the service has one ready (an online service asks
   /// for the next one ahead of time); nothing otherwise, and the run plays with a seed of its own.

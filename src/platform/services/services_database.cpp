@@ -16,6 +16,12 @@ CREATE TABLE IF NOT EXISTS notification_channels(
 CREATE TABLE IF NOT EXISTS reminders(
   id INTEGER PRIMARY KEY, title TEXT NOT NULL, text TEXT NOT NULL, fire_time INTEGER NOT NULL,
   channel TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS games_account(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS games_queue(
+  run_id TEXT PRIMARY KEY NOT NULL, ticketed INTEGER NOT NULL, replay TEXT NOT NULL, queued_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS games_results(
+  run_id TEXT PRIMARY KEY NOT NULL, status TEXT NOT NULL, score INTEGER NOT NULL, reason TEXT NOT NULL,
+  decided_at INTEGER NOT NULL);
 )";
 
 bool setUp(SqliteDatabase& db) {

@@ -19,6 +19,11 @@ class SqliteDatabase;
 ///   notification_channels(id TEXT PRIMARY KEY, name TEXT, description TEXT, importance INTEGER,
 ///                         show_badge INTEGER, vibrate INTEGER, lights INTEGER)
 ///   reminders(id INTEGER PRIMARY KEY, title TEXT, text TEXT, fire_time INTEGER, channel TEXT)
+///   games_account(key TEXT PRIMARY KEY, value TEXT): the online games service's player, by server
+///   games_queue(run_id TEXT PRIMARY KEY, ticketed INTEGER, replay TEXT, queued_at INTEGER): finished
+///     runs' replays the server has not decided on yet
+///   games_results(run_id TEXT PRIMARY KEY, status TEXT, score INTEGER, reason TEXT, decided_at INTEGER):
+///     the server's final word on each replay sent ("accepted" or "rejected")
 /// Times are whole seconds since 1970-01-01 UTC. Used on the main thread only; once writeOn() gives it
 /// a worker, the statements of executeLater() and queryLater() run there, in the order posted, and
 /// execute() and query() first wait for those posted before them.

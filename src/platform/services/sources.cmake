@@ -9,8 +9,10 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/desktop_system_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/games_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notifications.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/online_games_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/replay_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_sheet.cpp
 )

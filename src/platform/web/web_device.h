@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/io/device.h"
 
@@ -15,6 +16,9 @@ class WebDevice : public Device {
   SystemLanguage language() const override { return language_; }
   bool isNetworkReachable() override;
   void setScreenSleepAllowed(bool allowed) override;
+  /// The page's own prompt (window.prompt).
+  bool canAskText() const override { return true; }
+  std::optional<std::string> askText(const std::string& question, const std::string& initial) override;
 
  protected:
   void launchUrl(const std::string& url) override;

@@ -8,7 +8,7 @@
 
 namespace quibo {
 
-/// GETs through the browser's Fetch API, with the desktop client's limits: the response within the
+/// Requests through the browser's Fetch API, with the desktop client's limits: the response within the
 /// connection time-out, a stall when fewer than lowSpeedBytesPerSecond × lowSpeedTime bytes arrive in
 /// any lowSpeedTime, the body capped while it arrives, and the whole transfer within `deadline`.
 /// Only http and https addresses; the browser follows redirects (to http and https only) and checks
@@ -24,7 +24,7 @@ class WebHttpClient : public HttpClient {
   WebHttpClient(const WebHttpClient&) = delete;
   WebHttpClient& operator=(const WebHttpClient&) = delete;
 
-  std::shared_ptr<const HttpRequest> get(std::string url) override;
+  std::shared_ptr<const HttpRequest> send(HttpSend send) override;
   void poll() override;
   void wait(std::chrono::milliseconds) override {}
   bool waitsForTransfers() const override { return false; }

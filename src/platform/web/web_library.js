@@ -6,15 +6,23 @@ mergeInto(LibraryManager.library, {
   // A request: state 0 while under way, 1 with a whole response (status and body), 2 without one
   // (error names what went wrong). The limits are the desktop client's: the connection (response
   // headers) within connectMs, at least stallBytes in every stallSeconds, the body at most
-  // maxBytes counted while it arrives, everything within deadlineMs.
+  // maxBytes counted while it arrives, everything within deadlineMs. `headers` holds the request's
+  // headers as "Name: value" lines (checked by the caller); a body goes with POST and PUT only.
   $QuiboFetch: {requests: {}, next: 1},
 
   quibo_fetch_start__deps: ['$QuiboFetch'],
-  quibo_fetch_start: function(urlPointer, maxBytes, connectMs, stallBytes, stallSeconds, deadlineMs) {
+  quibo_fetch_start: function(urlPointer, methodPointer, headersPointer, bodyPointer, bodySize, maxBytes, connectMs,
+                              stallBytes, stallSeconds, deadlineMs) {
     var url = UTF8ToString(urlPointer);
+    var method = UTF8ToString(methodPointer);
+    var headers = {};
+    UTF8ToString(headersPointer).split('\r\n').forEach(function(line) {
+      var colon = line.indexOf(':');
+      if (colon > 0) headers[line.slice(0, colon)] = line.slice(colon + 1).trim();
+    });
     var id = QuiboFetch.next++;
     var controller = typeof AbortController === 'function' ? new AbortController() : null;
-    var request = {state: 0, status: 0, chunks: [], size: 0, error: '', timers: [], controller: controller};
+    var request = {state: 0, status: 0, chunks: [], size: 0, error: '', headers: '', timers: [], controller: controller};
     QuiboFetch.requests[id] = request;
     var stop = function() {
       request.timers.forEach(function(timer) { clearTimeout(timer); clearInterval(timer); });
@@ -41,7 +49,10 @@ mergeInto(LibraryManager.library, {
       if (request.size - sizeAtCheck < stallBytes) fail('stalled: under ' + stallBytes + ' bytes in ' + stallSeconds + ' s');
       sizeAtCheck = request.size;
     }, stallSeconds * 1000));
-    var options = {cache: 'no-cache', credentials: 'omit', redirect: 'follow'};
+    var options = {method: method, headers: headers, cache: 'no-cache', credentials: 'omit', redirect: 'follow'};
+    // A write is not redirected: its body would go somewhere the caller did not name.
+    if (method !== 'GET') options.redirect = 'error';
+    if (method === 'POST' || method === 'PUT') options.body = HEAPU8.slice(bodyPointer, bodyPointer + bodySize);
     if (controller) options.signal = controller.signal;
     fetch(url, options).then(function(response) {
       connected = true;
@@ -50,6 +61,7 @@ mergeInto(LibraryManager.library, {
       var announced = Number(response.headers.get('Content-Length'));
       if (announced > maxBytes) { fail('body over ' + maxBytes + ' bytes'); return; }
       request.status = response.status;
+      response.headers.forEach(function(value, name) { request.headers += name + ': ' + value + '\r\n'; });
       if (!response.body || !response.body.getReader) {
         return response.arrayBuffer().then(function(buffer) {
           if (request.state !== 0) return;
@@ -96,6 +108,12 @@ mergeInto(LibraryManager.library, {
     var r = QuiboFetch.requests[id];
     return allocateUTF8(r ? r.error : 'unknown request');
   },
+  // The response's headers as "name: value" lines, to be freed by the caller.
+  quibo_fetch_headers__deps: ['$QuiboFetch'],
+  quibo_fetch_headers: function(id) {
+    var r = QuiboFetch.requests[id];
+    return allocateUTF8(r ? r.headers : '');
+  },
   // Forgets a request, aborting it when it is still under way.
   quibo_fetch_release__deps: ['$QuiboFetch'],
   quibo_fetch_release: function(id) {
@@ -106,6 +124,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // --- The device ------------------------------------------------------------------------------
+  // The page's prompt: the text entered (to be freed by the caller), or 0 when cancelled.
+  quibo_web_prompt: function(questionPointer, initialPointer) {
+    var answer = typeof window.prompt === 'function' ? window.prompt(UTF8ToString(questionPointer), UTF8ToString(initialPointer)) : null;
+    return answer === null || answer === undefined ? 0 : allocateUTF8(String(answer));
+  },
   // Also brings in what SDL's own JavaScript calls without declaring it (Emscripten's SDL port does
   // that for itself): the sound resumed at a gesture, and calls into the program from its callbacks.
   quibo_web_online__deps: ['$autoResumeAudioContext', '$dynCall'],

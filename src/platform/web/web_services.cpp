@@ -50,7 +50,10 @@ PlatformServices makeWebServices(const WebServicesSettings& settings) {
   ads.mode = settings.ads;
   ads.workerThread = false;
   services.advertising = std::make_unique<DesktopAdvertising>(ads);
-  services.games = std::make_unique<DesktopGamesService>(database, kLocalPlayer);
+  if (!settings.games.server.empty() && settings.http)
+    services.games = std::make_unique<OnlineGamesService>(database, *settings.http, settings.games);
+  else
+    services.games = std::make_unique<DesktopGamesService>(database, kLocalPlayer);
   services.notifications = std::make_unique<WebNotifications>(database, *services.launcher);
   services.review = std::make_unique<DesktopReview>();
   services.shareSheet = std::make_unique<WebShareSheet>();

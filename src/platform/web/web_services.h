@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/services/desktop_advertising.h"
+#include "platform/services/online_games_service.h"
 #include "platform/services/platform_services.h"
 
 namespace quibo {
@@ -11,6 +12,10 @@ struct WebServicesSettings {
   /// Where services.db lives; empty: the records are kept in memory only.
   std::filesystem::path dataDir;
   AdsMode ads = AdsMode::House;
+  /// With a server address (and the client to reach it, which must outlive the services), the games
+  /// service is that server's; without one, the local leaderboard in services.db.
+  OnlineGamesSettings games;
+  HttpClient* http = nullptr;
 };
 
 /// The browser's services: house ads and the games service, rating card and reminder records as on
