@@ -118,7 +118,8 @@ Task BootLoader::GetNewVersion() {
     dic1 = JsonDocument::parse(request->text());
     if (dic1) {
       const ManifestCheck check = checkManifest(dic1->root(), versionName());
-      if (check.communityPage) Playing::facebook(*check.communityPage);
+      // Set on every fetch of an object, before the versions are compared.
+      if (check.isObject) Playing::facebook(check.communityPage);
       if (check.newVersion) {
         if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
         platform().device().openUrl(settings::kStoreUrl);  // the game's page in the app store

@@ -75,8 +75,9 @@ class BootLoader : public Component {
   void LoadMain();
   /// 1.68 s, then `waitURL`.
   Task longWait();
-  /// The version check: a well-formed manifest's web link goes to Playing.facebook, and its published
-  /// version, when other than ours, opens the store. Sets `waitURL` when it ends, whatever happened.
+  /// The version check: a manifest that is an object sets Playing.facebook to its web link (no text
+  /// without one), and its published version, when other than ours (a missing one is), shows the
+  /// prompt and opens the store. Sets `waitURL` when it ends, whatever happened.
   Task GetNewVersion();
   /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
   Task LoadSprite();
