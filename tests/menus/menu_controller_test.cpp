@@ -174,18 +174,21 @@ TEST(MenuController, PlayPanelShowsTheChosenLevelAndLeadsBack) {
   EXPECT_EQ(s.ui().txtREPLAY->text, "TAP TO PLAY");
 }
 
-// Lives earned in the menu pop up as "+1" and count in every lives text.
-TEST(MenuController, EarnedLivesPopAndCountInTheLivesTexts) {
+// The slot texts show the level table's number of lives, not the lives earned: those pop up as "+1"
+// and come with the next run.
+TEST(MenuController, SlotTextsShowTheTablesNumberOfLivesNotEarnedLives) {
   MenuSession s;
   s.click("ADSButton");  // the first menu's gift
   EXPECT_TRUE(s.shown("LivesPop"));
   EXPECT_EQ(s.ui().txtLivesPop->text, "+1");
-  const char* lives[] = {"2 Health", "3 Health", "4 Health"};
+  const char* lives[] = {"1 Health", "2 Health", "3 Health"};
   for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(s.ui().txtoptionHEALTH[k]->text, lives[k]);
-  s.click("Slot0");
-  EXPECT_EQ(s.ui().txtChosenLives->text, "2 Health");
+  s.click("Slot2");
+  EXPECT_EQ(s.ui().txtChosenLives->text, "3 Health");
   s.seconds(1.5f);
   EXPECT_EQ(s.ui().txtLivesPop->color.a, 0.0f);  // faded out
+  s.click("PLAY");
+  EXPECT_EQ(Playing::intHealth(), 3);  // HARD's 2 spare lives and the earned one
 }
 
 TEST(MenuController, PanelsSwitchOnlyInTheMenuAndBeforePlay) {
