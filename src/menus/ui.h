@@ -71,6 +71,7 @@ class UI : public Singleton<UI> {
   UiText* txtREPLAY = nullptr;       // caption of the replay control
   UiText* txtLivesPop = nullptr;     // "+1" or "+2" when lives are earned; its object pops when activated
   UiImage* imgPartMarker = nullptr;  // the customisation preview's marker behind the selected part
+  UiText* txtBestScore = nullptr;    // the level chooser's title: translated "BEST: " and the best score
 
   void enabled() override;
   void started() override;

@@ -20,6 +20,7 @@
 #include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
 #include "scenes/menu_text_fit.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 namespace {
@@ -127,6 +128,25 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
     s.click("ADSButton");
     walk.screen("ad_card");
     EXPECT_TRUE(s.engine.stats().missingGlyphs().empty()) << systemLanguageName(language);
+    EXPECT_EQ(s.engine.stats().counter("textOverflows"), 0) << systemLanguageName(language);
+  }
+}
+
+// The first menu and the menu after a run show the player's best score in the level chooser's title,
+// and a five-digit score fits there in every language.
+TEST(MenuScreens, TheFirstMenuAndTheMenuAfterARunShowTheBestScoreInEveryLanguage) {
+  for (const SystemLanguage language : testing::kGameLanguages) {
+    MenuSession s({.seed = [](PreferenceStore& store) { store.setInt(prefkeys::kBestScore, 98765); },
+                   .drawn = true,
+                   .language = language});
+    const std::string best = JsonData::getChipByID("BEST: ") + "98765";
+    for (const char* menu : {"first menu", "menu after a run"}) {
+      if (std::string(menu) != "first menu") s.endRunToTheMenu();
+      s.frame(2);
+      EXPECT_TRUE(s.shown("BestScore")) << systemLanguageName(language) << ", " << menu;
+      EXPECT_EQ(s.ui().txtBestScore->text, best) << systemLanguageName(language) << ", " << menu;
+      EXPECT_EQ(overflowingLabels(s.engine), "") << systemLanguageName(language) << ", " << menu;
+    }
     EXPECT_EQ(s.engine.stats().counter("textOverflows"), 0) << systemLanguageName(language);
   }
 }
