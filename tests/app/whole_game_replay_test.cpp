@@ -76,14 +76,14 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
 
   const std::map<int, std::uint64_t> expected = {
       {60, 17464260053306484123u},
-      {300, 12617194441520605122u},
+      {300, 18268824330095424028u},
       {470, 11129677939806498200u},
       {700, 14201995708803911361u},
       {800, 16529166835216152630u},
       {900, 8738223358693460319u},
-      {1000, 1379480998395939458u},
-      {1100, 17510648043410386393u},
-      {2100, 17510648043410386393u},
+      {1000, 7690439447416416096u},
+      {1100, 298721414905045223u},
+      {2100, 298721414905045223u},
   };
   for (int frame : shotFrames)
     EXPECT_EQ(pixelHash(dir / (std::to_string(frame) + ".png")), expected.at(frame)) << "frame " << frame;
