@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false, kDefaultPage},
         ManifestCase{"HttpError", 404, R"({"Android":{"Version":"99.0","fGroup":"https://g.example/"}})", false,
                      kDefaultPage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BootTest, AnOfflineVersionCheckChangesNothingAndTheLoadingPassFollows) {
   catalogue("{}");

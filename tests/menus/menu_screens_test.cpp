@@ -214,7 +214,9 @@ TEST(MenuScreens, CaptionsBreakIntoTwoLinesBeforeTheyShrink) {
   for (const Case& c : cases) {
     const CaptionFit fit = fitCaption(c.text, c.box, 20.0f, measure);
     EXPECT_EQ(fit.text, c.shown) << c.text;
-    if (c.size > 0) EXPECT_NEAR(fit.fontSize, c.size, 0.01f) << c.text;
+    if (c.size > 0) {
+      EXPECT_NEAR(fit.fontSize, c.size, 0.01f) << c.text;
+    }
     EXPECT_LE(fit.drawn.x, c.box.x + 0.01f) << c.text;
     EXPECT_LE(fit.drawn.y, c.box.y + 0.01f) << c.text;
   }
