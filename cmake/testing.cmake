@@ -16,6 +16,8 @@ function(quibo_test name)
   # Tests reach every layer, and the third-party libraries themselves (to make fixtures of real files).
   target_link_libraries(${name} PRIVATE quibo_app quibo_deps GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # The tests are held to the game's own warnings.
+  target_compile_options(${name} PRIVATE ${QUIBO_WARNINGS})
   target_compile_definitions(${name} PRIVATE QUIBO_BINARY="$<TARGET_FILE:quibo>")
   add_dependencies(${name} quibo)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${QUIBO_TEST_ENVIRONMENT}")

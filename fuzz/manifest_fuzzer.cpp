@@ -1,6 +1,6 @@
 // The update manifest as BootLoader's version check reads it: a body that parses is checked against
-// the installed version; a well-formed one's web link becomes Playing.facebook, which the community
-// control later opens through the device, and a new version opens the store page.
+// the installed version; an object's web link becomes Playing.facebook, which the community control
+// later opens through the device, and another version opens the store page.
 
 #include "boot/version_check.h"
 #include "checking_device.h"
@@ -14,12 +14,11 @@ void manifest(Bytes input) {
   if (!dic1) return;  // swallowed: the link keeps its value, no prompt
   const ManifestCheck check = checkManifest(dic1->root(), versionName());
 
-  if (!dic1->root().member("Android").member("Version").isString())
-    expect(!check.wellFormed && !check.newVersion && !check.communityPage, "a manifest without a version acts");
-  expect(check.wellFormed || (!check.newVersion && !check.communityPage), "a malformed manifest acts");
+  expect(check.isObject || (!check.newVersion && check.communityPage.empty()), "a document that is no object acts");
 
   CheckingDevice device;
-  if (check.communityPage) expect(device.open(*check.communityPage), "a stored link is one the system opens");
+  if (!check.communityPage.empty())
+    expect(device.open(check.communityPage), "a stored link is one the system opens");
   if (check.newVersion)
     expect(device.open(settings::kStoreUrl), "the store page always opens");
 }

@@ -15,15 +15,15 @@ namespace quibo {
 
 struct RecordingPlatformSettings {
   /// The data directory, where prefs.db lives unless the store is in memory.
-  std::filesystem::path dataDir;
+  std::filesystem::path dataDir{};
   std::filesystem::path assetsDir = defaultAssetsDir();
   /// Empty: the bundled `content/` beside the assets.
-  std::string contentBase;
+  std::string contentBase{};
   SystemLanguage language = SystemLanguage::English;
   /// The store is kept in memory only (always so without a data directory).
   bool preferencesInMemory = false;
   /// The services, made from the paths; empty: recording doubles.
-  std::function<PlatformServices(const AppPaths&)> services;
+  std::function<PlatformServices(const AppPaths&)> services{};
   /// The HTTP client's limits (tests of slow servers lower them).
   HttpLimits httpLimits = {};
   /// Synchronous by default, so that a test sees every write as soon as the game asks for it.

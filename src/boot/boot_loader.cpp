@@ -46,6 +46,9 @@ void BootLoader::started() { startTask(startUp()); }
 Task BootLoader::startUp() {
   if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
   if (loadingObj) loadingScale = loadingObj->localScale();
+  // The catalogue's working copy goes to the worker before anything else, so that it is written by
+  // the time the loading pass reads it.
+  copyPath_ = getFilePath(kCatalogueAsset, [written = copyWritten_](bool ok) { *written = ok; });
   // Decoded during the first wait, so that the worker is done with them before the loading pass
   // hands it the cache writes, which the main scene waits for.
   prefetchPackagedSprites();
@@ -81,7 +84,8 @@ void BootLoader::physicsTick() {
   if (boolNext) {
     // A skip still lists what the cache holds: the main scene's sprite library is built from these
     // lists when it starts. The skip control shows before the loading pass reads the catalogue.
-    if (!dic) readCatalogue();
+    // The working copy may be half-way through its write: the package holds the same bytes.
+    if (!dic) readCatalogue(platform().paths().assetsDir / kCatalogueAsset);
     if (dic) countCachedSprites();
     LoadMain();
     return;
@@ -118,7 +122,8 @@ Task BootLoader::GetNewVersion() {
     dic1 = JsonDocument::parse(request->text());
     if (dic1) {
       const ManifestCheck check = checkManifest(dic1->root(), versionName());
-      if (check.communityPage) Playing::facebook(*check.communityPage);
+      // Set on every fetch of an object, before the versions are compared.
+      if (check.isObject) Playing::facebook(check.communityPage);
       if (check.newVersion) {
         if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
         platform().device().openUrl(settings::kStoreUrl);  // the game's page in the app store
@@ -128,30 +133,39 @@ Task BootLoader::GetNewVersion() {
   waitURL = true;
 }
 
-std::string BootLoader::getFilePath(const std::string& file_name) {
+std::string BootLoader::getFilePath(const std::string& file_name, std::function<void(bool)> copied) {
   const std::optional<std::filesystem::path> copy = dataFile(platform().paths().dataDir, kCatalogueCopy);
   const std::optional<std::vector<std::uint8_t>> packaged = readFile(platform().paths().assetsDir / file_name);
   if (!copy || !packaged) return {};
   // Written whole or not at all, on the worker: the frame thread never waits for the disk.
-  platform().io().post([path = *copy, bytes = std::move(*packaged)] { writeFileAtomically(path, bytes); });
+  platform().io().post([path = *copy, bytes = std::move(*packaged)] { return writeFileAtomically(path, bytes); },
+                       std::move(copied));
   return copy->string();
 }
 
-void BootLoader::readCatalogue() {
-  getFilePath(kCatalogueAsset);
-  // The working copy holds the packaged bytes once written: those are read straight from the package.
-  const std::optional<std::string> text = readTextFile(platform().paths().assetsDir / kCatalogueAsset);
+void BootLoader::readCatalogue(const std::filesystem::path& path) {
+  const std::optional<std::string> text = readTextFile(path);
   if (!text) return;
   std::optional<JsonDocument> parsed = JsonDocument::parse(*text);
   if (parsed && parsed->root().isObject()) dic = std::move(parsed);
 }
 
+Task BootLoader::readWorkingCopy() {
+  // Handed to the worker first thing at start-up, the copy is normally on disk long before this.
+  while (!copyPath_.empty() && !copyWritten_->has_value() && !boolNext) co_await nextFrame();
+  // A copy that could not be written (a full disk, a folder in its place): the package has the bytes.
+  const bool fromCopy = !copyPath_.empty() && copyWritten_->value_or(false);
+  readCatalogue(fromCopy ? std::filesystem::path(copyPath_) : platform().paths().assetsDir / kCatalogueAsset);
+}
+
 Task BootLoader::LoadSprite() {
   // What an earlier start that was killed mid-write left behind never counts as cached; it goes.
   removeLeftoverTemporaryFiles(platform().paths().dataDir);
-  readCatalogue();
+  co_await readWorkingCopy();
   if (boolNext) co_return;
-  const auto fetchingEnds = std::chrono::steady_clock::now() + fetchingBudget;
+  // On the engine's clock: the frames' own time in a window, game time headless, so that a headless
+  // boot takes as many frames on any machine.
+  const double fetchingEnds = engine().time().time() + fetchingBudget;
   prefetchMedia();
   if (dic) {
     const std::vector<PlannedEntry> plan = planLoadingPass(dic->root(), platform().paths().dataDir);
@@ -164,7 +178,7 @@ Task BootLoader::LoadSprite() {
       }
       // Past the budget no download starts; the rest waits for the next start, as after a lost
       // connection.
-      if (std::chrono::steady_clock::now() >= fetchingEnds) break;
+      if (engine().time().time() >= fetchingEnds) break;
       waitPNG = false;
       boolDownOK = false;
       // One request at a time, awaited here, so that the pass goes on in the frame the fetch ends.

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,11 +53,12 @@ class BootLoader : public Component {
   GameObject* loadingObj = nullptr;
   GameObject* nextMainGame = nullptr;
   UiText* loaderText = nullptr;
-  /// How long into the loading pass a download may still start; the entries after that wait for
-  /// the next start. With the HTTP client's deadline (20 s a request) this bounds the boot whatever
-  /// the server does: 1.68 s + 20 s (manifest) + 30 s + 20 s (the last download) + 0.68 s, plus a
-  /// few frames per cached entry.
-  std::chrono::steady_clock::duration fetchingBudget = std::chrono::seconds(30);
+  /// How many seconds of the engine's time (the frames' time in a window, game time headless) into
+  /// the loading pass a download may still start; the entries after that wait for the next start.
+  /// With the HTTP client's deadline (20 s a request) this bounds the boot whatever the server does:
+  /// 1.68 s + 20 s (manifest) + 30 s + 20 s (the last download) + 0.68 s, plus a few frames per
+  /// cached entry.
+  double fetchingBudget = 30.0;
 
   void started() override;
   void physicsTick() override;
@@ -75,8 +78,9 @@ class BootLoader : public Component {
   void LoadMain();
   /// 1.68 s, then `waitURL`.
   Task longWait();
-  /// The version check: a well-formed manifest's web link goes to Playing.facebook, and its published
-  /// version, when other than ours, opens the store. Sets `waitURL` when it ends, whatever happened.
+  /// The version check: a manifest that is an object sets Playing.facebook to its web link (no text
+  /// without one), and its published version, when other than ours (a missing one is), shows the
+  /// prompt and opens the store. Sets `waitURL` when it ends, whatever happened.
   Task GetNewVersion();
   /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
   Task LoadSprite();
@@ -88,11 +92,14 @@ class BootLoader : public Component {
   /// What a fetch's answer does: skips its entry, ends the pass, or goes to the cache.
   void takeAnswer(const HttpRequest& answer, const std::string& file_name, bool downErr);
   /// Hands the packaged asset `file_name` to the platform's worker to copy to the working copy "db"
-  /// in the data directory, and returns that copy's path (empty without a data directory or asset).
-  std::string getFilePath(const std::string& file_name);
-  /// Refreshes the working copy and reads the catalogue into `dic` from the package, whose bytes the
-  /// working copy holds.
-  void readCatalogue();
+  /// in the data directory, and returns that copy's path; `copied` learns on the frame thread whether
+  /// it was written. Empty, and `copied` never called, without a data directory or asset.
+  std::string getFilePath(const std::string& file_name, std::function<void(bool)> copied);
+  /// Reads the catalogue at `path` into `dic` when it is a JSON object.
+  void readCatalogue(const std::filesystem::path& path);
+  /// Reads the catalogue from the working copy once it is written (from the package when it could
+  /// not be). A skip (Next) stops the wait.
+  Task readWorkingCopy();
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
   /// Has the platform's worker decode the packaged sprites, which the main scene shows.
@@ -124,6 +131,10 @@ class BootLoader : public Component {
   };
   // Shared with the completions, which may come after this component is gone.
   std::shared_ptr<CacheWrites> writes_ = std::make_shared<CacheWrites>();
+  // The working copy of the catalogue, handed to the worker at start-up, and whether it was written
+  // once the worker has told (shared with the completion, which may come after this component).
+  std::string copyPath_;
+  std::shared_ptr<std::optional<bool>> copyWritten_ = std::make_shared<std::optional<bool>>();
   // Until when, in this frame, the loading pass may wait on its fetch's answer.
   std::chrono::steady_clock::time_point fetchSliceEnds_{};
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,21 +10,23 @@ namespace quibo {
 /// The update manifest, directly under the content repository's base address.
 inline constexpr const char* kUpdateManifest = "Update.json";
 
-/// What a parsed manifest says. Only a well-formed manifest says anything: an object whose
-/// "Android" is an object with a non-empty text "Version". Then a new version is published when that
-/// text names a higher version than the installed version name (both whole numbers joined by dots,
-/// "1.10" above "1.9", an older one is not new), or, when either is not such a name, differs from
-/// it in any way (a trailing space is a difference); and
-/// "Android" → "fGroup" is the community page when it is an http or https address. Anything else
-/// (a missing or malformed section, a missing version, a link of another scheme) leaves the link
-/// and the store alone.
+/// What a parsed manifest says. Only an object says anything; any other document (an array, a single
+/// value) changes nothing. In an object, a field that is missing reads as no text:
+/// - the published version is the text of "Android" → "Version"; it is new when it differs from the
+///   installed version name in any way (inequality, not an ordering: an older version, "1.10" against
+///   "1.1", a trailing space, and no text at all all differ);
+/// - the community page is the text of "Android" → "fGroup" when that is an http or https address
+///   free of control characters, and no text otherwise (missing, another scheme, a line break).
 struct ManifestCheck {
-  bool wellFormed = false;
-  std::optional<std::string> communityPage;
+  bool isObject = false;
+  std::string communityPage;
   bool newVersion = false;
 };
 
 /// Reads a manifest's top-level value.
 ManifestCheck checkManifest(const JsonValue& manifest, std::string_view installedVersion);
+
+/// Whether `link` may become the community page: an http or https address with no control character.
+bool isCommunityLink(std::string_view link);
 
 }  // namespace quibo

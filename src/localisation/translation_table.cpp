@@ -220,6 +220,31 @@ constexpr CodeText kMyScore[] = {
     {"VN", "ĐIỂM CỦA TÔI:"},
 };
 
+// The best score, shown in the first menu and the menu after a run; the number follows the text.
+constexpr CodeText kBestScore[] = {
+    {"AE", "أفضل نتيجة: "},
+    {"CA", "RÈCORD: "},
+    {"CN", "最高分："},
+    {"DE", "REKORD: "},
+    {"DK", "REKORD: "},
+    {"ES", "RÉCORD: "},
+    {"FI", "ENNÄTYS: "},
+    {"FR", "RECORD : "},
+    {"ID", "REKOR: "},
+    {"IS", "שיא: "},
+    {"IT", "RECORD: "},
+    {"JP", "ベスト："},
+    {"KR", "최고 점수: "},
+    {"NL", "RECORD: "},
+    {"NO", "REKORD: "},
+    {"PT", "RECORDE: "},
+    {"RU", "РЕКОРД: "},
+    {"SE", "REKORD: "},
+    {"TH", "คะแนนสูงสุด: "},
+    {"UK", "РЕКОРД: "},
+    {"VN", "KỶ LỤC: "},
+};
+
 constexpr CodeText kScore[] = {
     {"AE", "أحرز هدفا: "},
     {"CA", "Puntuació: "},
@@ -692,6 +717,7 @@ constexpr TranslationRow kRows[] = {
     {"KNIGHT", "KNIGHT", kKnight},
     {"SUPERMAN", "SUPERMAN", kSuperman},
     {"MY SCORE: ", "MY SCORE: ", kMyScore},
+    {"BEST: ", "BEST: ", kBestScore},
     {"Score: ", "Score: ", kScore},
     {"Select Skin", "Select Skin", kSelectSkin},
     {"TAP TO PLAY", "TAP TO PLAY", kTapToPlay},

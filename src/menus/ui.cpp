@@ -78,6 +78,7 @@ void UI::translateLabels() {
   txtscore = JsonData::getChipByID("MY SCORE: ");
   txtcurrent = JsonData::getChipByID("Score: ");
   txtScore->text = txtscore + std::to_string(Playing::myScore());
+  txtBestScore->text = JsonData::getChipByID("BEST: ") + std::to_string(Playing::bestScore());
   txtSkin->text = JsonData::getChipByID("Select Skin");
   txtTAP->text = JsonData::getChipByID("TAP TO PLAY");
   txtLIVE->text = JsonData::getChipByID("LIVE");

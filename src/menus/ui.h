@@ -67,10 +67,11 @@ class UI : public Singleton<UI> {
   Sprite spriteOptionHARDON;                 // picture of a level slot
   // The menu's own additions.
   UiText* txtChosenLevel = nullptr;  // the play panel's title: the chosen level's name
-  UiText* txtChosenLives = nullptr;  // and the lives its next run starts with
+  UiText* txtChosenLives = nullptr;  // and its lives text, as its slot shows it
   UiText* txtREPLAY = nullptr;       // caption of the replay control
   UiText* txtLivesPop = nullptr;     // "+1" or "+2" when lives are earned; its object pops when activated
   UiImage* imgPartMarker = nullptr;  // the customisation preview's marker behind the selected part
+  UiText* txtBestScore = nullptr;    // the level chooser's title: translated "BEST: " and the best score
 
   void enabled() override;
   void started() override;
@@ -146,10 +147,10 @@ class UI : public Singleton<UI> {
   void collectEarnedLives();
 
   void SetLEVEL(int inlevel, int index);
-  /// The lives text of a level: translated "Health" with its number, extra lives included.
+  /// The lives text of a level: translated "Health" with the level table's number.
   std::string livesText(int level) const;
   void showChosenLevel();
-  /// Feedback for `added` lives just earned: the pop, and the lives texts counting them.
+  /// Feedback for `added` lives just earned: the "+1" or "+2" pop.
   void showEarnedLives(int added);
   void fillLevelSlots();
   void chooseLevel(int level);

@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kLastPart = 13;
 constexpr int kLastColour = 7;
-// A calm blink of one second, not a flicker: hidden for 15 ticks (0.3 s) and shown for 35.
-constexpr int kBlinkPeriodTicks = 49;  // the countdown restarts at 49: 50 ticks a period
-constexpr int kBlinkShowAt = 34;       // hidden from the restart until the countdown reaches 34
+// The selected part blinks in a period of 12 physics ticks: hidden for 3, shown for 9.
+constexpr int kBlinkPeriodTicks = 11;  // the countdown restarts at 11: 12 ticks a period
+constexpr int kBlinkShowAt = 8;        // hidden from the restart until the countdown reaches 8
 constexpr float kMarkerMargin = 1.2f;  // the marker behind the selected part, larger than the part
 
 /// The palette colour `index`, or nullptr for an index outside the eight colours.

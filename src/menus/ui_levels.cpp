@@ -34,8 +34,8 @@ void UI::SetLEVEL(int inlevel, int index) {
 }
 
 std::string UI::livesText(int level) const {
-  // The extra lives collected in this menu count too: they come with the next run of any level.
-  return replaceAll(txtHealth, "+1", std::to_string(kLivesShown[at(level)] + intHealth));
+  // The level table's number: lives earned in this menu show as their own pop, not in these texts.
+  return replaceAll(txtHealth, "+1", std::to_string(kLivesShown[at(level)]));
 }
 
 void UI::showChosenLevel() {
@@ -46,8 +46,6 @@ void UI::showChosenLevel() {
 
 void UI::showEarnedLives(int added) {
   if (added <= 0) return;
-  fillLevelSlots();
-  showChosenLevel();
   txtLivesPop->text = "+" + std::to_string(added);
   // Re-activating restarts the pop.
   txtLivesPop->gameObject().setActive(false);

@@ -60,9 +60,9 @@ Task UI::delayedShare(std::string screenShotPath, std::string text) {
 
 void UI::ReviewGame() {
   if (boolWaitPress) return;
-  // One piece of review information serves one launch: once it is used the control opens the store's
-  // page, so that a later press still does what the player asked for.
-  if (SoundManager* h = hub(); h && h->isAndroidUserReview && h->holdsReviewInfo()) {
+  // Once review information has been obtained the control asks for the in-app review; one piece of
+  // information serves one launch, so a later press in the same hub's life does nothing.
+  if (SoundManager* h = hub(); h && h->isAndroidUserReview) {
     // Run by the hub, so that a scene load does not cut the review flow short.
     h->startTask(h->userReview());
   } else {

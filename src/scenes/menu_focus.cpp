@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -76,7 +77,86 @@ bool anyKeyDown(const Input& input, std::initializer_list<const char*> keys) {
   return std::any_of(keys.begin(), keys.end(), [&](const char* key) { return input.getKeyDown(key); });
 }
 
+bool holds(const std::vector<Control>& controls, const GameObject* object) {
+  return std::any_of(controls.begin(), controls.end(), [&](const Control& c) { return c.object == object; });
+}
+
+// A bound on the panels and cards open one over another: older openers are forgotten first.
+constexpr std::size_t kMaxOpeners = 16;
+
 }  // namespace
+
+void MenuFocus::remember(const Control& control) {
+  focusedPath_.clear();
+  for (const GameObject* o = control.object; o; o = o->parent()) focusedPath_.push_back(o);
+  focusedCentre_ = control.rect.centre;
+}
+
+GameObject* MenuFocus::nearestInGroup(const std::vector<Control>& controls) const {
+  // Ranked by the group shared with the lost control (the nearer its parent, the better), then by how
+  // far below that group the control sits (a sibling before a cousin), then by distance.
+  struct Rank {
+    std::size_t groupUp = std::numeric_limits<std::size_t>::max();
+    std::size_t levelsDown = std::numeric_limits<std::size_t>::max();
+    float distance = std::numeric_limits<float>::max();
+    bool operator<(const Rank& o) const {
+      if (groupUp != o.groupUp) return groupUp < o.groupUp;
+      if (levelsDown != o.levelsDown) return levelsDown < o.levelsDown;
+      return distance < o.distance;
+    }
+  };
+  GameObject* best = nullptr;
+  Rank bestRank;
+  for (const Control& c : controls) {
+    Rank rank;
+    std::size_t levels = 1;
+    for (const GameObject* o = c.object->parent(); o; o = o->parent(), ++levels) {
+      const auto at = std::find(focusedPath_.begin(), focusedPath_.end(), o);
+      if (at == focusedPath_.end()) continue;
+      rank.groupUp = static_cast<std::size_t>(at - focusedPath_.begin());
+      rank.levelsDown = levels;
+      break;
+    }
+    const Vec2 d{c.rect.centre.x - focusedCentre_.x, c.rect.centre.y - focusedCentre_.y};
+    rank.distance = d.x * d.x + d.y * d.y;
+    if (!best || rank < bestRank) {
+      best = c.object;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
+void MenuFocus::followChanges(const std::vector<Control>& controls) {
+  const auto wasShown = [&](const GameObject* o) { return std::binary_search(previous_.begin(), previous_.end(), o); };
+  std::vector<GameObject*> appeared;
+  for (const Control& c : controls)
+    if (!wasShown(c.object)) appeared.push_back(c.object);
+  const bool gone = !holds(controls, focused_);
+  const bool pressed = pressed_;
+  pressed_ = false;
+  if (!focused_ || !(gone || (pressed && !appeared.empty()))) return;
+
+  GameObject* to = nullptr;
+  // A panel or card that closed: the control that opened it is back on screen.
+  for (auto it = openers_.rbegin(); it != openers_.rend(); ++it) {
+    const auto back = std::find(appeared.begin(), appeared.end(), *it);
+    if (back == appeared.end()) continue;
+    to = *back;
+    openers_.erase(std::prev(it.base()), openers_.end());
+    break;
+  }
+  if (!to && !appeared.empty()) {
+    // A panel or card that opened: its first control.
+    to = appeared.front();
+    if (openers_.size() == kMaxOpeners) openers_.erase(openers_.begin());
+    openers_.push_back(focused_);
+  }
+  if (!to && gone) to = nearestInGroup(controls);
+  if (to == focused_) return;
+  focused_ = to;
+  shown_ = false;
+}
 
 void MenuFocus::frameTick() {
   const auto* canvas = gameObject().getComponent<Canvas>();
@@ -84,8 +164,12 @@ void MenuFocus::frameTick() {
   const Input& input = engine().input();
   std::vector<Control> controls = topLayer(*canvas, ring);
   std::stable_sort(controls.begin(), controls.end(), readsBefore);
+  followChanges(controls);
+  previous_.clear();
+  for (const Control& c : controls) previous_.push_back(c.object);
+  std::sort(previous_.begin(), previous_.end());
+
   auto current = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.object == focused_; });
-  if (current == controls.end()) focused_ = nullptr;
   if (!input.pressPositions().empty()) shown_ = false;  // the mouse or a finger took over
 
   const bool back = input.getKeyDown("Tab") && (input.getKey("Left Shift") || input.getKey("Right Shift"));
@@ -98,9 +182,9 @@ void MenuFocus::frameTick() {
   const bool moves = next || back || dir.x != 0.0f || dir.y != 0.0f;
 
   if (moves && !controls.empty()) {
-    if (!focused_ || !shown_) {
+    if (current == controls.end() || !shown_) {
       // The first key shows the focus where it is, or on the first control.
-      if (!focused_) focused_ = controls.front().object;
+      if (current == controls.end()) focused_ = controls.front().object;
     } else if (next || back) {
       const auto at = static_cast<std::ptrdiff_t>(current - controls.begin());
       const auto count = static_cast<std::ptrdiff_t>(controls.size());
@@ -109,12 +193,14 @@ void MenuFocus::frameTick() {
       focused_ = to->object;
     }
     shown_ = true;
-  } else if (shown_ && focused_ && anyKeyDown(input, {"Return", "Keypad Enter", "GamepadA"})) {
+  } else if (shown_ && current != controls.end() && anyKeyDown(input, {"Return", "Keypad Enter", "GamepadA"})) {
+    pressed_ = true;
     current->button->press();
   }
 
-  if (!ring) return;
   const auto held = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.object == focused_; });
+  if (held != controls.end()) remember(*held);
+  if (!ring) return;
   const bool visible = shown_ && held != controls.end();
   ring->setActive(visible);
   if (!visible) return;

@@ -194,6 +194,8 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
     ui.txtoptionHEALTH[i] =
         &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 36.0f, 28.0f, kInkSoft, true, lives);
   }
+  // The band's title: the player's best score, in the first menu and after a run alike.
+  ui.txtBestScore = &label(engine, "BestScore", panel, {0.0f, kBandY}, kBandTitleWidth, 52.0f, kWhite);
   ui.LEVEL = &iconButton(engine, "LEVEL", panel, {0.0f, kLevelArrowY}, kLevelArrowSize, "button_next.png",
                          [&ui] { ui.SelectLEVEL(); });
   ui.LEVEL->addComponent<MenuMirroredPicture>(menuSprite("button_next.png"), menuSprite("button_prev.png"));

@@ -32,6 +32,4 @@ void AdReloader::tick(double seconds) {
   load();
 }
 
-std::optional<double> AdReloader::secondsToRetry() const { return retryIn_; }
-
 }  // namespace quibo

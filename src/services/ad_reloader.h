@@ -30,8 +30,6 @@ class AdReloader {
   void tick(double seconds);
 
   bool isLoading() const { return inFlight_; }
-  /// Seconds until the retry after a failed load; nothing when none is waiting.
-  std::optional<double> secondsToRetry() const;
 
  private:
   Ad& ad_;

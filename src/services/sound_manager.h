@@ -53,8 +53,6 @@ class SoundManager : public Singleton<SoundManager> {
   /// The review launch, as a resumable task.
   Task userReview();
   bool isReviewOK() const { return isAndroidUserReview; }
-  /// Review information for one more launch is held: false again once a launch has used it.
-  bool holdsReviewInfo() const { return _playReviewInfo.has_value(); }
 
   // What the hub holds now, for reports and tests.
   int dayCounter() const { return intDays; }

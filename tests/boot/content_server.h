@@ -20,8 +20,8 @@ class ContentServer {
  public:
   struct Answer {
     int status = 200;
-    std::string body;
-    std::string location;      // sent as the Location header when not empty
+    std::string body{};
+    std::string location{};    // sent as the Location header when not empty
     int dripBytesPerSecond = 0;  // above 0: the body goes out ten bytes at a time at this rate
     bool dropMidBody = false;    // announces the body's length, sends half and hangs up
   };

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkippedCase{"DripBelowTheStallLimit", {200, pngClaiming(36, 18, repeated(600)), "", 30}},
         // 400 B/s, above the stall limit: only the deadline ends it.
         SkippedCase{"DripAboveTheStallLimit", {200, pngClaiming(36, 18, repeated(4000)), "", 400}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BootTest, ALostConnectionStillEndsThePass) {
   catalogue(R"({"a":{"TYP":"B","ITY":0},"b":{"TYP":"B","ITY":0}})");

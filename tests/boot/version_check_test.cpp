@@ -31,7 +31,7 @@ std::string withVersion(std::string body) {
 
 class ManifestTest : public BootTest, public ::testing::WithParamInterface<ManifestCase> {};
 
-TEST_P(ManifestTest, SetsTheCommunityPageAndOpensTheStoreOnlyForAnotherVersion) {
+TEST_P(ManifestTest, SetsTheCommunityPageAndOpensTheStoreForAnyOtherVersion) {
   const ManifestCase& c = GetParam();
   catalogue("{}");
   server.serve("Update.json", c.status, withVersion(c.body));
@@ -47,43 +47,49 @@ TEST_P(ManifestTest, SetsTheCommunityPageAndOpensTheStoreOnlyForAnotherVersion) 
   }
 }
 
+// The case names quote the manifest's cases: what the check does with each.
 INSTANTIATE_TEST_SUITE_P(
     Manifests, ManifestTest,
     ::testing::Values(
-        ManifestCase{"Equal", 200, R"({"Android":{"Version":"{V}","fGroup":"https://group.example/q"}})", false,
+        ManifestCase{"EqualVersionNoPromptButTheLinkIsTaken", 200,
+                     R"({"Android":{"Version":"{V}","fGroup":"https://group.example/q"}})", false,
                      "https://group.example/q"},
-        ManifestCase{"TrailingSpace", 200, R"({"Android":{"Version":"{V} ","fGroup":"https://group.example/q"}})",
-                     true, "https://group.example/q"},
-        ManifestCase{"Newer", 200, R"({"Android":{"Version":"99.0","fGroup":"http://g.example/"}})", true,
+        ManifestCase{"TrailingSpaceDiffers", 200,
+                     R"({"Android":{"Version":"{V} ","fGroup":"https://group.example/q"}})", true,
+                     "https://group.example/q"},
+        ManifestCase{"NewerVersion", 200, R"({"Android":{"Version":"99.0","fGroup":"http://g.example/"}})", true,
                      "http://g.example/"},
-        ManifestCase{"OlderVersion", 200, R"({"Android":{"Version":"0.1","fGroup":"https://g.example/"}})", false,
-                     "https://g.example/"},
-        ManifestCase{"NoGroup", 200, R"({"Android":{"Version":"{V}"}})", false, kDefaultPage},
-        // A link that is no web address is never stored; the version still counts.
-        ManifestCase{"FileLink", 200, R"({"Android":{"Version":"99.0","fGroup":"file:///etc/passwd"}})", true,
-                     kDefaultPage},
-        ManifestCase{"ScriptLink", 200, R"({"Android":{"Version":"{V}","fGroup":"javascript:alert"}})", false,
-                     kDefaultPage},
-        ManifestCase{"RelativeLink", 200, R"({"Android":{"Version":"{V}","fGroup":"g"}})", false, kDefaultPage},
-        // Not well formed: nothing is acted on.
-        ManifestCase{"NoVersion", 200, R"({"Android":{"fGroup":"https://g.example/"}})", false, kDefaultPage},
-        ManifestCase{"EmptyVersion", 200, R"({"Android":{"Version":"","fGroup":"https://g.example/"}})", false,
-                     kDefaultPage},
-        ManifestCase{"NumberVersion", 200, R"({"Android":{"Version":99,"fGroup":"https://g.example/"}})", false,
-                     kDefaultPage},
-        ManifestCase{"AndroidNotObject", 200, R"({"Android":"99.0","fGroup":"https://g.example/"})", false,
-                     kDefaultPage},
-        ManifestCase{"NoAndroid", 200, R"({"iOS":{"Version":"99.0","fGroup":"https://g.example/"}})", false,
-                     kDefaultPage},
+        ManifestCase{"AnOlderVersionOpensTheStoreAsWell", 200,
+                     R"({"Android":{"Version":"0.1","fGroup":"https://g.example/"}})", true, "https://g.example/"},
+        ManifestCase{"NoVersionIsNoTextWhichDiffersFromEveryVersion", 200,
+                     R"({"Android":{"fGroup":"https://g.example/"}})", true, "https://g.example/"},
+        ManifestCase{"EmptyVersionDiffers", 200, R"({"Android":{"Version":"","fGroup":"https://g.example/"}})",
+                     true, "https://g.example/"},
+        ManifestCase{"NoAndroidShowsThePromptAndLeavesTheLinkWithNoText", 200,
+                     R"({"iOS":{"Version":"99.0","fGroup":"https://g.example/"}})", true, ""},
+        ManifestCase{"SameVersionNoGroupNoPromptAndTheLinkBecomesEmpty", 200, R"({"Android":{"Version":"{V}"}})",
+                     false, ""},
+        // A link that is no web address, or holds a control character, is never stored: no text.
+        ManifestCase{"FileLinkIsNoLink", 200, R"({"Android":{"Version":"99.0","fGroup":"file:///etc/passwd"}})",
+                     true, ""},
+        ManifestCase{"ScriptLinkIsNoLink", 200, R"({"Android":{"Version":"{V}","fGroup":"javascript:alert"}})",
+                     false, ""},
+        ManifestCase{"RelativeLinkIsNoLink", 200, R"({"Android":{"Version":"{V}","fGroup":"g"}})", false, ""},
+        ManifestCase{"LinkWithALineBreakIsNoLink", 200,
+                     R"({"Android":{"Version":"{V}","fGroup":"https://g.example/\nx"}})", false, ""},
+        ManifestCase{"LinkWithATabIsNoLink", 200, R"({"Android":{"Version":"{V}","fGroup":"https://g.exa\tmple/"}})",
+                     false, ""},
+        // Not an object: nothing is read, the link keeps its value, no prompt.
         ManifestCase{"NotJson", 200, "<html>moved</html>", false, kDefaultPage},
+        ManifestCase{"Array", 200, R"([{"Android":{"Version":"99.0"}}])", false, kDefaultPage},
+        ManifestCase{"SingleValue", 200, R"("99.0")", false, kDefaultPage},
         // Far larger than any manifest: not parsed, as if it were not JSON.
-        ManifestCase{"Oversized", 200,
+        ManifestCase{"OversizedIsNotRead", 200,
                      R"({"Android":{"Version":"99.0","fGroup":"https://g.example/"}})" + std::string(70 * 1024, ' '),
                      false, kDefaultPage},
-        ManifestCase{"Array", 200, R"([{"Android":{"Version":"99.0"}}])", false, kDefaultPage},
         ManifestCase{"HttpError", 404, R"({"Android":{"Version":"99.0","fGroup":"https://g.example/"}})", false,
                      kDefaultPage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BootTest, AnOfflineVersionCheckChangesNothingAndTheLoadingPassFollows) {
   catalogue("{}");
@@ -97,21 +103,20 @@ TEST_F(BootTest, AnOfflineVersionCheckChangesNothingAndTheLoadingPassFollows) {
   EXPECT_LT(outcome.countedAt, 1.68 + 0.2);
 }
 
-TEST(VersionCheck, ANewVersionIsAHigherNumberOrWhenEitherIsNoNumberAnyOtherText) {
+// The comparison is inequality, not an ordering: "1.10" and "1.1" differ, "1.9" and "1.9.0" too.
+TEST(VersionCheck, TheComparisonIsInequalityNotAnOrdering) {
   struct Case {
     const char* published;
     bool isNew;
   };
-  const Case cases[] = {{"1.10", true}, {"2", true}, {"1.9.1", true},   {"1.9", false}, {"1.9.0", false},
-                        {"1.8", false}, {"0.9", false}, {"1.9 ", true}, {"1.9-beta", true}, {"v2", true}};
+  const Case cases[] = {{"1.9", false}, {"1.10", true}, {"1.1", true},  {"1.9.0", true},
+                        {"1.8", true},  {"1.9 ", true}, {"V1.9", true}, {"", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.published);
     const std::string text = std::string(R"j({"Android":{"Version":")j") + c.published + R"j("}})j";
     const auto manifest = JsonDocument::parse(text);
     ASSERT_TRUE(manifest);
-    const ManifestCheck check = checkManifest(manifest->root(), "1.9");
-    EXPECT_TRUE(check.wellFormed);
-    EXPECT_EQ(check.newVersion, c.isNew);
+    EXPECT_EQ(checkManifest(manifest->root(), "1.9").newVersion, c.isNew);
   }
 }
 
@@ -121,7 +126,6 @@ TEST(BundledManifest, NamesThisBuildsVersionAndTheDefaultCommunityPage) {
   const auto manifest = JsonDocument::parse(*text);
   ASSERT_TRUE(manifest && manifest->root().isObject());
   const ManifestCheck check = checkManifest(manifest->root(), versionName());
-  EXPECT_TRUE(check.wellFormed);
   EXPECT_FALSE(check.newVersion) << "content/Update.json must carry the build's version name " << versionName();
   EXPECT_EQ(check.communityPage, kDefaultPage);
 }

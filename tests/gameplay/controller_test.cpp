@@ -31,7 +31,7 @@ TEST_F(RunTest, TapsAreReadOnlyInPlay) {
   EXPECT_EQ(cam().heroHeight(), 1);
   ASSERT_GT(untilStanding(), 0);
   // A tap in any other state changes nothing: the fall still takes the hero one row down.
-  for (const auto [busy, change] : {std::pair{S::GAME_BACK, 0}, std::pair{S::GAME_WATER, 0}, std::pair{S::GAME_DOWN, -1}}) {
+  for (const auto& [busy, change] : {std::pair{S::GAME_BACK, 0}, std::pair{S::GAME_WATER, 0}, std::pair{S::GAME_DOWN, -1}}) {
     Playing::mainState(busy);
     const int level = cam().heroHeight();
     tap();
@@ -152,7 +152,9 @@ TEST_F(RunTest, SlowMotionAfterABombAtHeightNineReturnsToExactlyOneOnThe56thTick
   while (cam().slowMotion() && ticks < 100) {
     frame();
     ++ticks;
-    if (cam().slowMotion()) EXPECT_LT(engine.time().timeScale(), 1.0f);
+    if (cam().slowMotion()) {
+      EXPECT_LT(engine.time().timeScale(), 1.0f);
+    }
   }
   EXPECT_EQ(ticks, 56);
   frame();  // a time scale set in a tick applies from the next frame
@@ -313,7 +315,9 @@ TEST_F(RunTest, AWallStopDuringAFallRestoresContactsAndEndsTheFall) {
     piece(side, cam().heroSlot()).setHide(cell, cam().heroHeight());
     frame(3);  // the marker's contact, then a fresh fall's set-up one row further down
     EXPECT_EQ(state(), c.met) << "from " << c.from << ": " << gameStateName(state());
-    if (c.met == S::GAME_DOWN) EXPECT_EQ(cam().heroHeight(), c.from - 2) << "from " << c.from;
+    if (c.met == S::GAME_DOWN) {
+      EXPECT_EQ(cam().heroHeight(), c.from - 2) << "from " << c.from;
+    }
   }
 }
 

@@ -111,7 +111,7 @@ TEST_F(RunTest, KnockedOutBricksBecomeHolesOnSetBrickOnButTheRowTestSkipsTheLast
 TEST_F(RunTest, JumpingHeroKnocksOutTheBrickItHitsOnlyWhileRising) {
   startRun();
   Letsup& p = piece(0, 1);
-  for (const auto [st, knocked] : {std::pair{S::GAME_PLAY, false}, std::pair{S::GAME_DOWN, false}, std::pair{S::GAME_UP, true}}) {
+  for (const auto& [st, knocked] : {std::pair{S::GAME_PLAY, false}, std::pair{S::GAME_DOWN, false}, std::pair{S::GAME_UP, true}}) {
     p.setShow();
     Playing::mainState(st);
     hero().contact(*p.brick[19]);

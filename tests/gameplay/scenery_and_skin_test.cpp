@@ -41,7 +41,7 @@ TEST_F(RunTest, MountainsFollowTheLevelWindow) {
 }
 
 TEST_F(RunTest, StoredLevelsOutsideTheTablesAreReadWithinThem) {
-  for (const auto [difficulty, window] : {std::pair{12, 40}, std::pair{-3, -1}}) {
+  for (const auto& [difficulty, window] : {std::pair{12, 40}, std::pair{-3, -1}}) {
     Playing::levelPLAY(window);
     platform().runRandom().script({0, 0, 0});
     Playing::runningLevelPLAY(difficulty);

@@ -205,7 +205,9 @@ TEST(PreparedImage, TransparentAreasAreLeftOutAndOpaqueOnesJoined) {
   ASSERT_NE(parts, nullptr);
   for (const auto& piece : parts->pieces) {
     EXPECT_GE(piece.area.y + piece.area.height, 17) << "a piece lies wholly in the transparent band";
-    if (piece.opaque) EXPECT_LE(piece.area.x + piece.area.width, 24) << "a piece flagged opaque reaches the translucent ramp";
+    if (piece.opaque) {
+      EXPECT_LE(piece.area.x + piece.area.width, 24) << "a piece flagged opaque reaches the translucent ramp";
+    }
   }
 }
 
@@ -259,7 +261,9 @@ TEST(PreparedImage, SharingTheWorkAmongThreadsChangesNothing) {
       const PreparedImage::Layer& b = (*many).*layer;
       EXPECT_EQ(a.box, b.box);
       ASSERT_EQ(a.texture == nullptr, b.texture == nullptr);
-      if (a.texture) EXPECT_EQ(texturePixels(a.texture.get()), texturePixels(b.texture.get()));
+      if (a.texture) {
+        EXPECT_EQ(texturePixels(a.texture.get()), texturePixels(b.texture.get()));
+      }
     }
   }
 }

@@ -171,29 +171,32 @@ TEST(Customisation, PreviewDrawsTheStoredSkinAndSkipsWhatLiesOutside) {
   EXPECT_EQ(ui.QuiboBrick[6]->sprite.name(), "brick0_0");
 }
 
-// A calm blink, not a flicker: hidden for 15 ticks (0.3 s), shown for 35, and the marker stands behind
+// The selected part blinks hidden for 3 physics ticks in every 12, over the marker that stands behind
 // the part being changed.
-TEST(Customisation, SelectedPartBlinksHiddenFifteenTicksInFiftyOverItsMarker) {
+TEST(Customisation, SelectedPartBlinksHiddenThreeTicksInTwelveOverItsMarker) {
   Customising c;
   c.selectPart(11);
   GameObject& eye = *c.s.ui().QuiboEYE[0];
   c.s.frame(50);  // the selection itself shows the part, whatever the countdown
   EXPECT_EQ(c.s.object("PartMarker").localPosition().x, eye.localPosition().x);
   EXPECT_EQ(c.s.object("PartMarker").localPosition().y, eye.localPosition().y);
+  // The blink counts physics ticks: at 1.2 times the speed each tick holds one fixed step.
+  c.s.engine.time().setTimeScale(1.2f);
+  c.s.frame(1, 1.0f / 60.0f);
   std::string pattern;
-  for (int tick = 0; tick < 150; ++tick) {
-    c.s.frame();
+  for (int step = 0; step < 60; ++step) {
+    c.s.frame(1, 1.0f / 60.0f);
     pattern += eye.activeSelf() ? '+' : '-';
   }
-  // Every whole run: hidden for 15 ticks, shown for 35.
+  // Every whole run: hidden for 3 ticks, shown for 9.
   std::vector<std::string> runs;
   for (char mark : pattern) {
     if (runs.empty() || runs.back().front() != mark) runs.emplace_back();
     runs.back() += mark;
   }
-  ASSERT_GE(runs.size(), 5u) << pattern;
+  ASSERT_GE(runs.size(), 8u) << pattern;
   for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
-    EXPECT_EQ(runs[i].size(), runs[i].front() == '-' ? 15u : 35u) << pattern;
+    EXPECT_EQ(runs[i].size(), runs[i].front() == '-' ? 3u : 9u) << pattern;
   }
   c.s.click("NextPart");  // the eye is shown again when another part is selected
   EXPECT_TRUE(eye.activeSelf());

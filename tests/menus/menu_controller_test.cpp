@@ -174,18 +174,21 @@ TEST(MenuController, PlayPanelShowsTheChosenLevelAndLeadsBack) {
   EXPECT_EQ(s.ui().txtREPLAY->text, "TAP TO PLAY");
 }
 
-// Lives earned in the menu pop up as "+1" and count in every lives text.
-TEST(MenuController, EarnedLivesPopAndCountInTheLivesTexts) {
+// The slot texts show the level table's number of lives, not the lives earned: those pop up as "+1"
+// and come with the next run.
+TEST(MenuController, SlotTextsShowTheTablesNumberOfLivesNotEarnedLives) {
   MenuSession s;
   s.click("ADSButton");  // the first menu's gift
   EXPECT_TRUE(s.shown("LivesPop"));
   EXPECT_EQ(s.ui().txtLivesPop->text, "+1");
-  const char* lives[] = {"2 Health", "3 Health", "4 Health"};
+  const char* lives[] = {"1 Health", "2 Health", "3 Health"};
   for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(s.ui().txtoptionHEALTH[k]->text, lives[k]);
-  s.click("Slot0");
-  EXPECT_EQ(s.ui().txtChosenLives->text, "2 Health");
+  s.click("Slot2");
+  EXPECT_EQ(s.ui().txtChosenLives->text, "3 Health");
   s.seconds(1.5f);
   EXPECT_EQ(s.ui().txtLivesPop->color.a, 0.0f);  // faded out
+  s.click("PLAY");
+  EXPECT_EQ(Playing::intHealth(), 3);  // HARD's 2 spare lives and the earned one
 }
 
 TEST(MenuController, PanelsSwitchOnlyInTheMenuAndBeforePlay) {
@@ -228,6 +231,57 @@ TEST(MenuController, KeysAndAControllerMoveTheFocusAndPress) {
   EXPECT_NE(focused(), "none");
   s.pressAt({5.0f, 955.0f});
   EXPECT_FALSE(s.shown("FocusRing"));
+}
+
+// The focus follows the screen: after Enter on a slot the next Tab lands on the new panel's first
+// control, a panel that closes hands it back to the control that opened it, and a control that goes
+// for another reason hands it to the nearest one of its own group.
+TEST(MenuController, TheTabAfterEnterLandsOnTheNewPanelsFirstControl) {
+  MenuSession s({.drawn = true});
+  const MenuFocus& focus = *s.object("MenuCanvas").getComponent<MenuFocus>();
+  const auto focused = [&] { return focus.focused() ? focus.focused()->name() : std::string("none"); };
+  const auto focusedIn = [&] { return focus.focused() ? focus.focused()->parent()->name() : std::string("none"); };
+  const auto tabTo = [&](const std::string& name, const std::string& parent) {
+    for (int i = 0; i < 12 && !(focused() == name && focusedIn() == parent); ++i) s.key("Tab");
+    ASSERT_EQ(focused() + " in " + focusedIn(), name + " in " + parent);
+  };
+
+  s.key("Tab");
+  tabTo("Slot0", "OptionPanel");
+  s.key("Return");
+  ASSERT_TRUE(s.shown("GameOverPanel"));
+  s.key("Tab");
+  EXPECT_EQ(focused() + " in " + focusedIn(), "LevelBack in GameOverPanel");
+  EXPECT_TRUE(s.shown("FocusRing"));
+  EXPECT_TRUE(Playing::boolSOUND());
+
+  tabTo("SkinButton", "GameOverPanel");
+  s.key("Return");  // Select Skin
+  ASSERT_TRUE(s.shown("SettingPanel"));
+  s.key("Tab");
+  EXPECT_EQ(focusedIn(), "SettingPanel");
+  tabTo("SkinButton", "SettingPanel");
+  s.key("Return");  // the customisation panel closes: back to the control that opened it
+  ASSERT_TRUE(s.shown("GameOverPanel"));
+  s.key("Tab");
+  EXPECT_EQ(focused() + " in " + focusedIn(), "SkinButton in GameOverPanel");
+
+  tabTo("LevelBack", "GameOverPanel");
+  s.key("Return");  // the play panel closes: back to the slot that opened it
+  ASSERT_TRUE(s.shown("OptionPanel"));
+  s.key("Tab");
+  EXPECT_EQ(focused() + " in " + focusedIn(), "Slot0 in OptionPanel");
+
+  tabTo("ADSButton", "Menu");
+  s.key("Return");  // the first menu's gift: the control goes
+  ASSERT_FALSE(s.shown("ADSButton"));
+  s.key("Tab");
+  EXPECT_EQ(focusedIn(), "Menu");  // a control of the same group, not the level chooser's
+
+  tabTo("Community", "Menu");
+  s.key("Return");
+  s.frame(3);
+  EXPECT_EQ(s.device->openedUrls(), std::vector<std::string>{Playing::facebook()});
 }
 
 }  // namespace

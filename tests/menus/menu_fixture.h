@@ -63,16 +63,16 @@ inline PlatformServices desktopMenuServices(const AppPaths& paths, double reward
 
 struct MenuOptions {
   /// Fills the store before Playing is initialised from it, as a previous process would have.
-  std::function<void(PreferenceStore&)> seed;
+  std::function<void(PreferenceStore&)> seed{};
   /// Objects of the scene built before the menus.
-  SceneBuilder extraScene;
+  SceneBuilder extraScene{};
   /// The headless media layer (renderer, Box2D contacts) runs every frame, drawing at width × height.
   bool drawn = false;
   int width = 540;
   int height = 960;
   SystemLanguage language = SystemLanguage::English;
   /// The platform's services; empty: recording doubles.
-  std::function<PlatformServices(const AppPaths&)> services;
+  std::function<PlatformServices(const AppPaths&)> services{};
 };
 
 /// A main scene with the menu (and what `extraScene` adds), on a fresh recording platform: a real

@@ -20,6 +20,7 @@
 #include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
 #include "scenes/menu_text_fit.h"
+#include "state/preference_keys.h"
 
 namespace quibo {
 namespace {
@@ -131,6 +132,25 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
   }
 }
 
+// The first menu and the menu after a run show the player's best score in the level chooser's title,
+// and a five-digit score fits there in every language.
+TEST(MenuScreens, TheFirstMenuAndTheMenuAfterARunShowTheBestScoreInEveryLanguage) {
+  for (const SystemLanguage language : testing::kGameLanguages) {
+    MenuSession s({.seed = [](PreferenceStore& store) { store.setInt(prefkeys::kBestScore, 98765); },
+                   .drawn = true,
+                   .language = language});
+    const std::string best = JsonData::getChipByID("BEST: ") + "98765";
+    for (const char* menu : {"first menu", "menu after a run"}) {
+      if (std::string(menu) != "first menu") s.endRunToTheMenu();
+      s.frame(2);
+      EXPECT_TRUE(s.shown("BestScore")) << systemLanguageName(language) << ", " << menu;
+      EXPECT_EQ(s.ui().txtBestScore->text, best) << systemLanguageName(language) << ", " << menu;
+      EXPECT_EQ(overflowingLabels(s.engine), "") << systemLanguageName(language) << ", " << menu;
+    }
+    EXPECT_EQ(s.engine.stats().counter("textOverflows"), 0) << systemLanguageName(language);
+  }
+}
+
 // The judgement of a drawn label: a word too long for its box even at 60 %, and a label moved over its
 // sibling, each counted once while it lasts and no more once mended.
 TEST(MenuScreens, LabelsThatDoNotFitAreCountedOnceEach) {
@@ -194,7 +214,9 @@ TEST(MenuScreens, CaptionsBreakIntoTwoLinesBeforeTheyShrink) {
   for (const Case& c : cases) {
     const CaptionFit fit = fitCaption(c.text, c.box, 20.0f, measure);
     EXPECT_EQ(fit.text, c.shown) << c.text;
-    if (c.size > 0) EXPECT_NEAR(fit.fontSize, c.size, 0.01f) << c.text;
+    if (c.size > 0) {
+      EXPECT_NEAR(fit.fontSize, c.size, 0.01f) << c.text;
+    }
     EXPECT_LE(fit.drawn.x, c.box.x + 0.01f) << c.text;
     EXPECT_LE(fit.drawn.y, c.box.y + 0.01f) << c.text;
   }

@@ -101,7 +101,9 @@ TEST(Sharing, CommunityPageOpensOnceAndOnlyAsAWebAddress) {
   }
 }
 
-TEST(Sharing, RatingLaunchesTheInAppReviewOnceThenTheStorePage) {
+// The rating control pressed twice after a successful review request: the first press launches the
+// review, the second does nothing.
+TEST(Sharing, RatingPressedTwiceAfterASuccessfulRequestLaunchesTheReviewThenDoesNothing) {
   MenuSession s({.extraScene = buildServiceHub});
   s.ui().ReviewGame();  // no review information yet: the store's page
   EXPECT_EQ(s.device->openedUrls(), std::vector<std::string>{settings::kStoreUrl});
@@ -114,10 +116,10 @@ TEST(Sharing, RatingLaunchesTheInAppReviewOnceThenTheStorePage) {
   ASSERT_EQ(s.services.review->launchCalls.size(), 1u);
   s.services.review->launchCalls[0].call->complete(0);
   s.frame(2);
-  s.ui().ReviewGame();  // the information served one launch: now the store's page again
+  s.ui().ReviewGame();
   s.frame();
   EXPECT_EQ(s.services.review->launchCalls.size(), 1u);
-  EXPECT_EQ(s.device->openedUrls(), (std::vector<std::string>{settings::kStoreUrl, settings::kStoreUrl}));
+  EXPECT_EQ(s.device->openedUrls(), std::vector<std::string>{settings::kStoreUrl});
 }
 
 }  // namespace

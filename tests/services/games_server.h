@@ -23,7 +23,7 @@ class GamesServer {
   struct Answer {
     int status = 200;
     std::string body;
-    std::multimap<std::string, std::string> headers;
+    std::multimap<std::string, std::string> headers{};
     std::size_t hugeBytes = 0;  // above 0: a body of that many bytes
     bool stall = false;         // sends the headers and then nothing until the server stops
   };

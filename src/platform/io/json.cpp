@@ -182,9 +182,6 @@ JsonValue JsonDocument::root() const { return JsonValue(tree_.get(), &tree_->nod
 bool JsonValue::isObject() const { return node_ && node_->kind == Kind::Object; }
 bool JsonValue::isArray() const { return node_ && node_->kind == Kind::Array; }
 bool JsonValue::isString() const { return node_ && node_->kind == Kind::String; }
-bool JsonValue::isNumber() const {
-  return node_ && (node_->kind == Kind::Integer || node_->kind == Kind::Unsigned || node_->kind == Kind::Float);
-}
 
 JsonValue JsonValue::member(std::string_view key) const {
   if (!isObject()) return {};

@@ -28,7 +28,6 @@ class JsonValue {
   bool isObject() const;
   bool isArray() const;
   bool isString() const;
-  bool isNumber() const;
 
   /// The member `key` of an object; no value when this is not an object or has no such member. A key
   /// given twice in the text names its last value, in the place of its first.

@@ -11,8 +11,8 @@ namespace quibo {
 /// done at once, as a connection failure.
 class OfflineHttpClient final : public HttpClient {
  public:
-  std::shared_ptr<const HttpRequest> get(std::string url) override {
-    auto request = newRequest(std::move(url), 0);
+  std::shared_ptr<const HttpRequest> send(HttpSend sent) override {
+    auto request = newRequest(std::move(sent.url), 0);
     request->failWithoutResponse("no network here", HttpRequest::Failure::Connection);
     return request;
   }

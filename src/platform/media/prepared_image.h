@@ -54,7 +54,7 @@ struct PreparedLook {
   std::uint8_t r = 255;
   std::uint8_t g = 255;
   std::uint8_t b = 255;
-  std::optional<SDL_Color> backdrop;
+  std::optional<SDL_Color> backdrop{};
   friend bool operator==(const PreparedLook& lhs, const PreparedLook& rhs) {
     const auto same = [](const std::optional<SDL_Color>& x, const std::optional<SDL_Color>& y) {
       return x.has_value() == y.has_value() && (!x || (x->r == y->r && x->g == y->g && x->b == y->b));

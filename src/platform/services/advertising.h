@@ -22,11 +22,11 @@ enum class AdEvent { Loaded, LoadFailed, Shown, Closed, VideoCompleted };
 /// Handlers of one ad object's events; an empty one is not called. They may run on a thread of the
 /// service's own, so they must only touch thread-safe state (atomics) or call load() on their ad.
 struct AdHandlers {
-  std::function<void()> loaded;
-  std::function<void()> loadFailed;
-  std::function<void()> shown;
-  std::function<void()> closed;
-  std::function<void()> videoCompleted;  // a rewarded video was watched to its end
+  std::function<void()> loaded{};
+  std::function<void()> loadFailed{};
+  std::function<void()> shown{};
+  std::function<void()> closed{};
+  std::function<void()> videoCompleted{};  // a rewarded video was watched to its end
 
   const std::function<void()>& of(AdEvent event) const;
 };
