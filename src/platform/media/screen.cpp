@@ -7,6 +7,7 @@ namespace quibo {
 namespace {
 int screenWidth = Screen::kDefaultWidth;
 int screenHeight = Screen::kDefaultHeight;
+float screenPixelRatio = 1.0f;
 }  // namespace
 
 int Screen::width() { return screenWidth; }
@@ -16,6 +17,9 @@ void Screen::setSize(int width, int height) {
   screenWidth = std::max(width, 1);
   screenHeight = std::max(height, 1);
 }
+
+float Screen::pixelRatio() { return screenPixelRatio; }
+void Screen::setPixelRatio(float ratio) { screenPixelRatio = ratio > 0.0f ? ratio : 1.0f; }
 
 Vec2 Screen::fromInputPosition(Vec2 input) { return {input.x, static_cast<float>(screenHeight) - input.y}; }
 Vec2 Screen::toInputPosition(Vec2 screen) { return {screen.x, static_cast<float>(screenHeight) - screen.y}; }

@@ -27,6 +27,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view_anchor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_events.cpp
