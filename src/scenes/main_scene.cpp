@@ -84,11 +84,13 @@ void buildRun(Engine& engine, const std::shared_ptr<const GameplayArt>& shared) 
   GameObject& water = pictured(engine, "Water", nullptr, {0.0f, layout::kWaterTop - waterHeight * 0.5f}, art.water,
                                order::kWater);
   water.setTag(tags::kWater);
-  // Tiles of the same picture to both sides, as far as the widest view reaches.
+  // Tiles of the same picture to both sides, as far as the widest view reaches. Each overlaps its
+  // neighbour by a pixel of the picture, so that no screen pixel between two falls through.
   const float waterWidth = art.water.worldSize().x;
+  const float tilePitch = waterWidth - 1.0f / art.water.pixelsPerUnit();
   for (int k = 1; k <= kWaterTilesEachSide; ++k)
     for (const int side : {-k, k})
-      pictured(engine, "WaterTile" + std::to_string(side), &water, {static_cast<float>(side) * waterWidth, 0.0f}, art.water,
+      pictured(engine, "WaterTile" + std::to_string(side), &water, {static_cast<float>(side) * tilePitch, 0.0f}, art.water,
                order::kWater);
   water.addComponent<BoxCollider>(Vec2{art.water.worldSize().x, waterHeight * 0.8f}, Vec2{0.0f, -waterHeight * 0.1f});
   // Behind the picture and reaching a little into it, so that no seam shows between the two.

@@ -6,6 +6,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/font_library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/label_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout_figures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_surface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media.cpp
