@@ -206,7 +206,7 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
                               ui.spriteOptionHARDON, [&ui, k] { ui.SettingBUY(k); });
     ui.imgOptionHARD[i] = slot.getComponent<UiImage>();
     // At least 12 px on a 360 px wide phone (36 units), in the darkest ink, on the slot's bright colour.
-    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 24.0f, 40.0f, kInk, true, names);
+    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 24.0f, 36.0f, kInk, true, names);
     ui.txtoptionHEALTH[i] =
         &label(engine, "LevelLives", slot, {0.0f, -84.0f}, kSlotSize.x - 24.0f, 38.0f, kInk, true, lives);
   }
@@ -234,7 +234,7 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
   iconButton(engine, "LevelBack", panel, {-kPanelSize.x * 0.5f + 95.0f, kBandY}, kCloseSize, "button_prev.png",
              [&ui] { ui.SettingLEVELS(); });
   ui.txtChosenLevel = &label(engine, "ChosenLevel", panel, {0.0f, kBandY}, kBandTitleWidth, 52.0f, kWhite);
-  ui.txtChosenLives = &label(engine, "ChosenLives", panel, {0.0f, kBandY - 76.0f}, kBandTitleWidth, 40.0f, kInk);
+  ui.txtChosenLives = &label(engine, "ChosenLives", panel, {0.0f, kBandY - 72.0f}, kBandTitleWidth, 40.0f, kInk);
 
   GameObject& skin = button(engine, "SkinButton", panel, {0.0f, kSkinY}, kPillSize * 0.9f, menuSprite("pill_skin.png"),
                             [&ui] { ui.SettingGame(); });
