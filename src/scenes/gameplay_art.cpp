@@ -41,11 +41,12 @@ Sprite tiled(const std::string& name, const Sprite& tile, int count) {
   return Sprite(Image::fromRgba(name, w * count, h, std::move(rgba)));
 }
 
-/// A picture one pixel wide and `rows` high whose colour runs through `stops` (top to bottom, evenly
-/// spaced, straight alpha); stretched, it shades a whole area.
-Sprite verticalGradient(const std::string& name, std::initializer_list<Color> stops, int rows = 256) {
+/// A picture `columns` wide and `rows` high whose colour runs through `stops` (top to bottom, evenly
+/// spaced, straight alpha); stretched, it shades a whole area. Its alpha is dithered by up to 2 levels
+/// from pixel to pixel, a fixed pattern, so that a stretched gradient shows no bands.
+Sprite verticalGradient(const std::string& name, std::initializer_list<Color> stops, int rows = 256, int columns = 16) {
   const std::vector<Color> colours(stops);
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(rows) * 4);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) * 4);
   const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   for (int y = 0; y < rows; ++y) {
     const float at = static_cast<float>(y) / static_cast<float>(rows - 1) * static_cast<float>(colours.size() - 1);
@@ -56,13 +57,16 @@ Sprite verticalGradient(const std::string& name, std::initializer_list<Color> st
     // Across a stop that is wholly clear, the colour is the other stop's: no grey fringe.
     const Color from = a.a > 0.0f ? a : Color{b.r, b.g, b.b, 0.0f};
     const Color to = b.a > 0.0f ? b : Color{a.r, a.g, a.b, 0.0f};
-    std::uint8_t* px = &rgba[static_cast<std::size_t>(y) * 4];
-    px[0] = byte(from.r + (to.r - from.r) * t);
-    px[1] = byte(from.g + (to.g - from.g) * t);
-    px[2] = byte(from.b + (to.b - from.b) * t);
-    px[3] = byte(from.a + (to.a - from.a) * t);
+    for (int x = 0; x < columns; ++x) {
+      std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x)) * 4];
+      const float dither = static_cast<float>((x * 7 + y * 3) % 5) / 255.0f;  // 0 to 4 levels, no two neighbours alike
+      px[0] = byte(from.r + (to.r - from.r) * t);
+      px[1] = byte(from.g + (to.g - from.g) * t);
+      px[2] = byte(from.b + (to.b - from.b) * t);
+      px[3] = byte(from.a + (to.a - from.a) * t + (from.a + (to.a - from.a) * t < 1.0f ? dither : -dither));
+    }
   }
-  return Sprite(Image::fromRgba(name, 1, rows, std::move(rgba)));
+  return Sprite(Image::fromRgba(name, columns, rows, std::move(rgba)));
 }
 
 /// The box of the pixels whose alpha differs from their row's first pixel; empty when there is none.
@@ -110,7 +114,7 @@ GameplayArt loadGameplayArt() {
   a.floorWing = tiled("floor wing", a.brick, 2 * a.rowPiece.rect().width / std::max(a.brick.rect().width, 1));
   a.skyShade = verticalGradient("sky shade", {Color{0.0f, 0.0f, 0.0f, 0.2f}, Color{0.0f, 0.0f, 0.0f, 0.0f},
                                               Color{0.0f, 0.0f, 0.0f, 0.0f}});
-  a.deepWater = verticalGradient("deep water", {rgb(0x24679f), rgb(0x17497a), rgb(0x0e3158)});
+  a.deepWater = verticalGradient("deep water", {rgb(0x24679f), rgb(0x17497a), rgb(0x0e3158)});  // dithered: alpha 251 to 255
   a.cloud = {picture("world/cloud_0.png"), picture("world/cloud_1.png")};
   a.mountain = picture("world/mountain_0.png");
   for (std::size_t i = 0; i < a.spriteMountan.size(); ++i)

@@ -24,7 +24,7 @@ struct GameplayArt {
   /// The part of the sky's picture that is not the same all along its rows (the sun); the rest is a
   /// glow that can be stretched sideways.
   PixelRect skySun;
-  /// Laid over the level's colour across the whole view: darker towards the top.
+  /// Laid over the level's colour across the whole view: darker towards the top, and dithered.
   Sprite skyShade;
   /// The deep water under the water's picture, darkening downwards.
   Sprite deepWater;

@@ -40,8 +40,9 @@ void measureCanvases(const GameObject& object, float perCanvasUnit, LayoutFigure
 LayoutFigures measureLayout(const Engine& engine) {
   LayoutFigures out;
   const float ratio = Screen::pixelRatio();
-  out.viewWidth = static_cast<float>(Screen::width()) / ratio;
-  out.viewHeight = static_cast<float>(Screen::height()) / ratio;
+  // The drawable size is the window's times the ratio, cut to whole pixels: back to whole coordinates.
+  out.viewWidth = std::round(static_cast<float>(Screen::width()) / ratio);
+  out.viewHeight = std::round(static_cast<float>(Screen::height()) / ratio);
   for (const auto& root : engine.roots()) measureCanvases(*root, 1.0f / ratio, out);
   return out;
 }
