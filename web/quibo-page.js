@@ -1,5 +1,5 @@
 // The page around the game: checks what the browser can do, turns the page's address into the
-// game's command line, lays the canvas out as the game's 9:16 frame, shows the loading bar and any
+// game's command line, has the canvas laid over the viewport (quibo-screen.js), shows the loading bar and any
 // message, registers the service worker, and offers window.quibo.report() to tests.
 (function() {
   'use strict';
@@ -48,18 +48,8 @@
   var inputScript = query.has('input') ? query.get('input').split(';').join('\n') + '\n' : null;
   if (inputScript !== null) args.push('--input', '/tmp/quibo-input.txt');
 
-  // --- The 9:16 frame ------------------------------------------------------------------------------
-  var frame = document.getElementById('frame');
-  var layout = function() {
-    var style = getComputedStyle(frame);
-    var width = frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    var height = frame.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    var w = Math.min(width, height * 9 / 16);
-    w = Math.max(1, Math.floor(w));
-    var h = Math.max(1, Math.floor(w * 16 / 9));
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
-  };
+  // --- The canvas over the viewport (quibo-screen.js) ------------------------------------------------
+  var layout = window.QuiboScreen.layout;
   layout();
   // Registered before the game's own listener, so the game reads the new size when it resizes.
   window.addEventListener('resize', layout);
@@ -74,7 +64,8 @@
   ['touchmove', 'gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart'].forEach(function(name) {
     document.addEventListener(name, prevent, {passive: false});
   });
-  // A touch on the canvas is the game's alone: no compatibility mouse events, no double-tap zoom.
+  // A touch on the canvas is the game's alone: no compatibility mouse events, no double-tap zoom. The
+  // end of a touch still runs what waits for the gesture (its listeners see it first, on the window).
   canvas.addEventListener('touchstart', prevent, {passive: false});
   canvas.addEventListener('touchend', prevent, {passive: false});
 
@@ -98,6 +89,7 @@
       progress.style.width = '100%';
       loading.hidden = true;
       relayout();
+      window.QuiboScreen.start(Module);
       window.quibo.started = performance.now();
     },
     onFirstFrame: function() { window.quibo.firstFrame = performance.now(); },

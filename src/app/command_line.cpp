@@ -52,6 +52,18 @@ bool parseScreenshot(const std::string& text, CommandLine::Screenshot& out) {
   return parseNumber(text.substr(0, colon), out.frame) && out.frame > 0;
 }
 
+/// "WIDTHxHEIGHT", each side 200 to 8192 pixels.
+bool parseWindowSize(const std::string& text, CommandLine::WindowSize& out) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  int width = 0, height = 0;
+  if (!parseNumber(text.substr(0, x), width) || !parseNumber(text.substr(x + 1), height)) return false;
+  constexpr int kSmallest = 200, kLargest = 8192;
+  if (width < kSmallest || height < kSmallest || width > kLargest || height > kLargest) return false;
+  out = {width, height};
+  return true;
+}
+
 /// A non-empty text into `out`.
 template <typename Text>
 bool nonEmpty(const std::string& value, Text& out) {
@@ -101,6 +113,14 @@ const std::vector<Option>& options() {
       {"--scene", "NAME", "start at the scene NAME instead of the boot scene",
        [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.scene); }},
       {"--fullscreen", "", "start full screen (F11 toggles)", [](CommandLine& c, const std::string&) { return c.fullscreen = true; }},
+      {"--window-size", "WxH", "the window's size (headless: the picture's) in pixels, 200 to 8192 a side",
+       [](CommandLine& c, const std::string& v) {
+         CommandLine::WindowSize size;
+         if (!parseWindowSize(v, size)) return false;
+         c.windowSize = size;
+         return true;
+       },
+       " (expected WIDTHxHEIGHT, 200 to 8192 a side, e.g. 1000x600)"},
       {"--screenshot", "FRAME:PATH", "save a PNG of that frame; may be repeated",
        [](CommandLine& c, const std::string& v) {
          CommandLine::Screenshot s;

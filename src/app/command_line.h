@@ -18,6 +18,11 @@ struct CommandLine {
     std::string path;
   };
 
+  struct WindowSize {
+    int width = 0;
+    int height = 0;
+  };
+
   bool help = false;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
@@ -35,6 +40,8 @@ struct CommandLine {
   bool startRun = false;
   bool bot = false;
   bool fullscreen = false;
+  /// The window's size; when absent, the saved place or the 540 × 960 default.
+  std::optional<WindowSize> windowSize;
   AdsMode ads = AdsMode::House;
   std::vector<Screenshot> screenshots;
   /// Each finished run's replay is written into this folder (and listed in the report).

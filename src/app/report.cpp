@@ -10,6 +10,7 @@
 #include "platform/io/device.h"
 #include "platform/io/http_client.h"
 #include "platform/io/preference_store.h"
+#include "platform/media/layout_figures.h"
 #include "platform/platform_context.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
@@ -93,6 +94,10 @@ nlohmann::ordered_json Report::statsJson(Engine& engine) {
   auto loads = nlohmann::ordered_json::array();
   for (const Stats::SceneLoad& l : stats.sceneLoadTimes()) loads.push_back({{"scene", l.scene}, {"frame", l.frame}, {"atMs", l.atMs}});
   out["sceneLoadTimes"] = std::move(loads);
+  // The screen shown now, in window coordinates (CSS pixels in a browser).
+  const LayoutFigures layout = measureLayout(engine);
+  out["layout"] = {{"viewCssWidth", layout.viewWidth}, {"viewCssHeight", layout.viewHeight},
+                   {"smallestControlCssPx", layout.smallestControl}, {"smallestTextCssPx", layout.smallestText}};
   return out;
 }
 

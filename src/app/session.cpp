@@ -95,7 +95,12 @@ bool Session::openMedia() {
   media.headless = commandLine_.headless;
   media.fullscreen = commandLine_.fullscreen;
   media.assetsDir = platform_->paths().assetsDir;
-  media.placement = savedWindowPlacement();
+  if (commandLine_.windowSize) {
+    media.width = commandLine_.windowSize->width;
+    media.height = commandLine_.windowSize->height;
+  } else {
+    media.placement = savedWindowPlacement();
+  }
   std::string error;
   media_ = Media::create(engine_, media, error);
   if (!media_) {

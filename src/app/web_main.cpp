@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "app/web_platform.h"
+#include "menus/ui.h"
 #include "platform/engine/game_object.h"
 #include "platform/io/preference_store.h"
 #include "platform/media/ui_button.h"
@@ -60,6 +61,32 @@ EMSCRIPTEN_KEEPALIVE const char* quibo_web_control_at(float x, float y) {
   const quibo::UiButton* button = session ? quibo::UiInputSystem::buttonAt(session->engine(), {x, y}) : nullptr;
   lastControl = button ? button->gameObject().name() : std::string();
   return lastControl.c_str();
+}
+
+/// How many steps the back key goes before it would leave the game (UI::backDepth); 0 outside the
+/// main scene's menus. The page keeps as many entries of its history, so that the browser's back
+/// goes back in the game.
+EMSCRIPTEN_KEEPALIVE int quibo_web_back_depth() {
+  const quibo::UI* ui = session ? quibo::UI::Instance() : nullptr;
+  return ui ? ui->backDepth() : 0;
+}
+
+/// The browser's back: the game's back key, pressed and let go (seen in the next frame).
+EMSCRIPTEN_KEEPALIVE void quibo_web_back() {
+  if (!session) return;
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&event);
+  }
+}
+
+/// How many runs have ended in this session: the page asks for leave to notify only after one.
+EMSCRIPTEN_KEEPALIVE int quibo_web_runs_ended() {
+  return session ? static_cast<int>(session->engine().stats().counter("runsEnded")) : 0;
 }
 
 /// The page was hidden (0) or shown again (1). Hidden: the store is flushed at once (a hidden page

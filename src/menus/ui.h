@@ -78,6 +78,9 @@ class UI : public Singleton<UI> {
   void physicsTick() override;
   /// Escape (or a phone's back key) leaves the open panel, or quits from the level chooser.
   void frameTick() override;
+  /// How many presses of the back key would go back before the next one leaves the game: 1 for a
+  /// service card over the game, plus 1 for the play panel or 2 for the customisation panel.
+  int backDepth() const;
   void disabled() override;
 
   // Handlers, one per control.

@@ -32,4 +32,12 @@ void UI::frameTick() {
   }
 }
 
+int UI::backDepth() const {
+  const int card = service_cards::anyShown() ? 1 : 0;
+  if (!Playing::boolStart() || boolWaitPress) return card;
+  if (SettingPanel && SettingPanel->activeSelf()) return card + 2;
+  if (GameOverPanel && GameOverPanel->activeSelf()) return card + 1;
+  return card;
+}
+
 }  // namespace quibo

@@ -39,6 +39,13 @@ GameObject& buildRowPiece(Engine& engine, const GameplayArt& art) {
   row.wallSprite = art.wall;
   row.boomSprite = art.bomb;
   picturedChild(engine, "Base", &piece, {0.0f, layout::kFloorY}, art.floorBase, order::kFloorBase);
+  // Plain floor on both sides, behind every piece: on a screen wider than the two pieces of a row
+  // cover, the row goes on to the edges. Where a wing lies under the row's other piece, that piece's
+  // opaque base hides it, so its holes and items show as they are.
+  const float wingReach = (art.rowPiece.worldSize().x + art.floorWing.worldSize().x) * 0.5f;
+  for (const float side : {-1.0f, 1.0f})
+    picturedChild(engine, side < 0.0f ? "WingLeft" : "WingRight", &piece, {side * wingReach, layout::kFloorY}, art.floorWing,
+                  order::kFloorWing);
   for (int c = 0; c < Letsup::kCells; ++c) {
     GameObject& cell = engine.createObject("Cell" + std::to_string(c), &piece);
     cell.setLocalPosition({static_cast<float>(c - 6) * layout::kCell, 0.0f});

@@ -30,8 +30,8 @@ inline constexpr float kWaterTop = -1.30f;     // top edge of the water picture:
 
 /// Sorting orders of the run's pictures, back to front.
 namespace order {
-inline constexpr int kSky = -100, kMountainFar = -92, kMountainMiddle = -91, kMountainNear = -90, kCloud = -80;
-inline constexpr int kWater = -20, kFloorBase = -1, kFloor = 0, kHole = 1, kWall = 5, kItem = 6, kHero = 10, kSplash = 14;
+inline constexpr int kSkyShade = -101, kSky = -100, kMountainFar = -92, kMountainMiddle = -91, kMountainNear = -90, kCloud = -80;
+inline constexpr int kWater = -20, kFloorWing = -2, kFloorBase = -1, kFloor = 0, kHole = 1, kWall = 5, kItem = 6, kHero = 10, kSplash = 14;
 inline constexpr int kDebris = 15, kExplosion = 20, kVignette = 40, kLife = 45;
 }  // namespace order
 

@@ -12,6 +12,7 @@
 #include "platform/media/physics.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/tween.h"
+#include "platform/media/view_anchor.h"
 #include "replay/run_recorder.h"
 #include "scenes/gameplay_art.h"
 #include "scenes/gameplay_prefabs.h"
@@ -22,6 +23,10 @@
 namespace quibo {
 
 namespace {
+
+/// Water tiles each side of the water's own picture: with it, 7 pictures of 6 units, as wide as the
+/// widest view.
+constexpr int kWaterTilesEachSide = 3;
 
 GameObject& pictured(Engine& engine, const std::string& name, GameObject* parent, Vec2 at, const Sprite& sprite,
                      int sortingOrder, Color tint = {}) {
@@ -42,12 +47,33 @@ GameObject& mountainLayer(Engine& engine, const Sprite& picture, const std::stri
   return layer;
 }
 
+/// The sky drawn across any view: its picture is a glow that is the same all along each row, with a
+/// sun in one part. The glow is drawn from the picture's first column, stretched far to both sides,
+/// and its last row stretched below; the part with the sun is drawn over it as it is. The sky's own
+/// renderer only keeps the picture. Children of the sky, they follow it.
+void spreadSky(Engine& engine, GameObject& sky, const Sprite& picture, PixelRect sun) {
+  const auto& image = picture.image();
+  if (!image || image->width() < 2 || image->height() < 2) return;
+  const int w = image->width(), h = image->height();
+  constexpr float kReach = 40.0f;  // world units each side of the centre: more than the widest view shows
+  const Vec2 size = picture.worldSize();
+  const float perPixel = size.x / static_cast<float>(w);
+  sky.getComponent<SpriteRenderer>()->setEnabled(false);
+  pictured(engine, "SkyGlow", &sky, {}, Sprite(image, {0, 0, 1, h}), order::kSky).setLocalScale({2.0f * kReach / perPixel, 1.0f});
+  pictured(engine, "SkyBelow", &sky, {0.0f, -size.y * 0.5f}, Sprite(image, {0, h - 1, 1, 1}, {0.5f, 1.0f}), order::kSky)
+      .setLocalScale({2.0f * kReach / perPixel, size.y / perPixel});
+  if (sun.width > 0 && sun.height > 0)
+    pictured(engine, "SkySun", &sky, {-size.x * 0.5f + static_cast<float>(sun.x) * perPixel, size.y * 0.5f - static_cast<float>(sun.y) * perPixel},
+             Sprite(image, sun, {0.0f, 1.0f}), order::kSky);
+}
+
 /// The run's content; the prefabs share the art with the scene.
 void buildRun(Engine& engine, const std::shared_ptr<const GameplayArt>& shared) {
   const GameplayArt& art = *shared;
 
   // Behind everything: the sky with its clouds follows the camera up; the mountains stay below.
   GameObject& sky = pictured(engine, "Sky", nullptr, {0.0f, 0.0f}, art.sky, order::kSky);
+  spreadSky(engine, sky, art.sky, art.skySun);
   GameObject& cloud1 = pictured(engine, "Cloud1", &sky, {1.1f, 2.9f}, art.cloud[0], order::kCloud);
   GameObject& cloud2 = pictured(engine, "Cloud2", &sky, {-1.3f, 1.2f}, art.cloud[1], order::kCloud);
   GameObject& mountan2 = mountainLayer(engine, art.mountain, "Mountan2", {-3.0f, 1.45f}, order::kMountainFar, rgb(0xc9dcf7));
@@ -59,12 +85,19 @@ void buildRun(Engine& engine, const std::shared_ptr<const GameplayArt>& shared) 
   GameObject& water = pictured(engine, "Water", nullptr, {0.0f, layout::kWaterTop - waterHeight * 0.5f}, art.water,
                                order::kWater);
   water.setTag(tags::kWater);
+  // Tiles of the same picture to both sides, as far as the widest view reaches. Each overlaps its
+  // neighbour by a pixel of the picture, so that no screen pixel between two falls through.
+  const float waterWidth = art.water.worldSize().x;
+  const float tilePitch = waterWidth - 1.0f / art.water.pixelsPerUnit();
+  for (int k = 1; k <= kWaterTilesEachSide; ++k)
+    for (const int side : {-k, k})
+      pictured(engine, "WaterTile" + std::to_string(side), &water, {static_cast<float>(side) * tilePitch, 0.0f}, art.water,
+               order::kWater);
   water.addComponent<BoxCollider>(Vec2{art.water.worldSize().x, waterHeight * 0.8f}, Vec2{0.0f, -waterHeight * 0.1f});
   // Behind the picture and reaching a little into it, so that no seam shows between the two.
-  GameObject& deep = pictured(engine, "Deep", &water, {0.0f, -waterHeight * 0.5f - 3.9f}, art.plain, order::kWater - 1,
-                              rgb(0x24679f));
-  const Vec2 plainSize = art.plain.worldSize();
-  deep.setLocalScale({6.0f / plainSize.x, 8.0f / plainSize.y});
+  GameObject& deep = pictured(engine, "Deep", &water, {0.0f, -waterHeight * 0.5f - 3.9f}, art.deepWater, order::kWater - 1);
+  const Vec2 deepSize = art.deepWater.worldSize();
+  deep.setLocalScale({waterWidth * static_cast<float>(2 * kWaterTilesEachSide + 1) / deepSize.x, 8.0f / deepSize.y});
 
   GameObject& world = engine.createObject("World");
 
@@ -85,16 +118,22 @@ void buildRun(Engine& engine, const std::shared_ptr<const GameplayArt>& shared) 
   camera.addComponent<AudioSource>();
   mainCam& controller = camera.addComponent<mainCam>();
   camera.addComponent<RunRecorder>().controller = &controller;  // after the controller: it sees each tick's outcome
+  // Over the level's colour, whatever the view's size.
+  GameObject& shade = pictured(engine, "SkyShade", &camera, {}, art.skyShade, order::kSkyShade);
+  shade.addComponent<ViewFill>().size = art.skyShade.worldSize();
   for (int i = 0; i < mainCam::kMarkers; ++i) {
-    // Two lines of markers along the top of the view.
-    const Vec2 at{-2.45f + 0.38f * static_cast<float>(i % 13), 4.45f - 0.36f * static_cast<float>(i / 13)};
-    GameObject& marker = pictured(engine, "BOOM" + std::to_string(i), &camera, at, art.life, order::kLife);
+    // Two lines of markers along the top of the view, from its top left corner.
+    GameObject& marker = pictured(engine, "BOOM" + std::to_string(i), &camera, {}, art.life, order::kLife);
+    auto& anchor = marker.addComponent<ViewAnchor>();
+    anchor.anchor = {0.0f, 1.0f};
+    anchor.offset = {0.25f + 0.38f * static_cast<float>(i % 13), -0.35f - 0.36f * static_cast<float>(i / 13)};
     marker.setActive(false);
     controller.BOOM[static_cast<std::size_t>(i)] = &marker;
   }
   // The ending: a vignette that darkens the view when the run is lost.
   GameObject& ending = pictured(engine, "animateHide", &camera, {}, art.vignette, order::kVignette,
                                 Color{1.0f, 1.0f, 1.0f, 0.0f});
+  ending.addComponent<ViewFill>().size = art.vignette.worldSize();
   Tween::fadeTo(ending, 1.0f, 0.5f);
   ending.setActive(false);
 

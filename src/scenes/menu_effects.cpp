@@ -36,6 +36,12 @@ void MenuCanvasFit::fit() {
   canvas->matchWidthOrHeight = screenAspect < referenceAspect ? 0.0f : 1.0f;
 }
 
+void MenuFillCanvas::fit() {
+  auto* panel = gameObject().getComponent<UiPanel>();
+  const Canvas* canvas = panel ? panel->canvas() : nullptr;
+  if (canvas) panel->size = canvas->size();
+}
+
 void MenuPulse::enabled() {
   elapsed_ = 0.0f;
   running_ = true;

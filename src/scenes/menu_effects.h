@@ -30,6 +30,17 @@ class MenuCanvasFit : public Component {
   void fit();
 };
 
+/// Makes its object's panel as large as its canvas, so that children anchored to the panel's edges
+/// sit at the screen's edges while the rest stays in the middle at its design size.
+class MenuFillCanvas : public Component {
+ public:
+  void enabled() override { fit(); }
+  void frameTick() override { fit(); }
+
+ private:
+  void fit();
+};
+
 /// A short swell of its object's scale each time the object becomes active, so that a control that
 /// the menu re-activates draws the eye.
 class MenuPulse : public Component {

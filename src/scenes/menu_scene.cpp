@@ -37,6 +37,8 @@ constexpr int kCanvasOrder = 10;  // over any canvas of the gameplay
 
 // The top bar keeps a margin of 100 units under the screen's top edge for notches and status bars;
 // the panel and the extra-life row stand lower, so the layout fills the screen down to its lower third.
+// On a screen of another shape the top bar's two halves keep to the top corners and the run's score to
+// the top edge; everything else keeps its place around the centre.
 constexpr float kTopBarY = 790.0f;
 constexpr float kIconSize = 140.0f;
 constexpr float kIconPitch = 180.0f;
@@ -75,7 +77,7 @@ constexpr float kPreviewUnit = 500.0f;  // canvas units per world unit: the 0.72
 constexpr float kToolY = -300.0f;
 constexpr float kToolSize = 140.0f;
 constexpr float kToolPitch = 170.0f;
-constexpr float kCloseSize = 110.0f;
+constexpr float kCloseSize = 140.0f;
 
 constexpr Vec2 kAdsPos{0.0f, -720.0f};
 constexpr Vec2 kAdsSize{500.0f, 162.0f};
@@ -86,7 +88,6 @@ constexpr float kVoteSize = 160.0f;
 // The game's palette (DESIGN: one palette for every picture).
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
-constexpr Color kInkSoft{0x5b / 255.0f, 0x4b / 255.0f, 0x6e / 255.0f, 1.0f};
 constexpr Color kMarker{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 0.55f};
 constexpr Color kFocusRing{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};  // the palette's yellow
 constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
@@ -152,23 +153,37 @@ UiText& pillCaption(Engine& engine, GameObject& pill, const char* name, Vec2 pil
   return label(engine, name, pill, kCaptionOffset * scale, kCaptionBox * scale, fontSize, kWhite);
 }
 
+/// A group of no size at `anchor` of `parent`'s rectangle, for what keeps to that edge or corner.
+GameObject& anchoredGroup(Engine& engine, const char* name, GameObject& parent, Vec2 anchor) {
+  GameObject& object = group(engine, name, parent, {}, {});
+  object.getComponent<UiPanel>()->anchor = anchor;
+  return object;
+}
+
 void buildTopBar(Engine& engine, GameObject& menu, UI& ui) {
+  // Three icons keep to each top corner, at their design distances from the reference's edges.
+  GameObject& left = anchoredGroup(engine, "TopBarLeft", menu, {0.0f, 1.0f});
+  GameObject& right = anchoredGroup(engine, "TopBarRight", menu, {1.0f, 1.0f});
   const float x0 = -2.5f * kIconPitch;
-  const auto at = [&](int i) { return Vec2{x0 + kIconPitch * static_cast<float>(i), kTopBarY}; };
-  GameObject& sound = iconButton(engine, "SoundSwitch", menu, at(0), kIconSize, "button_sound_on.png",
+  const auto at = [&](int i) {
+    const float x = x0 + kIconPitch * static_cast<float>(i);
+    return Vec2{x + kReference.x * (i < 3 ? 0.5f : -0.5f), kTopBarY - kReference.y * 0.5f};
+  };
+  const auto side = [&](int i) -> GameObject& { return i < 3 ? left : right; };
+  GameObject& sound = iconButton(engine, "SoundSwitch", side(0), at(0), kIconSize, "button_sound_on.png",
                                  [&ui] { ui.SoundMusic(true); });
   sound.addComponent<MenuSwitchPicture>(menuSprite("button_sound_on.png"), menuSprite("button_sound_off.png"),
                                         [] { return Playing::boolSOUND(); });
   ui.imgSOUND = sound.getComponent<UiImage>();
-  GameObject& music = iconButton(engine, "MusicSwitch", menu, at(1), kIconSize, "button_music_on.png",
+  GameObject& music = iconButton(engine, "MusicSwitch", side(1), at(1), kIconSize, "button_music_on.png",
                                  [&ui] { ui.SoundMusic(false); });
   music.addComponent<MenuSwitchPicture>(menuSprite("button_music_on.png"), menuSprite("button_music_off.png"),
                                         [] { return Playing::boolMUSIC(); });
   ui.imgMUSIC = music.getComponent<UiImage>();
-  iconButton(engine, "Leaderboard", menu, at(2), kIconSize, "button_leaderboard.png", [&ui] { ui.SettingRANK(); });
-  iconButton(engine, "Share", menu, at(3), kIconSize, "button_share.png", [&ui] { ui.SettingSHARE(); });
-  iconButton(engine, "Community", menu, at(4), kIconSize, "button_community.png", [&ui] { ui.groupFaceBook(); });
-  iconButton(engine, "NetworkSettings", menu, at(5), kIconSize, "button_wifi.png", [&ui] { ui.OpenSetting(); });
+  iconButton(engine, "Leaderboard", side(2), at(2), kIconSize, "button_leaderboard.png", [&ui] { ui.SettingRANK(); });
+  iconButton(engine, "Share", side(3), at(3), kIconSize, "button_share.png", [&ui] { ui.SettingSHARE(); });
+  iconButton(engine, "Community", side(4), at(4), kIconSize, "button_community.png", [&ui] { ui.groupFaceBook(); });
+  iconButton(engine, "NetworkSettings", side(5), at(5), kIconSize, "button_wifi.png", [&ui] { ui.OpenSetting(); });
 }
 
 GameObject& panelFrame(Engine& engine, const char* name, GameObject& menu) {
@@ -190,9 +205,10 @@ void buildLevelChooser(Engine& engine, GameObject& menu, UI& ui) {
     GameObject& slot = button(engine, name.c_str(), panel, {kSlotPitch * static_cast<float>(k - 1), kSlotY}, kSlotSize,
                               ui.spriteOptionHARDON, [&ui, k] { ui.SettingBUY(k); });
     ui.imgOptionHARD[i] = slot.getComponent<UiImage>();
-    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 36.0f, 34.0f, kInk, true, names);
+    // At least 12 px on a 360 px wide phone (36 units), in the darkest ink, on the slot's bright colour.
+    ui.txtoptionHARD[i] = &label(engine, "LevelName", slot, {0.0f, -18.0f}, kSlotSize.x - 24.0f, 36.0f, kInk, true, names);
     ui.txtoptionHEALTH[i] =
-        &label(engine, "LevelLives", slot, {0.0f, -82.0f}, kSlotSize.x - 36.0f, 28.0f, kInkSoft, true, lives);
+        &label(engine, "LevelLives", slot, {0.0f, -84.0f}, kSlotSize.x - 24.0f, 38.0f, kInk, true, lives);
   }
   // The band's title: the player's best score, in the first menu and after a run alike.
   ui.txtBestScore = &label(engine, "BestScore", panel, {0.0f, kBandY}, kBandTitleWidth, 52.0f, kWhite);
@@ -220,7 +236,7 @@ void buildPlayPanel(Engine& engine, GameObject& menu, UI& ui) {
   iconButton(engine, "LevelBack", panel, {-kPanelSize.x * 0.5f + 95.0f, kBandY}, kCloseSize, "button_prev.png",
              [&ui] { ui.SettingLEVELS(); });
   ui.txtChosenLevel = &label(engine, "ChosenLevel", panel, {0.0f, kBandY}, kBandTitleWidth, 52.0f, kWhite);
-  ui.txtChosenLives = &label(engine, "ChosenLives", panel, {0.0f, kBandY - 72.0f}, kBandTitleWidth, 34.0f, kInkSoft);
+  ui.txtChosenLives = &label(engine, "ChosenLives", panel, {0.0f, kBandY - 72.0f}, kBandTitleWidth, 40.0f, kInk);
 
   GameObject& skin = button(engine, "SkinButton", panel, {0.0f, kSkinY}, kPillSize * 0.9f, menuSprite("pill_skin.png"),
                             [&ui] { ui.SettingGame(); });
@@ -353,9 +369,12 @@ UI& buildMenuContent(Engine& engine) {
   canvas.sortingOrder = kCanvasOrder;
   canvasObject.addComponent<MenuCanvasFit>();
 
-  // The run's running score: shown only while a run is on.
+  // The run's running score: shown only while a run is on, under the top edge.
   GameObject& hud = group(engine, "HUD", canvasObject, {}, kReference);
-  UiImage& runPlate = menuPicture(engine, "CurrentScorePlate", hud, kRunScorePos, kScoreSize, menuSprite("score_plate.png"));
+  hud.addComponent<MenuFillCanvas>();
+  UiImage& runPlate = menuPicture(engine, "CurrentScorePlate", hud, kRunScorePos - Vec2{0.0f, kReference.y * 0.5f},
+                                  kScoreSize, menuSprite("score_plate.png"));
+  runPlate.anchor = {0.5f, 1.0f};
   ui.txtCurrentScore = &label(engine, "CurrentScore", runPlate.gameObject(), kScoreCaptionOffset, kScoreCaptionBox, 56.0f, kYellow);
   runPlate.gameObject().addComponent<MenuPlateFollowsText>(&ui.txtCurrentScore->gameObject());
   hud.setActive(!Playing::boolStart());
@@ -363,6 +382,7 @@ UI& buildMenuContent(Engine& engine) {
   // Everything of the menus: shown only in menu mode, so that a control the menu re-activates (the
   // extra-life control's attention cycle) never shows during a run.
   GameObject& menu = group(engine, "Menu", canvasObject, {}, kReference);
+  menu.addComponent<MenuFillCanvas>();
   menuPicture(engine, "Logo", menu, kLogoPos, kLogoSize, menuSprite("logo.png")).preserveAspect = true;
   buildTopBar(engine, menu, ui);
   // The plate shows while its label (the object that the menu shows after a run) does.

@@ -9,7 +9,8 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
   std::string error;
   const auto cl = parseCommandLine({"--headless", "--frames", "60", "--frame-time", "0.02", "--seed", "7", "--data-dir",
                                     "/tmp/d", "--report", "r.json", "--input", "in.txt", "--screenshot", "30:a.png",
-                                    "--screenshot", "90:b.png", "--scene", "Showcase", "--ads", "fail"},
+                                    "--screenshot", "90:b.png", "--scene", "Showcase", "--ads", "fail",
+                                    "--window-size", "1000x600"},
                                    error);
   ASSERT_TRUE(cl) << error;
   EXPECT_TRUE(cl->headless);
@@ -21,6 +22,9 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
   EXPECT_EQ(cl->screenshots[1].frame, 90u);
   EXPECT_EQ(cl->screenshots[1].path, "b.png");
   EXPECT_EQ(cl->ads, AdsMode::Fail);
+  ASSERT_TRUE(cl->windowSize);
+  EXPECT_EQ(cl->windowSize->width, 1000);
+  EXPECT_EQ(cl->windowSize->height, 600);
 }
 
 TEST(CommandLine, RejectsWhatItDoesNotKnow) {
@@ -37,6 +41,9 @@ TEST(CommandLine, RejectsWhatItDoesNotKnow) {
       {{"--ads", "always"}, "bad value for --ads"},
       {{"--screenshot", "frame.png"}, "bad value for --screenshot"},
       {{"--screenshot", "0:a.png"}, "bad value for --screenshot"},
+      {{"--window-size", "1000"}, "bad value for --window-size"},
+      {{"--window-size", "199x600"}, "bad value for --window-size"},
+      {{"--window-size", "1000x600x2"}, "bad value for --window-size"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -86,8 +86,8 @@ try {
   figures.mainMs = Math.round(await browser.evaluate('performance.now()'));
   check(true, `the boot reached Main (first frame at ${figures.firstFrameMs} ms, Main by ${figures.mainMs} ms)`);
   const canvasSize = await browser.evaluate('[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]');
-  check(canvasSize[0] === canvasSize[2] * 3 && Math.abs(canvasSize[3] / canvasSize[2] - 16 / 9) < 0.01,
-    `the canvas is the 9:16 frame at the pixel ratio: ${canvasSize.join(' x ')}`);
+  check(canvasSize[0] === canvasSize[2] * 3 && canvasSize[2] === 390 && canvasSize[3] === 844,
+    `the canvas covers the viewport at the pixel ratio: ${canvasSize.join(' x ')}`);
 
   // 2. A screenshot of the canvas.
   await sleep(1500);  // the menu's entrance animations settle

@@ -22,3 +22,10 @@ add_test(NAME Browser.WithoutStorageTheGamePlaysAndSaysSo
   COMMAND node ${CMAKE_CURRENT_LIST_DIR}/storage_refused_test.mjs ${QUIBO_WEB_SITE})
 set_tests_properties(Browser.WithoutStorageTheGamePlaysAndSaysSo PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+
+# Five screens (phones upright and sideways, a tablet): no bars, taps anywhere, gestures that the
+# browser honours, back, and readable controls. Its screenshots go to build/browser-screens.
+add_test(NAME Browser.EveryScreenFillsAndAnswersEveryGesture
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/screens_test.mjs ${QUIBO_WEB_SITE} ${CMAKE_BINARY_DIR}/browser-screens)
+set_tests_properties(Browser.EveryScreenFillsAndAnswersEveryGesture PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 400 RUN_SERIAL TRUE)

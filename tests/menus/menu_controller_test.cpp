@@ -276,9 +276,14 @@ TEST(MenuController, TheTabAfterEnterLandsOnTheNewPanelsFirstControl) {
   s.key("Return");  // the first menu's gift: the control goes
   ASSERT_FALSE(s.shown("ADSButton"));
   s.key("Tab");
-  EXPECT_EQ(focusedIn(), "Menu");  // a control of the same group, not the level chooser's
+  const auto inFirstMenu = [&] {
+    for (const GameObject* o = focus.focused(); o; o = o->parent())
+      if (o->name() == "Menu") return true;
+    return false;
+  };
+  EXPECT_TRUE(inFirstMenu()) << focused();  // a control of the same menu
 
-  tabTo("Community", "Menu");
+  tabTo("Community", "TopBarRight");
   s.key("Return");
   s.frame(3);
   EXPECT_EQ(s.device->openedUrls(), std::vector<std::string>{Playing::facebook()});

@@ -15,7 +15,7 @@ import sys
 
 from PIL import Image
 
-PAGE_FILES = ["index.html", "quibo-page.js", "manifest.webmanifest"]
+PAGE_FILES = ["index.html", "quibo-page.js", "quibo-screen.js", "quibo-screen.css", "manifest.webmanifest"]
 ICON_SIZES = [192, 512]
 
 

@@ -86,6 +86,7 @@ void Display::refreshSize() {
   width_ = w;
   height_ = h;
   Screen::setSize(w, h);
+  Screen::setPixelRatio(pixelRatio());
 }
 
 float Display::pixelRatio() const {

@@ -8,6 +8,7 @@ namespace {
 // Each thread's own: a display belongs to the thread whose session made it.
 thread_local int screenWidth = Screen::kDefaultWidth;
 thread_local int screenHeight = Screen::kDefaultHeight;
+thread_local float screenPixelRatio = 1.0f;
 }  // namespace
 
 int Screen::width() { return screenWidth; }
@@ -17,6 +18,9 @@ void Screen::setSize(int width, int height) {
   screenWidth = std::max(width, 1);
   screenHeight = std::max(height, 1);
 }
+
+float Screen::pixelRatio() { return screenPixelRatio; }
+void Screen::setPixelRatio(float ratio) { screenPixelRatio = ratio > 0.0f ? ratio : 1.0f; }
 
 Vec2 Screen::fromInputPosition(Vec2 input) { return {input.x, static_cast<float>(screenHeight) - input.y}; }
 Vec2 Screen::toInputPosition(Vec2 screen) { return {screen.x, static_cast<float>(screenHeight) - screen.y}; }

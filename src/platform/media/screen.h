@@ -16,6 +16,10 @@ class Screen {
   static int height();
   /// Set by the display; sizes below 1 are taken as 1.
   static void setSize(int width, int height);
+  /// Drawing pixels per window coordinate (a page's CSS pixel): 2 on a high-density screen, 1
+  /// headless. Set by the display; a ratio that is not above 0 is taken as 1.
+  static float pixelRatio();
+  static void setPixelRatio(float ratio);
 
   /// An input position (pixels, origin top left, y down: what Input reports) as a screen point
   /// (pixels, origin bottom left, y up: what Camera's conversions use), and back.

@@ -6,6 +6,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/font_library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/label_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout_figures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_surface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media.cpp
@@ -27,6 +28,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view_anchor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_events.cpp

@@ -134,11 +134,44 @@ mergeInto(LibraryManager.library, {
   quibo_web_online__deps: ['$autoResumeAudioContext', '$dynCall'],
   quibo_web_online: function() { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; },
 
+  // --- What needs the player's gesture ------------------------------------------------------------
+  // Browsers let a page open an address, share or ask for leave to notify only while a gesture's
+  // activation lasts, which a touch gives at its end (touchend), not at its start, when the game sees
+  // it. So such an action runs at once when the activation is there (a mouse press or a key gives it
+  // at its start), and otherwise waits for the end of the gesture: the page's touchend, pointerup,
+  // click and keyup listeners run it there. `when`, if given, must hold at that moment too.
+  $QuiboGesture: {
+    waiting: [],
+    listening: false,
+    active: function() {
+      return typeof navigator !== 'undefined' && navigator.userActivation ? navigator.userActivation.isActive : false;
+    },
+    flush: function() {
+      var later = [];
+      QuiboGesture.waiting.splice(0).forEach(function(action) {
+        if (action.when && !action.when()) later.push(action);
+        else action.run();
+      });
+      QuiboGesture.waiting = later.concat(QuiboGesture.waiting);
+    },
+    run: function(run, when) {
+      if (!QuiboGesture.listening) {
+        QuiboGesture.listening = true;
+        ['touchend', 'pointerup', 'click', 'keyup'].forEach(function(name) {
+          window.addEventListener(name, function() { QuiboGesture.flush(); }, true);
+        });
+      }
+      if ((!when || when()) && QuiboGesture.active()) run();
+      else QuiboGesture.waiting.push({run: run, when: when});
+    }
+  },
+
   // Opens an http or https address in a new browsing context that cannot reach this page.
+  quibo_web_open_url__deps: ['$QuiboGesture'],
   quibo_web_open_url: function(urlPointer) {
     var url = UTF8ToString(urlPointer);
     if (!/^https?:\/\//i.test(url)) return;
-    window.open(url, '_blank', 'noopener,noreferrer');
+    QuiboGesture.run(function() { window.open(url, '_blank', 'noopener,noreferrer'); });
   },
 
   // Keeps the screen on (Screen Wake Lock) or lets it sleep; the page takes the lock again when it
@@ -165,7 +198,9 @@ mergeInto(LibraryManager.library, {
 
   // --- Services --------------------------------------------------------------------------------
   // Shares the text and the picture at `pathPointer` (a file of the virtual file system) with the
-  // Web Share API; where files cannot be shared, the picture is downloaded instead.
+  // Web Share API; where files cannot be shared, the picture is downloaded instead. Both need the
+  // gesture: the picture is read now, shared when the gesture ends.
+  quibo_web_share__deps: ['$QuiboGesture'],
   quibo_web_share: function(textPointer, pathPointer, mimePointer) {
     var text = UTF8ToString(textPointer), path = UTF8ToString(pathPointer), mime = UTF8ToString(mimePointer) || 'image/png';
     var bytes = null;
@@ -183,19 +218,29 @@ mergeInto(LibraryManager.library, {
     };
     var data = {text: text};
     if (bytes && typeof File === 'function') data.files = [new File([bytes], name, {type: mime})];
-    if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
-      navigator.share(data).catch(function(error) { if (!error || error.name !== 'AbortError') download(); });
-    } else if (navigator.share && !bytes) {
-      navigator.share({text: text}).catch(function() {});
-    } else {
-      download();
-    }
+    QuiboGesture.run(function() {
+      if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+        navigator.share(data).catch(function(error) { if (!error || error.name !== 'AbortError') download(); });
+      } else if (navigator.share && !bytes) {
+        navigator.share({text: text}).catch(function() {});
+      } else {
+        download();
+      }
+    });
   },
 
-  // Asks once for leave to show notifications; the browser remembers the answer.
+  // Asks once for leave to show notifications, the browser remembers the answer; asked within a
+  // gesture, and only once a run has ended, so that the player knows what the reminders are about.
+  $QuiboNotifyAsk: {asked: false},
+  quibo_web_ask_notifications__deps: ['$QuiboGesture', '$QuiboNotifyAsk'],
   quibo_web_ask_notifications: function() {
-    if (typeof Notification === 'undefined' || Notification.permission !== 'default') return;
-    try { Notification.requestPermission().catch(function() {}); } catch (e) {}
+    if (typeof Notification === 'undefined' || Notification.permission !== 'default' || QuiboNotifyAsk.asked) return;
+    QuiboNotifyAsk.asked = true;
+    var afterARun = function() { return !!Module['_quibo_web_runs_ended'] && Module['_quibo_web_runs_ended']() > 0; };
+    QuiboGesture.run(function() {
+      if (Notification.permission !== 'default') return;
+      try { Notification.requestPermission().catch(function() {}); } catch (e) {}
+    }, afterARun);
   },
   // Shows a notification when the player allowed them; returns whether it was shown.
   quibo_web_notify: function(titlePointer, textPointer) {

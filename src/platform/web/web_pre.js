@@ -85,8 +85,9 @@
     sync();
   });
 
-  // Browsers start sound only after a gesture: the first one resumes the audio context.
-  var unlockEvents = ['pointerdown', 'touchstart', 'mousedown', 'keydown'];
+  // Browsers start sound only after a gesture: the first one resumes the audio context. A touch
+  // activates the page only at its end, a mouse press or a key at its start.
+  var unlockEvents = ['pointerdown', 'mousedown', 'keydown', 'touchend', 'pointerup', 'click', 'keyup'];
   var unlock = function() {
     var context = audioContext();
     if (!context) return;
