@@ -12,3 +12,9 @@ add_executable(gameplay_screenshots ${CMAKE_CURRENT_LIST_DIR}/gameplay_screensho
 target_link_libraries(gameplay_screenshots PRIVATE quibo_app)
 target_compile_options(gameplay_screenshots PRIVATE -Wall -Wextra -Wpedantic)
 set_target_properties(gameplay_screenshots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# How fast replays are checked, on one thread and on several at once.
+add_executable(bench_replay ${CMAKE_CURRENT_LIST_DIR}/replay_bench.cpp)
+target_link_libraries(bench_replay PRIVATE quibo_app)
+target_compile_options(bench_replay PRIVATE -Wall -Wextra -Wpedantic)
+set_target_properties(bench_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

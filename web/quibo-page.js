@@ -47,6 +47,10 @@
   });
   var inputScript = query.has('input') ? query.get('input').split(';').join('\n') + '\n' : null;
   if (inputScript !== null) args.push('--input', '/tmp/quibo-input.txt');
+  // ?record-runs: the finished runs' replays go into the report (recordedRuns). ?replay=PATH: a
+  // replay of this site (the same origin only) is checked instead of playing.
+  if (query.has('record-runs')) args.push('--record-runs', '/tmp/quibo-runs');
+  var replayText = null;
 
   // --- The canvas over the viewport (quibo-screen.js) ------------------------------------------------
   var layout = window.QuiboScreen.layout;
@@ -76,6 +80,7 @@
     arguments: args,
     preRun: [function() {
       if (inputScript !== null) FS.writeFile('/tmp/quibo-input.txt', inputScript);
+      if (replayText !== null) FS.writeFile('/tmp/quibo-replay.json', replayText);
     }],
     print: function(text) { console.log(text); },
     printErr: function(text) { lastError = text; console.warn(text); },
@@ -151,7 +156,30 @@
       .catch(function() { return null; })
       .finally(function() { clearTimeout(timer); });
   };
-  findGamesServer().then(function(server) {
+  var fetchReplay = function() {
+    if (!query.has('replay')) return Promise.resolve();
+    var address;
+    try {
+      address = new URL(query.get('replay'), location.href);
+    } catch (e) {
+      address = null;
+    }
+    if (!address || address.origin !== location.origin) {
+      showMessage('A replay is read only from this site.');
+      return Promise.reject(new Error('replay from another origin'));
+    }
+    return fetch(address.href, {cache: 'no-store', credentials: 'same-origin'})
+      .then(function(response) { return response.ok ? response.text() : Promise.reject(new Error('HTTP ' + response.status)); })
+      .then(function(text) {
+        replayText = text;
+        args.push('--replay', '/tmp/quibo-replay.json');
+      })
+      .catch(function(error) {
+        showMessage('The replay could not be read (' + String(error.message || error).slice(0, 200) + ').');
+        throw error;
+      });
+  };
+  fetchReplay().then(findGamesServer).then(function(server) {
     if (server) args.push('--games-server', server);
     window.quibo.gamesServer = server || '';
     var script = document.createElement('script');

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/replay_command.h"
+#include "platform/io/files.h"
 #include "app/session.h"
 #include "app/web_platform.h"
 #include "menus/ui.h"
@@ -26,6 +28,7 @@ namespace {
 // The program's one session; it lives as long as the page.
 std::unique_ptr<quibo::Session> session;
 std::string lastReport;
+std::string replayResult;  // the report of a replay checked instead of a session
 std::string lastControl;
 bool drewFirstFrame = false;
 
@@ -50,7 +53,7 @@ extern "C" {
 
 /// The report as it stands (JSON text, valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* quibo_web_report() {
-  lastReport = session ? session->reportText() : std::string("{}");
+  lastReport = session ? session->reportText() : replayResult.empty() ? std::string("{}") : replayResult;
   return lastReport.c_str();
 }
 
@@ -107,6 +110,18 @@ int main(int argc, char** argv) {
   if (!commandLine) {
     tellPage("onFatal", "The address asks for something the game does not know: " + error);
     return 2;
+  }
+  if (!commandLine->replayFile.empty()) {
+    // Checks the replay at once, with no session, and hands the page its report.
+    int exitCode = 0;
+    std::string replayError;
+    const auto text = quibo::readTextFile(commandLine->replayFile);
+    std::string report = text ? quibo::replayReport(*text, exitCode, replayError) : std::string();
+    if (!text) replayError = "the replay could not be read";
+    if (!replayError.empty()) report = "{\"replay\": null, \"error\": \"" + replayError + "\"}";
+    replayResult = report;
+    tellPage("onSessionEnd", report);
+    return 0;
   }
   session = std::make_unique<quibo::Session>(*commandLine, &quibo::makeWebPlatform);
   if (!session->setUp()) {
