@@ -13,7 +13,8 @@ const TYPES = {
   '.data': 'application/octet-stream',
 };
 
-export async function serve(root, {misbehave = () => undefined} = {}) {
+// `files` adds documents of the test's own at their paths (a replay served beside the page).
+export async function serve(root, {misbehave = () => undefined, files = {}} = {}) {
   const sockets = new Set();
   const timers = new Set();
   const server = createServer(async (request, response) => {
@@ -27,6 +28,10 @@ export async function serve(root, {misbehave = () => undefined} = {}) {
       const timer = setInterval(() => response.write('{'), 2000);
       timers.add(timer);
       response.on('close', () => { clearInterval(timer); timers.delete(timer); });
+      return;
+    }
+    if (Object.hasOwn(files, path)) {
+      response.writeHead(200, {'Content-Type': TYPES[extname(path)] || 'application/octet-stream'}).end(files[path]);
       return;
     }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));

@@ -29,3 +29,9 @@ add_test(NAME Browser.EveryScreenFillsAndAnswersEveryGesture
   COMMAND node ${CMAKE_CURRENT_LIST_DIR}/screens_test.mjs ${QUIBO_WEB_SITE} ${CMAKE_BINARY_DIR}/browser-screens)
 set_tests_properties(Browser.EveryScreenFillsAndAnswersEveryGesture PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 400 RUN_SERIAL TRUE)
+
+# Replays cross between the builds: native runs checked in the browser, browser runs natively.
+add_test(NAME Browser.ReplaysRecordedInEitherBuildMatchInTheOther
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/replay_test.mjs ${QUIBO_WEB_SITE} $<TARGET_FILE:quibo>)
+set_tests_properties(Browser.ReplaysRecordedInEitherBuildMatchInTheOther PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
