@@ -156,7 +156,7 @@ void Session::saveWindowPlacement() {
   prefs.flush();
 }
 
-void Session::PlatformPump::pumpEvents(Engine& engine) { platform().update(engine.time().unscaledDeltaTime()); }
+void Session::PlatformPump::pumpEvents(Engine& engine) { platform().update(engine.time().runningDeltaTime()); }
 
 int Session::run() {
   std::signal(SIGINT, onStopSignal);

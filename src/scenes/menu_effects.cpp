@@ -71,7 +71,7 @@ void MenuPop::enabled() {
 void MenuPop::frameTick() {
   auto* text = gameObject().getComponent<UiText>();
   if (!text || elapsed_ >= duration) return;
-  elapsed_ += engine().time().unscaledDeltaTime();
+  elapsed_ += engine().time().runningDeltaTime();
   const float t = std::min(elapsed_ / duration, 1.0f);
   gameObject().setLocalPosition({start_.x, start_.y + rise * t});
   text->color.a = 1.0f - t * t;

@@ -203,7 +203,7 @@ void SoundManager::setUpAdvertising() {
 }
 
 void SoundManager::frameTick() {
-  const double seconds = engine().time().unscaledDeltaTime();
+  const double seconds = engine().time().runningDeltaTime();
   if (videoLoads) videoLoads->tick(seconds);
   if (interstitialLoads) interstitialLoads->tick(seconds);
 }

@@ -45,13 +45,14 @@ TEST(Window, OpensDrawsCapturesAndPausesWithFocus) {
   EXPECT_EQ(testing::pixel(*shot.image(), w / 2, h / 2).r, 255);
   EXPECT_EQ(testing::pixel(*shot.image(), 2, 2).b, 255);
 
-  // Real time passes in the window, none while the game is out of focus. Other tests' windows on the
+  // Real time passes in the window; out of focus the game idles a 30th of a second a frame, and its
+  // ticks (which still take the input that resumes it) run at scale 0. Other tests' windows on the
   // same display may have taken the focus meanwhile, so the focus is set here first.
   media->windowEvents().setPaused(false);
   media->nextFrameTime(0.0f);
   EXPECT_GT(media->nextFrameTime(0.0f), 0.0f);
   media->windowEvents().setPaused(true);
-  EXPECT_EQ(media->nextFrameTime(0.0f), 0.0f);
+  EXPECT_GE(media->nextFrameTime(0.0f), 1.0f / 30.0f);
   media->windowEvents().setPaused(false);
   media.reset();
 }

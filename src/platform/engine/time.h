@@ -25,6 +25,10 @@ class Time {
   /// Scaled duration of the current tick; inside a physics tick, the fixed step.
   float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  /// The real time a tick stands for while the game runs; 0 while it is paused (out of focus, in the
+  /// background, under a card), when nothing that counts real time (service timers, an ad's
+  /// countdown, the menus' own motions) may move on.
+  float runningDeltaTime() const { return paused_ ? 0.0f : unscaledDeltaTime_; }
   float fixedDeltaTime() const { return kFixedStep; }
 
   /// The scale of the current tick: 0 while paused.
