@@ -8,11 +8,10 @@ set(QUIBO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(QUIBO_WEB_FONTS_DIR ${CMAKE_BINARY_DIR}/fonts)
 set(web_platform ${PROJECT_SOURCE_DIR}/src/platform/web)
 
-# Emscripten's clang 14 warns that the coroutine TS header it has to use will go in LLVM 15. A task
-# awaiting another hands over to it by a tail call (symmetric transfer), which WebAssembly has as
-# the tail-call feature (Chrome 112, Firefox 121, Safari 18.2).
-target_compile_options(quibo_platform PUBLIC -Wno-deprecated-experimental-coroutine -mtail-call)
-target_link_options(quibo_platform PUBLIC -mtail-call)
+# Emscripten's clang 14 warns that the coroutine TS header it has to use will go in LLVM 15. The
+# tasks hand over through their runner rather than by symmetric transfer, so the program needs no
+# WebAssembly tail calls, which Safari before 18.2, Chrome before 112 and Firefox before 121 lack.
+target_compile_options(quibo_platform PUBLIC -Wno-deprecated-experimental-coroutine)
 
 # The fonts hold the characters of the game's texts, so they are made again when a source changes.
 file(GLOB_RECURSE web_text_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
