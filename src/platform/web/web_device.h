@@ -8,13 +8,16 @@ namespace quibo {
 
 /// The browser: the language given, else the browser's first preferred language
 /// (navigator.languages); reachability from navigator.onLine; the screen kept on with the Screen
-/// Wake Lock; addresses opened in a new tab with no way back to the page (noopener).
+/// Wake Lock; addresses opened in a new tab with no way back to the page (noopener), only just after
+/// a gesture.
 class WebDevice : public Device {
  public:
   explicit WebDevice(std::optional<SystemLanguage> language);
   SystemLanguage language() const override { return language_; }
   bool isNetworkReachable() override;
   void setScreenSleepAllowed(bool allowed) override;
+  /// A page is updated by its service worker, not a store: the page offers the waiting version.
+  void offerNewVersion(std::string_view storeUrl) override;
 
  protected:
   void launchUrl(const std::string& url) override;

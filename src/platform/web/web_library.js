@@ -111,12 +111,21 @@ mergeInto(LibraryManager.library, {
   quibo_web_online__deps: ['$autoResumeAudioContext', '$dynCall'],
   quibo_web_online: function() { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; },
 
-  // Opens an http or https address in a new browsing context that cannot reach this page.
+  // Opens an http or https address in a new browsing context that cannot reach this page, when the
+  // player has just pressed something (a press reaches the game at its next frame, well within the
+  // browser's allowance); with no gesture nothing opens, as a browser would block it or send the
+  // page to the background.
   quibo_web_open_url: function(urlPointer) {
     var url = UTF8ToString(urlPointer);
     if (!/^https?:\/\//i.test(url)) return;
+    var activation = navigator.userActivation;
+    var gesture = activation ? activation.isActive : performance.now() - Module['quiboLastGesture'] < 5000;
+    if (!gesture) { console.warn('Quibo: not opening ' + url + ' without a gesture'); return; }
     window.open(url, '_blank', 'noopener,noreferrer');
   },
+
+  // The version check found a newer game: the page offers the service worker's waiting version.
+  quibo_web_offer_update: function() { if (Module['onUpdateWanted']) Module['onUpdateWanted'](); },
 
   // Keeps the screen on (Screen Wake Lock) or lets it sleep; the page takes the lock again when it
   // becomes visible, since the browser drops it when the page is hidden.
@@ -174,11 +183,20 @@ mergeInto(LibraryManager.library, {
     if (typeof Notification === 'undefined' || Notification.permission !== 'default') return;
     try { Notification.requestPermission().catch(function() {}); } catch (e) {}
   },
-  // Shows a notification when the player allowed them; returns whether it was shown.
+  // Shows a notification when the player allowed them; returns whether it was handed to the browser.
+  // Through the service worker where there is one (Chrome on Android has no other way), else with
+  // the page's own Notification.
   quibo_web_notify: function(titlePointer, textPointer) {
     if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
-    try { new Notification(UTF8ToString(titlePointer), {body: UTF8ToString(textPointer), tag: 'quibo-reminder'}); }
-    catch (e) { return 0; }
+    var title = UTF8ToString(titlePointer), options = {body: UTF8ToString(textPointer), tag: 'quibo-reminder', icon: 'icons/icon-192.png'};
+    var direct = function() {
+      try { new Notification(title, options); return 1; } catch (e) { console.warn('Quibo: no notification: ' + e); return 0; }
+    };
+    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return direct();
+    navigator.serviceWorker.getRegistration().then(function(registration) {
+      if (registration && registration.showNotification) return registration.showNotification(title, options);
+      direct();
+    }).catch(function(error) { console.warn('Quibo: no notification: ' + error); });
     return 1;
   },
 });
