@@ -99,11 +99,16 @@
   var restartForUpdate = function() {
     saveAndStop().then(function() { location.reload(); });
   };
+  var watched = [];
+  var toldNoOfflineCopy = false;
   var watchInstall = function(worker) {
+    if (watched.indexOf(worker) >= 0) return;
+    watched.push(worker);
     worker.addEventListener('statechange', function() {
       if (worker.state === 'installed' && navigator.serviceWorker.controller) offerWaiting();
       // A version whose files could not all be fetched, checked or stored is dropped by the browser.
-      if (worker.state === 'redundant' && !registration.waiting && !registration.active) {
+      if (worker.state === 'redundant' && !registration.waiting && !registration.active && !toldNoOfflineCopy) {
+        toldNoOfflineCopy = true;
         notice('This browser could not keep a copy of the game for playing offline.');
       }
     });

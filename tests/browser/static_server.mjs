@@ -17,7 +17,8 @@ export async function serve(siteRoot, {misbehave = () => undefined, headers = ()
   const rootOf = typeof siteRoot === 'function' ? siteRoot : () => siteRoot;
   const sockets = new Set();
   const timers = new Set();
-  const server = createServer(async (request, response) => {
+  // Long addresses pass (a test's 1 MB query), as some hosts let them.
+  const server = createServer({maxHeaderSize: 4 << 20}, async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const mode = misbehave(path);
     if (mode === 'stall') return;

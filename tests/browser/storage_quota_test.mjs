@@ -30,7 +30,7 @@ try {
   const notices = await browser.waitFor('window.quibo.notices.some(function(n) { return /offline/.test(n); }) && window.quibo.notices', 60000,
     'the page to say the offline copy could not be kept');
   const told = notices.filter((text) => /saving is not possible right now/.test(text));
-  check(told.length === 1, `the player is told once that saving is not possible (${await browser.evaluate('window.quibo.syncFailures()')} failed syncs): ${JSON.stringify(notices)}`);
+  check(told.length === 1 && notices.filter((text) => /offline/.test(text)).length === 1, `the player is told once that saving is not possible and once that no offline copy is kept (${await browser.evaluate('window.quibo.syncFailures()')} failed syncs): ${JSON.stringify(notices)}`);
   const before = await browser.evaluate(REPORT);
   const later = await browser.waitFor(`(function() { var r = ${REPORT}; return r && r.frames > ${before.frames + 60} && r.stats.runsStarted >= 1 && r; })()`,
     30000, 'the game to go on');

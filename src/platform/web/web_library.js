@@ -178,10 +178,22 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Asks once for leave to show notifications; the browser remembers the answer.
+  // Asks once for leave to show notifications, at the player's next gesture (browsers ask only from
+  // within one); the browser remembers the answer.
+  $QuiboNotifications: {asking: false},
+  quibo_web_ask_notifications__deps: ['$QuiboNotifications'],
   quibo_web_ask_notifications: function() {
-    if (typeof Notification === 'undefined' || Notification.permission !== 'default') return;
-    try { Notification.requestPermission().catch(function() {}); } catch (e) {}
+    if (typeof Notification === 'undefined' || Notification.permission !== 'default' || QuiboNotifications.asking) return;
+    QuiboNotifications.asking = true;
+    var gestures = ['pointerup', 'touchend', 'keyup'];
+    var ask = function() {
+      gestures.forEach(function(name) { window.removeEventListener(name, ask, true); });
+      try {
+        var answer = Notification.requestPermission();
+        if (answer && answer.catch) answer.catch(function() {});
+      } catch (e) { /* the browser refuses to ask */ }
+    };
+    gestures.forEach(function(name) { window.addEventListener(name, ask, true); });
   },
   // Shows a notification when the player allowed them; returns whether it was handed to the browser.
   // Through the service worker where there is one (Chrome on Android has no other way), else with
