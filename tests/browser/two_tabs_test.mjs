@@ -1,7 +1,8 @@
 // One game per site at a time: tab A plays (the page's bot) until it holds a best score; tab B opened
 // beside it says the game is open in another tab and offers to play there; taking it makes A save,
-// stop and say so, and B starts from A's saved data. B plays on; B is closed, then A: a new tab shows
-// B's best score, and A never wrote after it stopped.
+// stop and say so, and B starts from A's saved data. B plays on; B is closed, then A (after its own
+// "Play here" started it again from B's data): a new tab shows B's best score, and A never wrote
+// while it was stopped.
 // Usage: node two_tabs_test.mjs SITE-DIR   (exits 77, skipped, when SITE-DIR does not exist)
 import {existsSync} from 'node:fs';
 import {join} from 'node:path';
@@ -49,6 +50,10 @@ try {
   // A is still open: nothing it does now may reach the saved data.
   await a.evaluate('window.Module.quiboSync(), true');
   check(await a.evaluate('window.quibo.syncs()') === aSyncs, 'the stopped tab A syncs nothing more');
+  // A's own offer: it starts again from the data B saved.
+  await a.evaluate('document.querySelector("#message button").click(), true');
+  const again = await a.waitFor(`(function() { var r = ${REPORT}; return r && r.scene === 'Main' && r; })()`, 60000, 'tab A at Main again');
+  check(again.playing.bestScore === bFinal, `"Play here" in tab A starts it again with B's best score: ${again.playing.bestScore}`);
   await a.close();
 
   const c = await browser.openTab(`${server.url}?seed=9`);
