@@ -1,18 +1,21 @@
 # The browser edition (configured with emcmake, see tools/web.sh): the program as quibo.js and
-# quibo.wasm, the packaged assets with the subset fonts as the preloaded quibo.data, and the page
-# (web/: index.html, its script, the manifest and icons, the service worker) with the content
-# repository beside it, all in ${CMAKE_BINARY_DIR}/site, which is what a web server serves.
+# quibo.wasm, the packaged assets with the subset fonts as the preloaded quibo.data (linked into
+# ${CMAKE_BINARY_DIR}/program), and the site a web server serves, ${CMAKE_BINARY_DIR}/site: those
+# three under names with their digest, the page (web/: index.html, its scripts and style sheet, the
+# manifest, the service worker), the icons and the content repository (tools/web/stage.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(QUIBO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(QUIBO_PROGRAM_DIR ${CMAKE_BINARY_DIR}/program)
+# The WebAssembly features beyond the first version that the program needs; the page checks them.
+set(QUIBO_WASM_FEATURES "")
 set(QUIBO_WEB_FONTS_DIR ${CMAKE_BINARY_DIR}/fonts)
 set(web_platform ${PROJECT_SOURCE_DIR}/src/platform/web)
 
-# Emscripten's clang 14 warns that the coroutine TS header it has to use will go in LLVM 15. A task
-# awaiting another hands over to it by a tail call (symmetric transfer), which WebAssembly has as
-# the tail-call feature (Chrome 112, Firefox 121, Safari 18.2).
-target_compile_options(quibo_platform PUBLIC -Wno-deprecated-experimental-coroutine -mtail-call)
-target_link_options(quibo_platform PUBLIC -mtail-call)
+# Emscripten's clang 14 warns that the coroutine TS header it has to use will go in LLVM 15. The
+# tasks hand over through their runner rather than by symmetric transfer, so the program needs no
+# WebAssembly tail calls, which Safari before 18.2, Chrome before 112 and Firefox before 121 lack.
+target_compile_options(quibo_platform PUBLIC -Wno-deprecated-experimental-coroutine)
 
 # The fonts hold the characters of the game's texts, so they are made again when a source changes.
 file(GLOB_RECURSE web_text_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
@@ -33,7 +36,7 @@ add_executable(quibo src/app/web_main.cpp)
 add_dependencies(quibo quibo_web_fonts)
 # main() reaches the report (nlohmann) and pushes lifecycle events to SDL.
 target_link_libraries(quibo PRIVATE quibo_app nlohmann_json::nlohmann_json PkgConfig::SDL2)
-set_target_properties(quibo PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${QUIBO_SITE_DIR}
+set_target_properties(quibo PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${QUIBO_PROGRAM_DIR}
   LINK_DEPENDS "${web_platform}/web_library.js;${web_platform}/web_pre.js;${web_fonts_stamp};${web_assets}")
 # What every browser program links: the page's side of the platform and the data directory on IDBFS.
 set(QUIBO_WEB_LINK_OPTIONS
@@ -49,9 +52,11 @@ target_link_options(quibo PRIVATE ${QUIBO_WEB_LINK_OPTIONS}
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.md"
   "SHELL:--preload-file ${QUIBO_WEB_FONTS_DIR}@/assets/fonts")
 
-# The page, the content repository, the icons and the service worker's list of every file.
+# The site: the program under its digests, the page, the content repository, the icons and the
+# service worker's list of every file.
 add_custom_command(TARGET quibo POST_BUILD
-  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/stage.py ${PROJECT_SOURCE_DIR} ${QUIBO_SITE_DIR}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/stage.py ${PROJECT_SOURCE_DIR} ${QUIBO_PROGRAM_DIR}
+    ${QUIBO_SITE_DIR} "--wasm-features=${QUIBO_WASM_FEATURES}"
   COMMENT "Laying out the page in ${QUIBO_SITE_DIR}" VERBATIM)
 
 # The frame work of the engine's renderer against a bare SDL loop in the same browser (not built by

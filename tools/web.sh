@@ -3,7 +3,7 @@
 # python3-fonttools and the rest of tools/web/packages.txt, with deb-src entries for the source
 # packages), builds the C libraries once into a prefix outside the checkout (tools/web/build-deps.sh,
 # keyed by the package versions), builds the game into build-web/ and serves build-web/site at
-# http://127.0.0.1:PORT/ until stopped.
+# http://127.0.0.1:PORT/ until stopped, with the headers of tools/web/headers.json.
 #
 # Usage: tools/web.sh [--build-only] [--port N] [--jobs N]
 set -euo pipefail
@@ -40,4 +40,4 @@ echo "The browser edition is in $root/build-web/site (built in $((SECONDS - star
 ((build_only)) && exit 0
 
 echo "Serving http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+exec /usr/bin/python3 tools/web/serve.py build-web/site "$port"

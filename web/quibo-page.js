@@ -1,21 +1,16 @@
 // The page around the game: checks what the browser can do, turns the page's address into the
-// game's command line, has the canvas laid over the viewport (quibo-screen.js), shows the loading bar and any
-// message, registers the service worker, and offers window.quibo.report() to tests.
+// game's command line, has the canvas laid over the viewport (quibo-screen.js), shows the loading bar
+// and any message, starts the program through quibo-app.js (one playing tab, updates, the build's
+// files), and offers window.quibo.report() to tests.
 (function() {
   'use strict';
   var canvas = document.getElementById('canvas');
   var loading = document.getElementById('loading');
   var progress = document.getElementById('progress');
   var statusLine = document.getElementById('status');
-  var message = document.getElementById('message');
-  var notice = document.getElementById('notice');
   var reportBox = document.getElementById('quibo-report');
 
-  var showMessage = function(text) {
-    loading.hidden = true;
-    message.textContent = text;
-    message.hidden = false;
-  };
+  var showMessage = QuiboApp.showMessage;
 
   // --- What the browser must have ---------------------------------------------------------------
   var hasWebGL = function() {
@@ -26,10 +21,6 @@
       return false;
     }
   };
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    showMessage('Quibo needs WebAssembly, which this browser does not offer. Please open the game in a current browser.');
-    return;
-  }
   if (!hasWebGL()) {
     showMessage('Quibo draws with WebGL, which this browser has turned off or does not offer. Please turn on hardware acceleration or open the game in another browser.');
     return;
@@ -78,6 +69,10 @@
   var Module = window.Module = {
     canvas: canvas,
     arguments: args,
+    locateFile: QuiboApp.locateFile,
+    // SDL decodes the images and sounds itself: the browser need not decode them while they load.
+    noImageDecoding: true,
+    noAudioDecoding: true,
     preRun: [function() {
       if (inputScript !== null) FS.writeFile('/tmp/quibo-input.txt', inputScript);
       if (replayText !== null) FS.writeFile('/tmp/quibo-replay.json', replayText);
@@ -95,6 +90,7 @@
       loading.hidden = true;
       relayout();
       window.QuiboScreen.start(Module);
+      QuiboApp.started();
       window.quibo.started = performance.now();
     },
     onFirstFrame: function() { window.quibo.firstFrame = performance.now(); },
@@ -102,20 +98,29 @@
       reportBox.textContent = report;
       window.quibo.ended = true;
     },
-    onFatal: function(text) { showMessage(text + (lastError ? '\n' + lastError : '')); },
+    onFatal: function(text) { showMessage(QuiboApp.clip(text) + (lastError ? '\n' + QuiboApp.clip(lastError) : '')); },
     onStorageProblem: function() {
-      notice.textContent = window.quibo.storageNotice =
-        'This browser keeps no saved data for the game: your progress lasts until the page is closed.';
-      notice.hidden = false;
-      setTimeout(function() { notice.hidden = true; }, 8000);
+      QuiboApp.notice(window.quibo.storageNotice =
+        'This browser keeps no saved data for the game: your progress lasts until the page is closed.');
     },
-    onAbort: function(what) { showMessage('The game stopped: ' + what); }
+    // A save that could not reach the browser's storage (full, cleared, closing); it is tried again.
+    onSaveProblem: function() { QuiboApp.notice(window.quibo.saveNotice = 'The game goes on, but saving is not possible right now: it is tried again.'); },
+    onUpdateWanted: function() { QuiboApp.offerUpdate(); },
+    onAbort: function(what) {
+      Module.quiboAborted = true;
+      showMessage(QuiboApp.explainFailure(what));
+    }
   };
   window.quibo = {
     // The same JSON as the desktop's --report, as it stands now.
+    // null until the program has started, and after it stopped with an error.
     report: function() {
-      if (!Module._quibo_web_report) return null;
-      return JSON.parse(Module.UTF8ToString(Module._quibo_web_report()));
+      if (!window.quibo.started || !Module._quibo_web_report || Module.quiboAborted) return null;
+      try {
+        return JSON.parse(Module.UTF8ToString(Module._quibo_web_report()));
+      } catch (e) {
+        return null;
+      }
     },
     // Where the page shows the control named `name` now: the centre of the points a press goes to
     // it from, in CSS pixels of the page, or null (for tests that touch it as a player would).
@@ -132,6 +137,7 @@
       return count ? {x: box.left + sumX / count, y: box.top + sumY / count} : null;
     }
   };
+  QuiboApp.decorate(window.quibo);
 
   // The loading bar moves on a timer of its own while the files arrive and the program starts; the
   // timer also keeps a headless browser's virtual time going through that time.
@@ -179,19 +185,14 @@
         throw error;
       });
   };
-  fetchReplay().then(findGamesServer).then(function(server) {
-    if (server) args.push('--games-server', server);
-    window.quibo.gamesServer = server || '';
-    var script = document.createElement('script');
-    script.src = 'quibo.js';
-    script.onerror = function() { showMessage('The game could not be loaded. Please check the connection and reload.'); };
-    document.body.appendChild(script);
-  });
-
-  // --- Installable and offline ---------------------------------------------------------------------
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function(error) { console.warn('no service worker: ' + error); });
+  QuiboApp.start(function() {
+    fetchReplay().then(findGamesServer).then(function(server) {
+      if (server) args.push('--games-server', server);
+      window.quibo.gamesServer = server || '';
+      var script = document.createElement('script');
+      script.src = QuiboApp.locateFile('quibo.js');
+      script.onerror = function() { showMessage('The game could not be loaded. Please check the connection and reload.'); };
+      document.body.appendChild(script);
     });
-  }
+  });
 })();

@@ -32,12 +32,27 @@ std::string replayResult;  // the report of a replay checked instead of a sessio
 std::string lastControl;
 bool drewFirstFrame = false;
 
+// A page can be closed at any moment without a word, and the game leaves some values (the best
+// score, the chosen level) pending until its next menu change: on the web the store is flushed at
+// least this often while values are pending, and the data directory is synced to IndexedDB after
+// each flush.
+constexpr double kFlushEveryMs = 250.0;
+double lastFlushMs = 0.0;
+
+void flushTheStoreNowAndThen() {
+  const double now = emscripten_get_now();
+  if (now - lastFlushMs < kFlushEveryMs || !quibo::hasPlatform()) return;
+  lastFlushMs = now;
+  quibo::platform().preferences().flush();  // nothing pending: nothing written
+}
+
 void tellPage(const char* what, const std::string& text) {
   EM_ASM({ if (Module[UTF8ToString($0)]) Module[UTF8ToString($0)](UTF8ToString($1)); }, what, text.c_str());
 }
 
 void runFrame() {
   if (session->runFrame()) {
+    flushTheStoreNowAndThen();
     if (!drewFirstFrame) tellPage("onFirstFrame", "");
     drewFirstFrame = true;
     return;

@@ -126,7 +126,7 @@ Task BootLoader::GetNewVersion() {
       if (check.isObject) Playing::facebook(check.communityPage);
       if (check.newVersion) {
         if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
-        platform().device().openUrl(settings::kStoreUrl);  // the game's page in the app store
+        platform().device().offerNewVersion(settings::kStoreUrl);  // the game's page in the app store
       }
     }
   }

@@ -6,6 +6,37 @@ import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
+const evaluateIn = async (browser, session, expression) => {
+  const result = await browser.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true}, session);
+  if (result.exceptionDetails) throw new Error(`${expression}: ${result.exceptionDetails.text} ${JSON.stringify(result.exceptionDetails.exception || {})}`);
+  return result.result.value;
+};
+
+const waitForIn = async (browser, session, expression, timeoutMs, what) => {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    let value;
+    try { value = await evaluateIn(browser, session, expression); } catch (error) { value = undefined; }
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+};
+
+/// A tab opened with Browser.openTab: the page's commands, and closing it as a player closes a tab.
+export class Tab {
+  constructor(browser, targetId, session) {
+    this.browser = browser;
+    this.targetId = targetId;
+    this.session = session;
+  }
+
+  send(method, params = {}) { return this.browser.send(method, params, this.session); }
+  evaluate(expression) { return evaluateIn(this.browser, this.session, expression); }
+  waitFor(expression, timeoutMs, what = expression) { return waitForIn(this.browser, this.session, expression, timeoutMs, what); }
+  close() { return this.browser.send('Target.closeTarget', {targetId: this.targetId}, null); }
+}
+
 export class Browser {
   static async launch({binary = '/usr/bin/chromium'} = {}) {
     const dir = mkdtempSync(join(tmpdir(), 'quibo-browser-'));
@@ -19,6 +50,7 @@ export class Browser {
     const browser = new Browser(child, dir);
     const {targetInfos} = await browser.send('Target.getTargets', {}, null);
     const page = targetInfos.find((t) => t.type === 'page');
+    browser.targetId = page.targetId;
     browser.session = (await browser.send('Target.attachToTarget', {targetId: page.targetId, flatten: true}, null)).sessionId;
     return browser;
   }
@@ -65,22 +97,22 @@ export class Browser {
   on(listener) { this.listeners.push(listener); }
 
   /// The value of a JavaScript expression in the page (promises awaited).
-  async evaluate(expression) {
-    const result = await this.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
-    if (result.exceptionDetails) throw new Error(`${expression}: ${result.exceptionDetails.text} ${JSON.stringify(result.exceptionDetails.exception || {})}`);
-    return result.result.value;
-  }
+  evaluate(expression) { return evaluateIn(this, this.session, expression); }
 
   /// Waits until `expression` is truthy in the page; its value, or an error after `timeoutMs`.
-  async waitFor(expression, timeoutMs, what = expression) {
-    const end = Date.now() + timeoutMs;
-    for (;;) {
-      let value;
-      try { value = await this.evaluate(expression); } catch (error) { value = undefined; }
-      if (value) return value;
-      if (Date.now() > end) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
+  waitFor(expression, timeoutMs, what = expression) { return waitForIn(this, this.session, expression, timeoutMs, what); }
+
+  /// Opens another tab of the same profile at `url`; `onNewDocument` is a script run before any of
+  /// each document's own.
+  async openTab(url, {onNewDocument = null} = {}) {
+    const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'}, null);
+    const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true}, null);
+    const tab = new Tab(this, targetId, sessionId);
+    await tab.send('Page.enable');
+    await tab.send('Runtime.enable');
+    if (onNewDocument) await tab.send('Page.addScriptToEvaluateOnNewDocument', {source: onNewDocument});
+    await tab.send('Page.navigate', {url});
+    return tab;
   }
 
   async close() {

@@ -2,22 +2,24 @@
 // (every open connection closed) to check that the page starts with no network, and that can
 // misbehave on chosen paths as a broken content server does: `misbehave(path)` names what to do
 // instead of answering: 'stall' (accept and never answer), 'drip' (a header, then a byte every two
-// seconds), 'junk' (200 with bytes that are no document) or 'fail' (500).
+// seconds), 'junk' (200 with bytes that are no document) or 'fail' (500). It sends the headers a host
+// should send (tools/web/headers.json), and `headers(path)` may add or replace some (a host's own
+// caching rules); `root()` may name another folder for each request (a new version published).
 import {createServer} from 'node:http';
+import {readFileSync} from 'node:fs';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
-  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.data': 'application/octet-stream',
-};
+const SITE_HEADERS = JSON.parse(readFileSync(new URL('../../tools/web/headers.json', import.meta.url)));
+const HASHED = new RegExp(SITE_HEADERS.hashedName);
 
 // `files` adds documents of the test's own at their paths (a replay served beside the page).
-export async function serve(root, {misbehave = () => undefined, files = {}} = {}) {
+export async function serve(siteRoot, {misbehave = () => undefined, headers = () => ({}), files = {}} = {}) {
+  const rootOf = typeof siteRoot === 'function' ? siteRoot : () => siteRoot;
   const sockets = new Set();
   const timers = new Set();
-  const server = createServer(async (request, response) => {
+  // Long addresses pass (a test's 1 MB query), as some hosts let them.
+  const server = createServer({maxHeaderSize: 4 << 20}, async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const mode = misbehave(path);
     if (mode === 'stall') return;
@@ -31,14 +33,17 @@ export async function serve(root, {misbehave = () => undefined, files = {}} = {}
       return;
     }
     if (Object.hasOwn(files, path)) {
-      response.writeHead(200, {'Content-Type': TYPES[extname(path)] || 'application/octet-stream'}).end(files[path]);
+      response.writeHead(200, {'Content-Type': 'application/json'}).end(files[path]);
       return;
     }
+    const root = rootOf();
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(normalize(root) + sep)) { response.writeHead(403).end(); return; }
     try {
       const body = await readFile(file);
-      response.writeHead(200, {'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Content-Length': body.length});
+      response.writeHead(200, {
+        ...SITE_HEADERS.every, ...(HASHED.test(path) ? SITE_HEADERS.hashed : SITE_HEADERS.other), ...headers(path),
+        'Content-Type': SITE_HEADERS.types[extname(file)] || 'application/octet-stream', 'Content-Length': body.length});
       response.end(body);
     } catch (error) {
       response.writeHead(404).end();

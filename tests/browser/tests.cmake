@@ -35,3 +35,40 @@ add_test(NAME Browser.ReplaysRecordedInEitherBuildMatchInTheOther
   COMMAND node ${CMAKE_CURRENT_LIST_DIR}/replay_test.mjs ${QUIBO_WEB_SITE} $<TARGET_FILE:quibo>)
 set_tests_properties(Browser.ReplaysRecordedInEitherBuildMatchInTheOther PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+
+# A new version on a host that keeps scripts a week: the player runs it by the second start, never
+# a mixed pair, and the offline copy is the new one.
+add_test(NAME Browser.ANewVersionArrivesWholeByTheSecondStart
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/update_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.ANewVersionArrivesWholeByTheSecondStart PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Ten times: a tab closed 300 ms after a run with a score keeps that score.
+add_test(NAME Browser.ATabClosedRightAfterARunKeepsItsScore
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/durable_saves_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.ATabClosedRightAfterARunKeepsItsScore PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
+
+# One playing tab: a second tab takes the game over, the first saves and stops, the newer best survives.
+add_test(NAME Browser.OneTabPlaysAndTheNewerBestSurvives
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/two_tabs_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.OneTabPlaysAndTheNewerBestSurvives PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 400 RUN_SERIAL TRUE)
+
+# A 50 kB quota: the player is told once, nothing hangs, saving is tried again and lands later.
+add_test(NAME Browser.AFullQuotaIsToldOnceAndRetried
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/storage_quota_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.AFullQuotaIsToldOnceAndRetried PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+
+# An engine without tail calls plays; one that cannot play, and a bad address, get a plain message.
+add_test(NAME Browser.OldEnginesAndBadAddressesGetAPlainMessage
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/old_engine_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.OldEnginesAndBadAddressesGetAPlainMessage PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Debian's Firefox ESR under Xvfb, over WebDriver BiDi: the boot reaches Main with a clean console.
+add_test(NAME Browser.FirefoxBootsToMain
+  COMMAND xvfb-run -a node --experimental-websocket ${CMAKE_CURRENT_LIST_DIR}/firefox_test.mjs ${QUIBO_WEB_SITE})
+set_tests_properties(Browser.FirefoxBootsToMain PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)

@@ -6,14 +6,12 @@
 #include <coroutine>
 namespace quibo::coro {
 using std::coroutine_handle;
-using std::noop_coroutine;
 using std::suspend_always;
 }  // namespace quibo::coro
 #else
 #include <experimental/coroutine>
 namespace quibo::coro {
 using std::experimental::coroutine_handle;
-using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 }  // namespace quibo::coro
 #endif

@@ -12,6 +12,10 @@ namespace quibo {
 /// may `co_await` another Task, which then runs to its end before the caller goes on.
 /// A Task does nothing until it is started with Component::startTask (or awaited by a running task).
 /// Waits are on scaled time, and tasks are resumed in step 5 of the frame.
+/// A task hands over to the task it awaits, and back to its awaiter when it ends, through the
+/// TaskRunner, which resumes one coroutine after another in a loop: no coroutine resumes another
+/// from inside its own suspension (no symmetric transfer), so the code needs no tail calls, which
+/// some WebAssembly engines do not have.
 class [[nodiscard]] Task {
  public:
   struct promise_type;
@@ -19,9 +23,8 @@ class [[nodiscard]] Task {
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle h) noexcept {
-      auto next = h.promise().continuation;
-      return next ? next : coro::noop_coroutine();
+    void await_suspend(Handle h) noexcept {
+      if (auto next = h.promise().continuation) handOver(next);
     }
     void await_resume() const noexcept {}
   };
@@ -54,14 +57,16 @@ class [[nodiscard]] Task {
 
   // Awaiting a Task runs it as a sub-task of the awaiting one.
   bool await_ready() const noexcept { return isDone(); }
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
+  void await_suspend(coro::coroutine_handle<> parent) noexcept {
     handle_.promise().continuation = parent;
-    return handle_;
+    handOver(handle_);
   }
   void await_resume() const noexcept {}
 
  private:
   explicit Task(Handle h) : handle_(h) {}
+  /// Has the runner resume `next` once the coroutine suspending now has returned to it.
+  static void handOver(coro::coroutine_handle<> next) noexcept;
   void reset() {
     if (handle_) handle_.destroy();
     handle_ = {};

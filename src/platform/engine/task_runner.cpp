@@ -1,6 +1,7 @@
 #include "platform/engine/task_runner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/component.h"
 
@@ -8,9 +9,16 @@ namespace quibo {
 
 thread_local TaskRunner* TaskRunner::current_ = nullptr;
 thread_local TaskRunner::Entry* TaskRunner::currentEntry_ = nullptr;
+thread_local coro::coroutine_handle<> TaskRunner::handedOver_;
 
 void WaitSeconds::await_suspend(coro::coroutine_handle<> h) const noexcept { TaskRunner::waitSeconds(h, seconds); }
 void WaitNextFrame::await_suspend(coro::coroutine_handle<> h) const noexcept { TaskRunner::waitNextFrame(h); }
+void Task::handOver(coro::coroutine_handle<> next) noexcept { TaskRunner::handOver(next); }
+
+void TaskRunner::handOver(coro::coroutine_handle<> next) {
+  if (!currentEntry_) return;  // as a wait outside a started task: never resumed
+  handedOver_ = next;
+}
 
 void TaskRunner::waitSeconds(coro::coroutine_handle<> leaf, float s) {
   if (!currentEntry_) return;  // awaited outside a started task: a misuse that simply never resumes
@@ -45,11 +53,15 @@ void TaskRunner::run(Entry& entry) {
   // Save and restore: a task may start another task, which runs nested inside this call.
   TaskRunner* outerRunner = current_;
   Entry* outerEntry = currentEntry_;
+  const coro::coroutine_handle<> outerHandedOver = std::exchange(handedOver_, {});
   current_ = this;
   currentEntry_ = &entry;
-  entry.leaf.resume();
+  // One coroutine after another: a task awaiting another, or ending while awaited, names the one
+  // to go on with, which runs once it has returned here; a wait names none and ends the loop.
+  for (coro::coroutine_handle<> next = entry.leaf; next; next = std::exchange(handedOver_, {})) next.resume();
   current_ = outerRunner;
   currentEntry_ = outerEntry;
+  handedOver_ = outerHandedOver;
   if (entry.root.isDone()) entry.ended = true;
 }
 

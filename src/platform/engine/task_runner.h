@@ -26,6 +26,9 @@ class TaskRunner {
   // Called by the awaiters of the task being resumed.
   static void waitSeconds(coro::coroutine_handle<> leaf, float s);
   static void waitNextFrame(coro::coroutine_handle<> leaf);
+  /// Called by a task awaiting another (`next` is the awaited one) and by an awaited task that ends
+  /// (`next` is its awaiter): `next` is resumed as soon as the suspending coroutine has returned.
+  static void handOver(coro::coroutine_handle<> next);
 
  private:
   struct Entry {
@@ -45,6 +48,7 @@ class TaskRunner {
   std::uint64_t frame_ = 0;
   static thread_local TaskRunner* current_;
   static thread_local Entry* currentEntry_;
+  static thread_local coro::coroutine_handle<> handedOver_;
 };
 
 }  // namespace quibo

@@ -32,6 +32,9 @@ class Device {
   bool openUrl(std::string_view url);
   /// The addresses handed on, in order.
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  /// The version check found a newer version of the game: the player is offered it. Here, by opening
+  /// the game's page in the store at `storeUrl`; a system that updates otherwise offers its own way.
+  virtual void offerNewVersion(std::string_view storeUrl) { openUrl(storeUrl); }
 
   /// Whether askText() can ask the player anything here.
   virtual bool canAskText() const { return false; }

@@ -12,6 +12,8 @@ bool WebDevice::isNetworkReachable() { return quibo_web_online() != 0; }
 
 void WebDevice::setScreenSleepAllowed(bool allowed) { quibo_web_keep_screen_on(allowed ? 0 : 1); }
 
+void WebDevice::offerNewVersion(std::string_view) { quibo_web_offer_update(); }
+
 void WebDevice::launchUrl(const std::string& url) { quibo_web_open_url(url.c_str()); }
 
 std::optional<std::string> WebDevice::askText(const std::string& question, const std::string& initial) {

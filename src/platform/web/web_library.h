@@ -14,6 +14,7 @@ void quibo_fetch_release(int id);
 
 int quibo_web_online();
 void quibo_web_open_url(const char* url);
+void quibo_web_offer_update();
 void quibo_web_keep_screen_on(int on);
 void quibo_web_share(const char* text, const char* path, const char* mimeType);
 void quibo_web_ask_notifications();

@@ -174,6 +174,9 @@ mergeInto(LibraryManager.library, {
     QuiboGesture.run(function() { window.open(url, '_blank', 'noopener,noreferrer'); });
   },
 
+  // The version check found a newer game: the page offers the service worker's waiting version.
+  quibo_web_offer_update: function() { if (Module['onUpdateWanted']) Module['onUpdateWanted'](); },
+
   // Keeps the screen on (Screen Wake Lock) or lets it sleep; the page takes the lock again when it
   // becomes visible, since the browser drops it when the page is hidden.
   $QuiboWakeLock: {wanted: false, sentinel: null},
@@ -242,11 +245,20 @@ mergeInto(LibraryManager.library, {
       try { Notification.requestPermission().catch(function() {}); } catch (e) {}
     }, afterARun);
   },
-  // Shows a notification when the player allowed them; returns whether it was shown.
+  // Shows a notification when the player allowed them; returns whether it was handed to the browser.
+  // Through the service worker where there is one (Chrome on Android has no other way), else with
+  // the page's own Notification.
   quibo_web_notify: function(titlePointer, textPointer) {
     if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
-    try { new Notification(UTF8ToString(titlePointer), {body: UTF8ToString(textPointer), tag: 'quibo-reminder'}); }
-    catch (e) { return 0; }
+    var title = UTF8ToString(titlePointer), options = {body: UTF8ToString(textPointer), tag: 'quibo-reminder', icon: 'icons/icon-192.png'};
+    var direct = function() {
+      try { new Notification(title, options); return 1; } catch (e) { console.warn('Quibo: no notification: ' + e); return 0; }
+    };
+    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return direct();
+    navigator.serviceWorker.getRegistration().then(function(registration) {
+      if (registration && registration.showNotification) return registration.showNotification(title, options);
+      direct();
+    }).catch(function(error) { console.warn('Quibo: no notification: ' + error); });
     return 1;
   },
 });
