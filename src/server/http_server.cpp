@@ -106,8 +106,29 @@ std::optional<int> HttpServer::bind(const std::string& address, int port) {
   return bound;
 }
 
-void HttpServer::run() { http_->listen_after_bind(); }
-void HttpServer::stop() { http_->stop(); }
+void HttpServer::run() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopRequested_) return;
+    state_ = RunState::Entering;
+  }
+  http_->listen_after_bind();
+  {
+    std::lock_guard lock(mutex_);
+    state_ = RunState::Returned;
+  }
+  changed_.notify_all();
+}
+
+void HttpServer::stop() {
+  std::unique_lock lock(mutex_);
+  stopRequested_ = true;
+  // The library only stops a server whose accept loop has begun: between run()'s call and that
+  // moment, look again shortly.
+  while (state_ == RunState::Entering && !http_->is_running())
+    changed_.wait_for(lock, std::chrono::milliseconds(1));
+  if (state_ == RunState::Entering) http_->stop();
+}
 
 void HttpServer::limit(RateLimiter& limiter, const std::string& key) {
   if (const int wait = limiter.take(key, clock_()))

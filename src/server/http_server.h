@@ -1,8 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -56,6 +58,11 @@ class HttpServer {
   RateLimiter addressLimiter_;
   RateLimiter playerLimiter_;
   std::unique_ptr<httplib::Server> http_;
+  enum class RunState { Idle, Entering, Returned };
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  RunState state_ = RunState::Idle;
+  bool stopRequested_ = false;
 };
 
 }  // namespace quibo::server
