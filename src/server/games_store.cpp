@@ -1,12 +1,16 @@
 #include "server/games_store.h"
 
+#include <utility>
+
 namespace quibo::server {
 namespace {
 
 // One schema for both databases: BIGINT is SQLite's INTEGER, partial indexes and row values work in
 // both. Leaderboard rows keep minus_score (the score negated) so that their order (score down, then
-// time up, then player id up) is one ascending key: a page after a cursor and a rank (the count of
-// rows before one) are both a range of the index bests_rank.
+// time up, then player id up) is one ascending key: a page after a cursor is a range of the index
+// bests_rank. score_counts holds how many players of a span have each score, so that a rank is the
+// sum of the counts of the better scores (few: a run's score is a small number) plus the players
+// with the same score ahead in time (a short range of bests_rank), never a count of everyone above.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS server_keys (
   name TEXT PRIMARY KEY,
@@ -49,6 +53,11 @@ CREATE TABLE IF NOT EXISTS bests (
   ticketed INTEGER NOT NULL,
   PRIMARY KEY (span_key, player_id));
 CREATE INDEX IF NOT EXISTS bests_rank ON bests (span_key, minus_score, achieved_at, player_id);
+CREATE TABLE IF NOT EXISTS score_counts (
+  span_key TEXT NOT NULL,
+  minus_score BIGINT NOT NULL,
+  players BIGINT NOT NULL,
+  PRIMARY KEY (span_key, minus_score));
 )sql";
 
 constexpr const char* kSubmissionColumns =
@@ -205,15 +214,29 @@ void GamesStore::finishVerification(const SubmissionRecord& s, bool accepted, st
         {s.playerId, s.runId, std::string(accepted ? "accepted" : "rejected"), accepted ? SqlParam{score} : nullptr,
          accepted ? SqlParam{nullptr} : SqlParam{reason}});
     if (finished.empty() || !accepted) return;
+    // One finishing verification per player at a time: PostgreSQL locks the player's row; SQLite's
+    // write transaction already excludes every other.
+    if (c.dialect() == SqlDialect::Postgres)
+      c.query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {s.playerId});
     for (const auto& span : spanKeys) {
+      const auto current =
+          c.query("SELECT minus_score, achieved_at FROM bests WHERE span_key = $1 AND player_id = $2", {span, s.playerId});
       // A better score, or the same score from a run received earlier, takes the player's row.
+      if (!current.empty() && std::pair(current[0].integer(0), current[0].integer(1)) <= std::pair(-score, s.submittedAt))
+        continue;
       c.query(
           "INSERT INTO bests (span_key, player_id, minus_score, achieved_at, run_id, ticketed)"
           " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (span_key, player_id) DO UPDATE SET"
           " minus_score = excluded.minus_score, achieved_at = excluded.achieved_at, run_id = excluded.run_id,"
-          " ticketed = excluded.ticketed"
-          " WHERE (excluded.minus_score, excluded.achieved_at) < (bests.minus_score, bests.achieved_at)",
+          " ticketed = excluded.ticketed",
           {span, s.playerId, -score, s.submittedAt, s.runId, std::int64_t{s.ticketed}});
+      if (!current.empty() && current[0].integer(0) == -score) continue;
+      if (!current.empty())
+        c.query("UPDATE score_counts SET players = players - 1 WHERE span_key = $1 AND minus_score = $2",
+                {span, current[0].integer(0)});
+      c.query("INSERT INTO score_counts (span_key, minus_score, players) VALUES ($1, $2, 1)"
+              " ON CONFLICT (span_key, minus_score) DO UPDATE SET players = score_counts.players + 1",
+              {span, -score});
     }
   });
 }
@@ -249,8 +272,9 @@ std::optional<BestRecord> GamesStore::best(const std::string& spanKey, const std
                               {spanKey, playerId});
     if (rows.empty()) return std::nullopt;
     BestRecord b = bestOf(rows[0]);
-    b.rank = 1 + c.query("SELECT count(*) FROM bests WHERE span_key = $1"
-                         " AND (minus_score, achieved_at, player_id) < ($2, $3, $4)",
+    b.rank = 1 + c.query("SELECT COALESCE((SELECT SUM(players) FROM score_counts"
+                         " WHERE span_key = $1 AND minus_score < $2), 0) + (SELECT count(*) FROM bests"
+                         " WHERE span_key = $1 AND minus_score = $2 AND (achieved_at, player_id) < ($3, $4))",
                          {spanKey, -b.score, b.achievedAt, b.playerId})
                      .at(0)
                      .integer(0);

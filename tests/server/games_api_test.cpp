@@ -202,6 +202,12 @@ TEST_P(GamesApi, BoardsKeepEachPlayersBestRankTiesByTimeAndTurnOverInUtc) {
             (json{{"day", {{"rank", 3}, {"score", 30}}}, {"week", {{"rank", 3}, {"score", 30}}},
                   {"all", {{"rank", 3}, {"score", 30}}}}));
 
+  // A better run moves its player up past the third, who moves down.
+  const std::string better = playRun(players[3], 40).body["runId"];
+  ASSERT_EQ(finalStatus(players[3], better)["status"], "accepted");
+  EXPECT_EQ(call("GET", "/v1/leaderboards/leaderboard_quibo/me", "", third.token).body["all"]["rank"], 4);
+  EXPECT_EQ(board("all")["entries"][2]["playerId"], players[3].id);
+
   // Thursday 00:00 UTC: a new day, the same week. Monday 00:00 UTC: a new week.
   now_ = kStart + 12 * 3600 * 1000;
   EXPECT_TRUE(board("day")["entries"].empty());
@@ -213,7 +219,7 @@ TEST_P(GamesApi, BoardsKeepEachPlayersBestRankTiesByTimeAndTurnOverInUtc) {
   signIn(fresh);
   const json mine = call("GET", "/v1/leaderboards/leaderboard_quibo/me", "", fresh.token).body;
   EXPECT_TRUE(mine["day"].is_null() && mine["week"].is_null());
-  EXPECT_EQ(mine["all"]["rank"], 5);
+  EXPECT_EQ(mine["all"]["rank"], 3);
   EXPECT_TRUE(call("GET", "/v1/leaderboards/leaderboard_quibo/around-me?span=day", "", fresh.token).body["me"].is_null());
 }
 

@@ -11,7 +11,6 @@
 
 #include <libpq-fe.h>
 
-#include "support/run_game.h"
 #include "support/temp_dir.h"
 
 namespace quibo::testing {
@@ -29,19 +28,19 @@ class PostgresCluster {
     port_ = freePort();
     if (geteuid() == 0) {
       asUser_ = "runuser -u postgres -- ";
-      if (std::system(("chown postgres " + shellQuote(dir_.path().string())).c_str()) != 0) return;
+      if (std::system(("chown postgres " + quoted(dir_.path().string())).c_str()) != 0) return;
     }
     const std::string data = (dir_ / "data").string();
     const std::string log = (dir_ / "postgres.log").string();
-    if (!run(bin("initdb") + " -D " + shellQuote(data) + " -U quibo -A trust -E UTF8 --no-sync >/dev/null")) return;
-    const std::string settings = "-p " + std::to_string(port_) + " -k " + shellQuote(dir_.path().string()) +
+    if (!run(bin("initdb") + " -D " + quoted(data) + " -U quibo -A trust -E UTF8 --no-sync >/dev/null")) return;
+    const std::string settings = "-p " + std::to_string(port_) + " -k " + quoted(dir_.path().string()) +
                                  " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=300";
-    started_ = run(bin("pg_ctl") + " -D " + shellQuote(data) + " -l " + shellQuote(log) + " -w -o " +
-                   shellQuote(settings) + " start >/dev/null");
+    started_ = run(bin("pg_ctl") + " -D " + quoted(data) + " -l " + quoted(log) + " -w -o " +
+                   quoted(settings) + " start >/dev/null");
   }
 
   ~PostgresCluster() {
-    if (started_) run(bin("pg_ctl") + " -D " + shellQuote((dir_ / "data").string()) + " -m fast -w stop >/dev/null");
+    if (started_) run(bin("pg_ctl") + " -D " + quoted((dir_ / "data").string()) + " -m fast -w stop >/dev/null");
   }
 
   PostgresCluster(const PostgresCluster&) = delete;
@@ -64,6 +63,12 @@ class PostgresCluster {
   }
 
  private:
+  static std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
+
   static int freePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -76,7 +81,7 @@ class PostgresCluster {
     return ntohs(address.sin_port);
   }
 
-  std::string bin(const char* program) const { return asUser_ + shellQuote(std::string(kBin) + "/" + program); }
+  std::string bin(const char* program) const { return asUser_ + quoted(std::string(kBin) + "/" + program); }
   static bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
   TempDir dir_;
