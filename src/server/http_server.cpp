@@ -76,6 +76,8 @@ HttpServer::HttpServer(GamesService& service, std::function<std::int64_t()> cloc
   http_->set_write_timeout(5, 0);
   http_->set_keep_alive_timeout(5);
   http_->set_keep_alive_max_count(1000);
+  // Headers and body leave in separate writes: without this the body waits for the headers' ACK.
+  http_->set_tcp_nodelay(true);
   auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
   http_->Get(".*", handler);
   http_->Post(".*", handler);

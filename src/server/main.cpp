@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quibo-server: cannot make the data directory %s\n", o.dataDir.string().c_str());
       return 1;
     }
-    connector = sqliteConnector((o.dataDir / "games.db").string());
+    connector = sqliteConnector((o.dataDir / "games.db").string(), o.sqliteSync);
   } else {
     connector = postgresConnector(o.database);
     dialect = SqlDialect::Postgres;

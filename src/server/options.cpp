@@ -1,6 +1,8 @@
 #include "server/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <thread>
 
 namespace quibo::server {
@@ -20,7 +22,8 @@ bool numberOf(const std::string& text, Number& out, Number low, Number high) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: quibo-server [--port N] [--listen ADDR] [--data-dir DIR | --database postgresql://...]\n"
+  return "usage: quibo-server [--port N] [--listen ADDR] [--data-dir DIR [--sqlite-sync full|normal]\n"
+         "                    | --database postgresql://...]\n"
          "                    [--site DIR] [--verifiers N] [--verifier-only] [--threads N]\n"
          "                    [--address-rate R] [--player-rate R] [--lease-seconds S]\n"
          "       quibo-server check FILE\n";
@@ -47,6 +50,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.verifierOnly = true;
       continue;
     }
+    static const char* const kValued[] = {"--port",      "--listen",       "--data-dir",     "--database",
+                                          "--sqlite-sync", "--site",       "--verifiers",    "--threads",
+                                          "--address-rate", "--player-rate", "--lease-seconds"};
+    if (std::find(std::begin(kValued), std::end(kValued), a) == std::end(kValued))
+      return {std::nullopt, "unknown option " + a};
     if (!value(v)) return {std::nullopt, a + " needs a value"};
     if (a == "--port") {
       ok = numberOf(v, o.port, 0, 65535);
@@ -57,12 +65,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--database") {
       ok = v.rfind("postgresql://", 0) == 0 || v.rfind("postgres://", 0) == 0;
       o.database = v;
+    } else if (a == "--sqlite-sync") {
+      ok = v == "full" || v == "normal";
+      o.sqliteSync = v == "normal" ? SqliteSync::Normal : SqliteSync::Full;
     } else if (a == "--site") {
       std::error_code ec;
       ok = std::filesystem::is_directory(v, ec);
       o.http.siteDir = v;
     } else if (a == "--verifiers") {
-      ok = numberOf(v, o.verifiers.threads, 1, 1024);
+      ok = numberOf(v, o.verifiers.threads, 0, 1024);
     } else if (a == "--threads") {
       ok = numberOf(v, o.http.threads, 1, 4096);
     } else if (a == "--address-rate") {
@@ -75,8 +86,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       std::int64_t seconds = 0;
       ok = numberOf<std::int64_t>(v, seconds, 1, 86400);
       o.verifiers.leaseMs = seconds * 1000;
-    } else {
-      return {std::nullopt, "unknown option " + a};
     }
     if (!ok) return {std::nullopt, "bad value for " + a + ": " + v};
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/http_server.h"
+#include "server/sql.h"
 #include "server/verifier_pool.h"
 
 namespace quibo::server {
@@ -16,6 +17,7 @@ struct ServerOptions {
   std::filesystem::path dataDir = "quibo-server-data";
   /// A PostgreSQL connection string; the SQLite database in dataDir when empty.
   std::string database;
+  SqliteSync sqliteSync = SqliteSync::Full;
   bool verifierOnly = false;
   VerifierSettings verifiers;
   HttpSettings http;

@@ -76,9 +76,13 @@ class SqlPool {
     return work(*connection);
   }
 
-  /// Runs `work` inside a transaction: committed when it returns, rolled back when it throws.
+  /// Runs `work` inside a transaction: committed when it returns, rolled back when it throws. Every
+  /// write goes through here. SQLite has one writer at a time: this process's writers queue for it
+  /// here, in order, rather than in SQLite's busy handler, which retries after sleeps.
   template <typename Work>
   auto transaction(Work&& work) {
+    std::unique_lock<std::mutex> writer(writerMutex_, std::defer_lock);
+    if (dialect_ == SqlDialect::Sqlite) writer.lock();
     return with([&](SqlConnection& c) {
       c.begin();
       try {
@@ -109,11 +113,17 @@ class SqlPool {
   SqlConnector connector_;
   SqlDialect dialect_;
   std::mutex mutex_;
+  std::mutex writerMutex_;
   std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
 
+/// When an SQLite commit waits for the disk: Full, on every commit (nothing acknowledged is lost even
+/// to a power cut); Normal, at checkpoints (a killed process loses nothing, a power cut may lose the
+/// last commits).
+enum class SqliteSync { Full, Normal };
+
 /// A connector for an SQLite database file (created when missing), in WAL mode.
-SqlConnector sqliteConnector(std::string file);
+SqlConnector sqliteConnector(std::string file, SqliteSync sync = SqliteSync::Full);
 /// A connector for a PostgreSQL connection string (postgresql://...).
 SqlConnector postgresConnector(std::string conninfo);
 

@@ -1,6 +1,7 @@
-// SQLite behind SqlConnection: WAL mode, a busy timeout so that writers wait for each other, and
-// synchronous=FULL so that a committed (and so acknowledged) write survives a crash of the process or
-// of the machine.
+// SQLite behind SqlConnection: WAL mode, and a busy timeout so that writers of other processes wait
+// for each other. With synchronous=FULL (the default) a committed, and so acknowledged, write
+// survives a crash of the process or of the machine; with NORMAL it survives a crash of the process
+// but the last commits may be lost when the machine loses power, for fewer waits on the disk.
 #include <sqlite3.h>
 
 #include <string>
@@ -13,7 +14,7 @@ namespace {
 
 class SqliteConnection final : public SqlConnection {
  public:
-  explicit SqliteConnection(const std::string& file) {
+  SqliteConnection(const std::string& file, SqliteSync sync) {
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
       const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -22,7 +23,8 @@ class SqliteConnection final : public SqlConnection {
       throw StoreUnavailable("cannot open the database: " + message);
     }
     sqlite3_busy_timeout(db_, 10000);
-    script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    script("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    script(sync == SqliteSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
   }
 
   ~SqliteConnection() override {
@@ -112,8 +114,10 @@ class SqliteConnection final : public SqlConnection {
 
 }  // namespace
 
-SqlConnector sqliteConnector(std::string file) {
-  return [file = std::move(file)]() -> std::unique_ptr<SqlConnection> { return std::make_unique<SqliteConnection>(file); };
+SqlConnector sqliteConnector(std::string file, SqliteSync sync) {
+  return [file = std::move(file), sync]() -> std::unique_ptr<SqlConnection> {
+    return std::make_unique<SqliteConnection>(file, sync);
+  };
 }
 
 }  // namespace quibo::server

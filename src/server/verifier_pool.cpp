@@ -9,7 +9,7 @@ namespace quibo::server {
 VerifierPool::VerifierPool(GamesStore& store, ReplayVerifier verifier, std::function<std::int64_t()> clock,
                            VerifierSettings settings)
     : store_(store), verifier_(std::move(verifier)), clock_(std::move(clock)), settings_(settings) {
-  for (int i = 0; i < std::max(1, settings_.threads); ++i) threads_.emplace_back([this] { work(); });
+  for (int i = 0; i < settings_.threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
 VerifierPool::~VerifierPool() {

@@ -18,6 +18,7 @@ namespace quibo::server {
 using ReplayVerifier = std::function<ReplayVerdict(std::string_view)>;
 
 struct VerifierSettings {
+  /// 0: this process verifies nothing and leaves the work to verifier-only processes.
   int threads = 1;
   /// How long a claim keeps a submission from other workers; a worker that dies (with its process)
   /// leaves the submission to whoever claims it after this.

@@ -273,6 +273,21 @@ TEST_P(GamesApi, RequestsOverTheAddressRateWaitTheirTurn) {
   EXPECT_EQ(call("GET", "/v1/health").status, 200);
 }
 
+TEST_P(GamesApi, AVerifierOnlyProcessVerifiesWhatAnApiServerWithoutVerifiersStored) {
+  stop();
+  verifierThreads_ = 0;
+  start();
+  Player p = newPlayer();
+  const std::string runId = playRun(p, 8).body["runId"];
+  EXPECT_EQ(call("GET", "/v1/health").body["pendingVerifications"], 1);
+  server::VerifierSettings verifiers;
+  verifiers.threads = 1;
+  server::GamesServer verifierOnly(connector(), dialect(), testVerifier, [this] { return now_.load(); }, verifiers, {},
+                                   false);
+  EXPECT_EQ(finalStatus(p, runId)["score"], 8);
+  EXPECT_EQ(board("all")["entries"][0]["playerId"], p.id);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, GamesApi, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), storeName);
 
 class SiteFiles : public ServerTest {

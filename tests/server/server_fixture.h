@@ -97,7 +97,7 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
     http.playerRate = 0;
     http.siteDir = siteDir_;
     server::VerifierSettings verifiers;
-    verifiers.threads = 2;
+    verifiers.threads = verifierThreads_;
     server_ = std::make_unique<server::GamesServer>(connector(), dialect(), testVerifier, [this] { return now_.load(); },
                                                     verifiers, http);
     const auto port = server_->bind("127.0.0.1", 0);
@@ -196,6 +196,7 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
   TempDir dir_;
   std::atomic<std::int64_t> now_{kStart};
   double addressRate_ = 0;
+  int verifierThreads_ = 2;
   std::filesystem::path siteDir_;
   std::unique_ptr<server::GamesServer> server_;
   std::thread thread_;
