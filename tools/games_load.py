@@ -4,12 +4,15 @@ and submit replays, each phase for a set time; prints each request kind's throug
 
   tools/games_load.py --url http://127.0.0.1:PORT [--players 200] [--seconds 10] [--procs 4]
                       [--threads 16] [--replays DIR] [--phases reads,submissions]
+                      [--players-file FILE]
 
 Run the server with --address-rate 0 --player-rate 0 (every simulated player comes from 127.0.0.1).
 Replays: the files of DIR (*.json, as `quibo --record-runs DIR` writes them) are submitted as offline
 runs, each with a fresh runId, so the server verifies real runs; without DIR a replay-shaped document
 is sent (refused by the checker, so this measures the intake). Run tickets are asked for beside each
-submission. After the submissions the tool waits for the verifiers to finish and reports how much
+submission. --players-file keeps the players made (id and secret, JSON) in FILE and signs them in
+again on the next run that names it, so that a board filled between runs holds them. After the
+submissions the tool waits for the verifiers to finish and reports how much
 game time they verified per second. Only loopback addresses are accepted.
 """
 import argparse
@@ -58,7 +61,11 @@ def sign_up(api):
     if status != 201:
         return None
     player = json.loads(body)
-    status, body = api.call("POST", "/v1/sessions", {"playerId": player["playerId"], "secret": player["secret"]})
+    return [player["playerId"], player["secret"]]
+
+
+def sign_in(api, player):
+    status, body = api.call("POST", "/v1/sessions", {"playerId": player[0], "secret": player[1]})
     return json.loads(body)["token"] if status == 200 else None
 
 
@@ -147,7 +154,8 @@ def main():
     parser.add_argument("--procs", type=int, default=4)
     parser.add_argument("--threads", type=int, default=16, help="threads (connections) per process")
     parser.add_argument("--replays", help="a directory of replay files (*.json)")
-    parser.add_argument("--phases", default="reads,submissions")
+    parser.add_argument("--phases", default="reads,submissions", help="comma-separated; empty: sign-up only")
+    parser.add_argument("--players-file", help="players kept between runs (JSON: [[playerId, secret], ...])")
     args = parser.parse_args()
     url = urllib.parse.urlsplit(args.url)
     if url.hostname not in ("127.0.0.1", "localhost", "::1"):
@@ -169,13 +177,24 @@ def main():
 
     api = Api(host, port)
     start = time.perf_counter()
-    tokens = [t for t in (sign_up(api) for _ in range(args.players)) if t]
+    players = []
+    if args.players_file and os.path.exists(args.players_file):
+        with open(args.players_file, encoding="utf-8") as f:
+            players = json.load(f)
+    made = not players
+    if made:
+        players = [p for p in (sign_up(api) for _ in range(args.players)) if p]
+        if args.players_file:
+            with open(args.players_file, "w", encoding="utf-8") as f:
+                json.dump(players, f)
+    tokens = [t for t in (sign_in(api, p) for p in players) if t]
     elapsed = time.perf_counter() - start
-    print(f"sign-up+in   {len(tokens)} players in {elapsed:.2f} s ({len(tokens) / elapsed:.0f}/s, one connection)")
+    what = "sign-up+in" if made else "sign-in"
+    print(f"{what:12} {len(tokens)} players in {elapsed:.2f} s ({len(tokens) / elapsed:.0f}/s, one connection)")
     if not tokens:
         sys.exit("games_load.py: no player could sign up (is the server's rate limit off?)")
 
-    for phase in args.phases.split(","):
+    for phase in filter(None, args.phases.split(",")):
         ticks = run_phase(host, port, phase, args.seconds, args.procs, args.threads, tokens, replays)
         if phase == "submissions":
             begin = time.perf_counter()
