@@ -92,8 +92,10 @@ int main(int argc, char** argv) {
       sigwait(&signals, &signal);
       server.stop();
     });
-    stopper.detach();
     server.run();
+    // run() also returns when the listener fails: the stopper then still waits for its signal.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quibo-server: %s\n", e.what());
     return 1;
