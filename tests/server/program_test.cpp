@@ -1,10 +1,12 @@
-// quibo-server itself, killed with SIGKILL while players submit: every submission it acknowledged is
-// there after the restart, and the verifications it left unfinished are done then.
+// The quibo-server program itself: its command line, and the program killed with SIGKILL while
+// players submit (every submission it acknowledged is there after the restart, and the verifications
+// it left unfinished are done then).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -142,6 +144,32 @@ TEST_P(KilledServer, LosesNoAcknowledgedSubmissionAndFinishesItsVerificationsAtR
     // The program verifies with the game's own checker.
     EXPECT_NE(json::parse(r->body)["status"], "pending") << runId;
   }
+}
+
+/// Runs quibo-server with `args` (test-controlled values only); its exit code and standard output.
+std::pair<int, std::string> runServer(const std::string& args) {
+  FILE* pipe = popen((std::string(QUIBO_SERVER_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
+  std::string out;
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(ServerProgram, CheckPrintsTheVerdictAndBadCommandLinesExitWithTwo) {
+  TempDir dir;
+  std::ofstream(dir / "broken.json") << "{\"format\": \"quibo-replay\", \"version\": 1";
+  const auto [brokenCode, brokenOut] = runServer("check " + (dir / "broken.json").string());
+  EXPECT_EQ(brokenCode, 1);
+  EXPECT_EQ(json::parse(brokenOut), (json{{"valid", false}, {"score", 0}, {"reason", "malformed"}}));
+  std::ofstream(dir / "run.json") << replayDocument("r1", 5, 3);
+  const auto [code, out] = runServer("check " + (dir / "run.json").string());
+  const json verdict = json::parse(out);
+  EXPECT_EQ(code, verdict["valid"] == true ? 0 : 1);
+  EXPECT_TRUE(verdict.contains("score") && verdict.contains("reason"));
+  EXPECT_EQ(runServer("check " + (dir / "missing.json").string()).first, 2);
+  for (const char* bad : {"--port", "--port 70000", "--bogus", "--verifiers -1", "--database mysql://x", "check"})
+    EXPECT_EQ(runServer(bad).first, 2) << bad;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, KilledServer, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), storeName);
