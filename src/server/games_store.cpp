@@ -116,7 +116,7 @@ std::string GamesStore::serverKey(const std::string& name, const std::string& ca
 }
 
 void GamesStore::createPlayer(const PlayerRecord& player, const std::string& language, std::int64_t now) {
-  pool_.transaction([&](SqlConnection& c) {
+  pool_.write([&](SqlConnection& c) {
     c.query("INSERT INTO players (id, secret_hash, name, language, created_at) VALUES ($1, $2, $3, $4, $5)",
             {player.id, player.secretHash, player.name, language, now});
   });
@@ -143,7 +143,7 @@ bool GamesStore::rename(const std::string& id, const std::string& name, std::int
 }
 
 void GamesStore::createTicket(const TicketRecord& t) {
-  pool_.transaction([&](SqlConnection& c) {
+  pool_.write([&](SqlConnection& c) {
     c.query("INSERT INTO tickets (run_id, player_id, run_seed, issued_at, expires_at) VALUES ($1, $2, $3, $4, $5)",
             {t.runId, t.playerId, t.runSeed, t.issuedAt, t.expiresAt});
   });
@@ -159,7 +159,7 @@ std::optional<TicketRecord> GamesStore::ticket(const std::string& runId) {
 }
 
 bool GamesStore::insertSubmission(const SubmissionRecord& s) {
-  return pool_.transaction([&](SqlConnection& c) {
+  return pool_.write([&](SqlConnection& c) {
     SqlParam score = nullptr;
     SqlParam reason = nullptr;
     if (s.status == "accepted") score = s.score;
@@ -190,7 +190,7 @@ std::int64_t GamesStore::pendingCount() {
 }
 
 std::optional<SubmissionRecord> GamesStore::claimPending(std::int64_t now, std::int64_t leaseUntil) {
-  return pool_.transaction([&](SqlConnection& c) -> std::optional<SubmissionRecord> {
+  return pool_.write([&](SqlConnection& c) -> std::optional<SubmissionRecord> {
     // PostgreSQL skips rows another transaction is claiming; SQLite has one writer at a time. The
     // outer condition is checked again on the row itself, so a claim never takes a fresh lease.
     const std::string lock = c.dialect() == SqlDialect::Postgres ? " FOR UPDATE SKIP LOCKED" : "";

@@ -77,9 +77,17 @@ class SqlPool {
     return work(*connection);
   }
 
-  /// Runs `work` inside a transaction: committed when it returns, rolled back when it throws. Every
-  /// write goes through here. SQLite has one writer at a time: this process's writers queue for it
-  /// here, in order, rather than in SQLite's busy handler, which retries after sleeps.
+  /// Runs `work`, one statement that writes, on its own (autocommit). Every write goes through here
+  /// or transaction(): SQLite has one writer at a time, and this process's writers queue for it here,
+  /// in order, rather than in SQLite's busy handler, which retries after sleeps.
+  template <typename Work>
+  auto write(Work&& work) {
+    std::unique_lock<std::mutex> writer(writerMutex_, std::defer_lock);
+    if (dialect_ == SqlDialect::Sqlite) writer.lock();
+    return with(std::forward<Work>(work));
+  }
+
+  /// Runs `work` inside a transaction: committed when it returns, rolled back when it throws.
   template <typename Work>
   auto transaction(Work&& work) {
     std::unique_lock<std::mutex> writer(writerMutex_, std::defer_lock);
