@@ -1,6 +1,7 @@
 # The layers that the build cannot enforce by include folders (cmake -P, with SOURCE_DIR set):
-#  - only src/platform/ and src/app/ include third-party headers: Box2D, curl, SQLite, nlohmann and
-#    fontconfig sit in the system's include folder, where every target sees them;
+#  - only src/platform/, src/app/ and src/server/ (the games server, a program of its own) include
+#    third-party headers: Box2D, curl, SQLite, nlohmann and fontconfig sit in the system's include
+#    folder, where every target sees them;
 #  - no header of src/platform/ includes nlohmann's json.hpp (game code includes those headers);
 #  - no code outside src/platform/ and src/app/ names a desktop implementation or includes its
 #    header: the game reaches the platform only through its interfaces.
@@ -10,7 +11,7 @@ set(third_party "#include [<\"](SDL|box2d|curl|sqlite3|nlohmann|hb|fribidi|fontc
 set(desktop "(#include \"platform/(services/desktop_|io/curl_)|Desktop[A-Z][A-Za-z]*|CurlHttpClient)")
 set(offences "")
 foreach(source ${sources})
-  string(REGEX MATCH "^src/(platform|app)/" privileged "${source}")
+  string(REGEX MATCH "^src/(platform|app|server)/" privileged "${source}")
   file(STRINGS ${SOURCE_DIR}/${source} lines)
   foreach(line ${lines})
     if(NOT privileged AND line MATCHES "${third_party}")

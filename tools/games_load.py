@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Load for quibo-server over loopback: simulated players sign up and in, then read the leaderboards
+and submit replays, each phase for a set time; prints each request kind's throughput and p50/p99.
+
+  tools/games_load.py --url http://127.0.0.1:PORT [--players 200] [--seconds 10] [--procs 4]
+                      [--threads 16] [--replays DIR] [--phases reads,submissions]
+                      [--players-file FILE]
+
+Run the server with --address-rate 0 --player-rate 0 (every simulated player comes from 127.0.0.1).
+Replays: the files of DIR (*.json, as `quibo --record-runs DIR` writes them) are submitted as offline
+runs, each with a fresh runId, so the server verifies real runs; without DIR a replay-shaped document
+is sent (refused by the checker, so this measures the intake). Run tickets are asked for beside each
+submission. --players-file keeps the players made (id and secret, JSON) in FILE and signs them in
+again on the next run that names it, so that a board filled between runs holds them. After the
+submissions the tool waits for the verifiers to finish and reports how much
+game time they verified per second. Only loopback addresses are accepted.
+"""
+import argparse
+import http.client
+import json
+import multiprocessing
+import os
+import statistics
+import sys
+import time
+import urllib.parse
+import uuid
+from threading import Thread
+
+BOARD = "/v1/leaderboards/leaderboard_quibo"
+
+
+class Api:
+    """One kept-alive connection to the server."""
+
+    def __init__(self, host, port):
+        self.host, self.port = host, port
+        self.conn = http.client.HTTPConnection(host, port, timeout=30)
+
+    def call(self, method, path, body=None, token=None):
+        headers = {"Content-Type": "application/json"}
+        if token:
+            headers["Authorization"] = "Bearer " + token
+        data = body if isinstance(body, (bytes, type(None))) else json.dumps(body).encode()
+        for attempt in range(2):
+            try:
+                self.conn.request(method, path, body=data, headers=headers)
+                response = self.conn.getresponse()
+                payload = response.read()
+                return response.status, payload
+            except (http.client.HTTPException, OSError):
+                self.conn.close()
+                self.conn = http.client.HTTPConnection(self.host, self.port, timeout=30)
+                if attempt == 1:
+                    return 0, b""
+        return 0, b""
+
+
+def sign_up(api):
+    status, body = api.call("POST", "/v1/players", {"language": "EN"})
+    if status != 201:
+        return None
+    player = json.loads(body)
+    return [player["playerId"], player["secret"]]
+
+
+def sign_in(api, player):
+    status, body = api.call("POST", "/v1/sessions", {"playerId": player[0], "secret": player[1]})
+    return json.loads(body)["token"] if status == 200 else None
+
+
+def worker(host, port, phase, seconds, tokens, replays, out):
+    api = Api(host, port)
+    samples = {}
+    statuses = {}
+    ticks = 0
+    i = 0
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        token = tokens[i % len(tokens)]
+        i += 1
+        if phase == "reads":
+            kind = ("top", "around-me", "me")[i % 3]
+            path = {"top": BOARD + "?span=all&limit=10", "around-me": BOARD + "/around-me?span=all&k=3",
+                    "me": BOARD + "/me"}[kind]
+            start = time.perf_counter()
+            status, _ = api.call("GET", path, token=None if kind == "top" else token)
+        else:
+            kind = "ticket" if i % 2 else "submission"
+            start = time.perf_counter()
+            if kind == "ticket":
+                status, _ = api.call("POST", "/v1/runs", {}, token)
+            else:
+                doc = dict(replays[i % len(replays)])
+                doc["runId"] = uuid.uuid4().hex
+                doc["ticketed"] = False
+                status, _ = api.call("POST", "/v1/replays", json.dumps(doc).encode(), token)
+                if status in (200, 202):
+                    ticks += int(doc.get("ticks", 0))
+        samples.setdefault(kind, []).append(time.perf_counter() - start)
+        statuses.setdefault(kind, {}).setdefault(status, 0)
+        statuses[kind][status] += 1
+    out.append((samples, statuses, ticks))
+
+
+def process_main(args):
+    host, port, phase, seconds, threads, tokens, replays, queue = args
+    out = []
+    pool = [Thread(target=worker, args=(host, port, phase, seconds, tokens[t::threads] or tokens, replays, out))
+            for t in range(threads)]
+    for t in pool:
+        t.start()
+    for t in pool:
+        t.join()
+    queue.put(out)
+
+
+def run_phase(host, port, phase, seconds, procs, threads, tokens, replays):
+    queue = multiprocessing.Queue()
+    workers = []
+    for p in range(procs):
+        part = tokens[p::procs] or tokens
+        proc = multiprocessing.Process(target=process_main,
+                                       args=((host, port, phase, seconds, threads, part, replays, queue),))
+        proc.start()
+        workers.append(proc)
+    results = [queue.get() for _ in workers]
+    for proc in workers:
+        proc.join()
+    samples, statuses, ticks = {}, {}, 0
+    for process_out in results:
+        for s, st, t in process_out:
+            ticks += t
+            for kind, values in s.items():
+                samples.setdefault(kind, []).extend(values)
+            for kind, counts in st.items():
+                for code, n in counts.items():
+                    statuses.setdefault(kind, {}).setdefault(code, 0)
+                    statuses[kind][code] += n
+    for kind in sorted(samples):
+        values = sorted(samples[kind])
+        p50 = values[len(values) // 2] * 1000
+        p99 = values[min(len(values) - 1, len(values) * 99 // 100)] * 1000
+        codes = ", ".join(f"{code}: {n}" for code, n in sorted(statuses[kind].items()))
+        print(f"{phase:12} {kind:11} {len(values) / seconds:8.0f}/s  p50 {p50:6.1f} ms  p99 {p99:6.1f} ms  ({codes})")
+    return ticks
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--url", required=True)
+    parser.add_argument("--players", type=int, default=200)
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--procs", type=int, default=4)
+    parser.add_argument("--threads", type=int, default=16, help="threads (connections) per process")
+    parser.add_argument("--replays", help="a directory of replay files (*.json)")
+    parser.add_argument("--phases", default="reads,submissions", help="comma-separated; empty: sign-up only")
+    parser.add_argument("--players-file", help="players kept between runs (JSON: [[playerId, secret], ...])")
+    args = parser.parse_args()
+    url = urllib.parse.urlsplit(args.url)
+    if url.hostname not in ("127.0.0.1", "localhost", "::1"):
+        sys.exit("games_load.py: only a server on this machine's loopback (127.0.0.1)")
+    host, port = url.hostname, url.port or 80
+
+    replays = []
+    if args.replays:
+        for name in sorted(os.listdir(args.replays)):
+            if name.endswith(".json"):
+                with open(os.path.join(args.replays, name), encoding="utf-8") as f:
+                    replays.append(json.load(f))
+        if not replays:
+            sys.exit(f"games_load.py: no *.json replay in {args.replays}")
+    else:
+        replays = [{"format": "quibo-replay", "version": 1, "rules": "0000000000000000", "build": "load",
+                    "runId": "", "ticketed": False, "runSeed": 1, "start": {}, "taps": list(range(30, 3600, 45)),
+                    "pauses": [], "score": 12, "ticks": 3600, "hashes": []}]
+
+    api = Api(host, port)
+    start = time.perf_counter()
+    players = []
+    if args.players_file and os.path.exists(args.players_file):
+        with open(args.players_file, encoding="utf-8") as f:
+            players = json.load(f)
+    made = not players
+    if made:
+        players = [p for p in (sign_up(api) for _ in range(args.players)) if p]
+        if args.players_file:
+            with open(args.players_file, "w", encoding="utf-8") as f:
+                json.dump(players, f)
+    tokens = [t for t in (sign_in(api, p) for p in players) if t]
+    elapsed = time.perf_counter() - start
+    what = "sign-up+in" if made else "sign-in"
+    print(f"{what:12} {len(tokens)} players in {elapsed:.2f} s ({len(tokens) / elapsed:.0f}/s, one connection)")
+    if not tokens:
+        sys.exit("games_load.py: no player could sign up (is the server's rate limit off?)")
+
+    for phase in filter(None, args.phases.split(",")):
+        ticks = run_phase(host, port, phase, args.seconds, args.procs, args.threads, tokens, replays)
+        if phase == "submissions":
+            begin = time.perf_counter()
+            pending = None
+            while True:
+                status, body = api.call("GET", "/v1/health")
+                pending = json.loads(body)["pendingVerifications"] if status == 200 else None
+                if pending == 0 or time.perf_counter() - begin > 600:
+                    break
+                time.sleep(0.2)
+            drained = time.perf_counter() - begin
+            print(f"verification queue drained {drained:.1f} s after the submissions stopped; "
+                  f"{ticks / 60 / 60:.1f} minutes of game time submitted")
+
+
+if __name__ == "__main__":
+    main()
