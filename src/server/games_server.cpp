@@ -3,11 +3,12 @@
 namespace quibo::server {
 
 GamesServer::GamesServer(SqlConnector connector, SqlDialect dialect, ReplayVerifier verifier,
-                         GamesService::Clock clock, VerifierSettings verifiers, HttpSettings http, bool serveHttp)
+                         GamesService::Clock clock, VerifierSettings verifiers, HttpSettings http, bool serveHttp,
+                         ServiceLimits limits)
     : pool_(std::make_unique<SqlPool>(std::move(connector), dialect)),
       store_(std::make_unique<GamesStore>(*pool_)) {
   store_->migrate();
-  service_ = std::make_unique<GamesService>(*store_, clock);
+  service_ = std::make_unique<GamesService>(*store_, clock, limits);
   verifiers_ = std::make_unique<VerifierPool>(*store_, std::move(verifier), clock, verifiers);
   service_->onPending([pool = verifiers_.get()] { pool->wake(); });
   if (serveHttp) http_ = std::make_unique<HttpServer>(*service_, clock, std::move(http));

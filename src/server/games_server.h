@@ -16,7 +16,7 @@ namespace quibo::server {
 class GamesServer {
  public:
   GamesServer(SqlConnector connector, SqlDialect dialect, ReplayVerifier verifier, GamesService::Clock clock,
-              VerifierSettings verifiers, HttpSettings http, bool serveHttp = true);
+              VerifierSettings verifiers, HttpSettings http, bool serveHttp = true, ServiceLimits limits = {});
   ~GamesServer();
 
   /// Binds the HTTP API (see HttpServer::bind).

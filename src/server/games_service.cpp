@@ -206,7 +206,7 @@ ApiAnswer GamesService::submit(const std::string& playerId, const std::optional<
       reject("ticket_expired");
     } else if (static_cast<std::int64_t>(facts->runSeed) != ticket->runSeed) {
       reject("seed");
-    } else if ((now - ticket->issuedAt) * 60 < static_cast<std::int64_t>(facts->ticks) * 1000) {
+    } else if (limits_.wallTimeCheck && (now - ticket->issuedAt) * 60 < static_cast<std::int64_t>(facts->ticks) * 1000) {
       // A run of `ticks` game ticks takes at least ticks/60 seconds of wall time.
       reject("too_fast");
     }

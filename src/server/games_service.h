@@ -33,6 +33,9 @@ struct ServiceLimits {
   std::int64_t tokenSeconds = 900;
   std::int64_t ticketSeconds = 3600;
   int renamesPerHour = 3;
+  /// A ticketed run must reach the server no sooner than its game time after its ticket. Off for a
+  /// server of bots and automated tests, which play faster than real time.
+  bool wallTimeCheck = true;
 };
 
 /// What the games API does, apart from HTTP: accounts, run tickets, submissions and the leaderboard's

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    GamesServer server(connector, dialect, quibo::checkReplay, wallClockMs, o.verifiers, o.http, !o.verifierOnly);
+    GamesServer server(connector, dialect, quibo::checkReplay, wallClockMs, o.verifiers, o.http, !o.verifierOnly, o.limits);
     if (o.verifierOnly) {
       std::cout << "verifying with " << o.verifiers.threads << " workers" << std::endl;
     } else {

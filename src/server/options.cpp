@@ -25,7 +25,7 @@ const char* usageText() {
   return "usage: quibo-server [--port N] [--listen ADDR] [--data-dir DIR [--sqlite-sync full|normal]\n"
          "                    | --database postgresql://...]\n"
          "                    [--site DIR] [--verifiers N] [--verifier-only] [--threads N]\n"
-         "                    [--address-rate R] [--player-rate R] [--lease-seconds S]\n"
+         "                    [--address-rate R] [--player-rate R] [--lease-seconds S] [--allow-fast-runs]\n"
          "       quibo-server check FILE\n";
 }
 
@@ -48,6 +48,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     bool ok = true;
     if (a == "--verifier-only") {
       o.verifierOnly = true;
+      continue;
+    }
+    if (a == "--allow-fast-runs") {
+      o.limits.wallTimeCheck = false;
       continue;
     }
     static const char* const kValued[] = {"--port",      "--listen",       "--data-dir",     "--database",

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/games_service.h"
 #include "server/http_server.h"
 #include "server/sql.h"
 #include "server/verifier_pool.h"
@@ -21,6 +22,7 @@ struct ServerOptions {
   bool verifierOnly = false;
   VerifierSettings verifiers;
   HttpSettings http;
+  ServiceLimits limits;
   /// `check FILE`: verify one replay file and print the verdict.
   std::optional<std::filesystem::path> checkFile;
 };

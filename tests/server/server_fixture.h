@@ -1,8 +1,12 @@
 #pragma once
 
 #include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -65,6 +69,46 @@ inline ReplayVerdict testVerifier(std::string_view document) {
 
 /// A games server on a real store (an SQLite file, or a database of a throwaway PostgreSQL cluster)
 /// and a real HTTP port on 127.0.0.1, with the test's clock and the test verifier.
+/// A quibo-server process, its port read from its first line.
+class ServerProcess {
+ public:
+  explicit ServerProcess(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      static std::string binary = QUIBO_SERVER_BINARY;
+      argv.push_back(binary.data());
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* lines = fdopen(out[0], "r");
+    char line[256];
+    if (lines && std::fgets(line, sizeof line, lines)) std::sscanf(line, "listening on 127.0.0.1:%d", &port_);
+    if (lines) std::fclose(lines);
+  }
+  ~ServerProcess() { kill(SIGTERM); }
+
+  int port() const { return port_; }
+  void kill(int signal) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
 class ServerTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   // 2024-05-01 12:00:00 UTC, a Wednesday.

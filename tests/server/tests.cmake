@@ -3,6 +3,7 @@
 # `server`.
 add_executable(tests_server
   ${CMAKE_CURRENT_LIST_DIR}/games_api_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/online_play_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp
 )
 target_link_libraries(tests_server PRIVATE quibo_server GTest::gtest GTest::gtest_main)
