@@ -72,3 +72,9 @@ add_test(NAME Browser.FirefoxBootsToMain
   COMMAND xvfb-run -a node --experimental-websocket ${CMAKE_CURRENT_LIST_DIR}/firefox_test.mjs ${QUIBO_WEB_SITE})
 set_tests_properties(Browser.FirefoxBootsToMain PROPERTIES
   LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+
+# Served by quibo-server: the page plays on its own origin's games server, which accepts its runs.
+add_test(NAME Browser.ServedByTheGamesServerItsRunsAreAccepted
+  COMMAND node ${CMAKE_CURRENT_LIST_DIR}/online_test.mjs ${QUIBO_WEB_SITE} $<TARGET_FILE:quibo-server>)
+set_tests_properties(Browser.ServedByTheGamesServerItsRunsAreAccepted PROPERTIES
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
