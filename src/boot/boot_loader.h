@@ -5,13 +5,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/task.h"
 #include "platform/io/json.h"
+#include "boot/loading_plan.h"
 #include "platform/media/png_header.h"
+#include "platform/media/skin_file.h"
 
 namespace quibo {
 
@@ -41,9 +45,15 @@ class UiText;
 /// ends the pass.
 ///
 /// A fetched sprite is written to the cache on the platform's worker, in catalogue order: it counts
-/// as done when handed over and as cached while its write is in flight; a write that fails ends the
-/// pass at the next entry. A download still in flight at a skip writes nothing. Before the main
-/// scene loads, every write handed over is on disk.
+/// as done when handed over and as cached while its write is in flight; a write that fails, or would
+/// take the space the preferences need, ends the pass at the next entry. A download still in flight
+/// at a skip writes nothing. Before the main scene loads, every write handed over is on disk and every
+/// cached skin the library will show is decoded (the frame thread never decodes one).
+///
+/// From the first wait on, the worker checks every cached skin whole, one at a time: those within the
+/// skin library's decode budget are decoded and kept for it, the others decoded and dropped. A file
+/// that fails its check is removed, and once the pass has been through the catalogue it fetches those
+/// again, within the same budgets, so one honest start heals every broken file it can reach.
 class BootLoader : public Component {
  public:
   /// Set in the scene: the loading bar (its local scale is animated), the object shown when the
@@ -56,6 +66,13 @@ class BootLoader : public Component {
   /// the server does: 1.68 s + 20 s (manifest) + 30 s + 20 s (the last download) + 0.68 s, plus a
   /// few frames per cached entry.
   std::chrono::steady_clock::duration fetchingBudget = std::chrono::seconds(30);
+  /// How many body bytes one start may download (the manifest and the sprites, whatever their
+  /// outcome); once they are spent no download starts, and the entries after wait for the next start.
+  std::size_t downloadBudgetBytes = 64u << 20;
+  /// The free space the sprite cache leaves on the data directory's file system, so that the
+  /// preferences can always be written; none given: 16 MiB or 5 % of it, whichever is larger. A
+  /// download that would pass it is not written, and the pass ends.
+  std::optional<std::uintmax_t> cacheReserveBytes;
 
   void started() override;
   void physicsTick() override;
@@ -97,9 +114,14 @@ class BootLoader : public Component {
   void countCachedSprites();
   /// Has the platform's worker decode the packaged sprites, which the main scene shows.
   void prefetchPackagedSprites();
-  /// Has the platform's worker decode, during the waits, the cached sprites of `dic` (those being
-  /// written after their writes) and the packaged sounds (decoded only with the audio device open).
+  /// Has the platform's worker check whole, during the waits, each cached sprite of `dic` not checked
+  /// yet this start (those being written after their writes): decoded for the library within its
+  /// decode budget, decoded and dropped past it. A file that fails is removed and noted in `checks_`.
+  /// Then the packaged sounds (decoded only with the audio device open).
   void prefetchMedia();
+  /// The downloads of `plan` (its Fetch steps; Count steps are counted when `counts`), one at a time,
+  /// until an entry ends the pass, which sets `passEnded_`.
+  Task fetchPlanned(std::vector<PlannedEntry> plan, bool counts, std::chrono::steady_clock::time_point fetchingEnds);
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
   std::optional<JsonDocument> dic1;  // the parsed update manifest, once fetched
@@ -116,6 +138,22 @@ class BootLoader : public Component {
   std::int32_t tmpW0 = 0;
   std::int32_t tmpW1 = 0;
   float loadingProgess = 0.0f;
+
+  /// The whole-file checks of cached skins handed to the worker, as their completions tell.
+  struct SkinChecks {
+    int pending = 0;
+    std::set<std::string> broken;   // file names whose files failed and were removed
+    std::set<std::string> checked;  // file names handed to a check this start (a broken one leaves it)
+  };
+  // Shared with the completions, which may come after this component is gone.
+  std::shared_ptr<SkinChecks> checks_ = std::make_shared<SkinChecks>();
+  /// Notes the outcome of one check: a file that failed is removed, to be fetched again, and checked
+  /// again once it is back.
+  static void finishSkinCheck(SkinChecks& checks, const std::filesystem::path& path, bool ok);
+  SkinDecodeBudget prefetchBudget_;  // the library's: what is decoded for it this start
+  bool passEnded_ = false;           // an entry ended the pass (a lost connection, a required error, a budget)
+  bool leaving_ = false;             // LoadMain waits for the worker's decodes of the library's skins
+  std::size_t downloaded_ = 0;       // body bytes received this start
 
   /// The cache writes handed to the worker, as their completions tell.
   struct CacheWrites {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -109,8 +110,9 @@ TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
 }
 
 // Pictures decoded ahead on a worker are the ones load() then returns, decoded once; a file loaded
-// before the worker hands its copy over keeps the loaded one; a bad file is left for load() to count.
-TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesLeftToLoad) {
+// before the worker hands its copy over keeps the loaded one; a bad file is kept as its placeholder,
+// so that load() does not decode it again on the frame thread, and is tried again once it changes.
+TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesKeptAsPlaceholders) {
   const RecordingPlatform recording = makeRecordingPlatform();
   testing::TempDir dir;
   const auto good = testing::solidImage(3, 2, 10, 200, 30);
@@ -120,7 +122,10 @@ TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesLeftToLoad) {
 
   TextureCache cache;
   IoWorker worker(IoWorker::Mode::Thread);
-  cache.prefetch({dir / "a.png", dir / "b.png", dir / "bad.png", dir / "a.png"}, worker);
+  std::vector<std::pair<std::string, bool>> told;
+  EXPECT_EQ(cache.prefetch({dir / "a.png", dir / "b.png", dir / "bad.png", dir / "a.png"}, worker,
+                           [&](const std::filesystem::path& path, bool ok) { told.emplace_back(path.filename(), ok); }),
+            3u);
   EXPECT_EQ(cache.prefetching(), 3u);
   worker.drain();
   EXPECT_FALSE(cache.contains(dir / "a.png"));  // not before the frame thread takes them
@@ -128,16 +133,21 @@ TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesLeftToLoad) {
   worker.deliverFinished();
   EXPECT_EQ(cache.prefetching(), 0u);
   EXPECT_EQ(cache.load(dir / "b.png"), loadedFirst);
+  EXPECT_THAT(told, ::testing::ElementsAre(::testing::Pair("a.png", true), ::testing::Pair("b.png", true),
+                                           ::testing::Pair("bad.png", false)));
   ASSERT_TRUE(cache.contains(dir / "a.png"));
-  EXPECT_FALSE(cache.contains(dir / "bad.png"));
+  EXPECT_TRUE(cache.contains(dir / "bad.png"));
   EXPECT_EQ(cache.decodeCount(), 2);
+  EXPECT_EQ(cache.failureCount(), 1);
   EXPECT_EQ(testing::pixel(*cache.load(dir / "a.png"), 2, 1).g, 200);
   EXPECT_EQ(cache.decodeCount(), 2);
   EXPECT_TRUE(cache.load(dir / "bad.png")->isPlaceholder());
-  EXPECT_EQ(cache.failureCount(), 1);
+  EXPECT_EQ(cache.failureCount(), 1);  // not decoded again
 
-  cache.prefetch({dir / "a.png", dir / "c.png"}, worker);  // only what is not cached yet
+  cache.prefetch({dir / "a.png", dir / "c.png", dir / "bad.png"}, worker);  // only what is not cached yet
   EXPECT_EQ(cache.prefetching(), 1u);
+  ASSERT_EQ(IMG_SavePNG(surfaceOf(*good).get(), (dir / "bad.png").string().c_str()), 0);  // mended
+  EXPECT_EQ(cache.prefetch({dir / "bad.png"}, worker), 1u);
 }
 
 TEST(Sprite, RegionsAreClippedToTheirImage) {

@@ -55,8 +55,13 @@ class HttpRequest {
   /// file was read and as 404 when there is no readable file, so a local folder serves as a web
   /// server does.
   long status() const { return status_; }
-  /// The body as received (also for an HTTP error); empty after a transport error.
+  /// The body as received (also for an HTTP error); empty after a transport error, and once taken.
   const std::vector<std::uint8_t>& bytes() const { return body_; }
+  /// Hands the body over to the request's one consumer; the request (and so the client's log) then
+  /// keeps only its size, so that no body outlives its use.
+  std::vector<std::uint8_t> takeBytes() const { return std::move(body_); }
+  /// The body bytes that arrived, whether kept, taken or dropped (a transport error drops them).
+  std::size_t receivedBytes() const { return received_; }
   std::string text() const { return std::string(body_.begin(), body_.end()); }
   /// What went wrong, for the report; empty unless the outcome is an error.
   const std::string& errorText() const { return error_; }
@@ -76,7 +81,8 @@ class HttpRequest {
   Outcome outcome_ = Outcome::Pending;
   Failure failure_ = Failure::None;
   long status_ = 0;
-  std::vector<std::uint8_t> body_;
+  mutable std::vector<std::uint8_t> body_;  // moved out by takeBytes()
+  std::size_t received_ = 0;
   std::string error_;
   bool overCap_ = false;
 };

@@ -130,7 +130,9 @@ bool PreferenceStore::flush() {
     earlierWritten = heldBack_.empty();
   }
   if (pending_.empty() && earlierWritten) return true;
-  worker_->post([this, changes = std::move(pending_)]() mutable { writeWithHeldBack(std::move(changes)); });
+  // Ahead of the sprite cache's writes: the player's progress never waits behind, or runs out of
+  // room after, a download.
+  worker_->postAhead([this, changes = std::move(pending_)]() mutable { writeWithHeldBack(std::move(changes)); });
   pending_.clear();
   return earlierWritten;
 }
