@@ -55,7 +55,7 @@ ManifestCheck checkManifest(const JsonValue& manifest, std::string_view installe
   check.wellFormed = true;
   check.newVersion = isNewer(version.text(), installedVersion);
   const JsonValue group = android.member("fGroup");
-  if (group.isString() && isWebUrl(group.text())) check.communityPage = group.text();
+  if (group.isString() && isPlainWebUrl(group.text())) check.communityPage = group.text();
   return check;
 }
 

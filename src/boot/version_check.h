@@ -16,7 +16,8 @@ inline constexpr const char* kUpdateManifest = "Update.json";
 /// text names a higher version than the installed version name (both whole numbers joined by dots,
 /// "1.10" above "1.9", an older one is not new), or, when either is not such a name, differs from
 /// it in any way (a trailing space is a difference); and
-/// "Android" → "fGroup" is the community page when it is an http or https address. Anything else
+/// "Android" → "fGroup" is the community page when it is an http or https address of at most 2,048
+/// bytes without a control character. Anything else
 /// (a missing or malformed section, a missing version, a link of another scheme) leaves the link
 /// and the store alone.
 struct ManifestCheck {

@@ -65,6 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{"ScriptLink", 200, R"({"Android":{"Version":"{V}","fGroup":"javascript:alert"}})", false,
                      kDefaultPage},
         ManifestCase{"RelativeLink", 200, R"({"Android":{"Version":"{V}","fGroup":"g"}})", false, kDefaultPage},
+        // Only a plain address of at most 2,048 bytes is kept.
+        ManifestCase{"NulInLink", 200, R"({"Android":{"Version":"{V}","fGroup":"https://g.example/\u0000x"}})", false,
+                     kDefaultPage},
+        ManifestCase{"CrLfInLink", 200, R"({"Android":{"Version":"{V}","fGroup":"https://g.example/\r\nX: y"}})",
+                     false, kDefaultPage},
+        ManifestCase{"HugeLink", 200,
+                     R"({"Android":{"Version":"{V}","fGroup":"https://g.example/)" + std::string(60'000, 'a') + "\"}}",
+                     false, kDefaultPage},
+        ManifestCase{"LinkOf2048Bytes", 200,
+                     R"({"Android":{"Version":"{V}","fGroup":"https://g.example/)" + std::string(2048 - 18, 'a') + "\"}}",
+                     false, "https://g.example/" + std::string(2048 - 18, 'a')},
         // Not well formed: nothing is acted on.
         ManifestCase{"NoVersion", 200, R"({"Android":{"fGroup":"https://g.example/"}})", false, kDefaultPage},
         ManifestCase{"EmptyVersion", 200, R"({"Android":{"Version":"","fGroup":"https://g.example/"}})", false,
