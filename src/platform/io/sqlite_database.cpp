@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -181,6 +182,21 @@ std::vector<std::pair<std::string, std::vector<Column>>> tablesOf(const std::str
   return tables;
 }
 
+/// Whether a table of `found` columns takes every write made for `ours` as ours would: each of our
+/// columns is there (a key column as the same key, so that a replace still replaces), and every other
+/// column may be left out (NULL allowed, or a default). Looser types or constraints are no difference.
+bool takesOurWrites(const std::vector<Column>& found, const std::vector<Column>& ours) {
+  for (const Column& column : ours) {
+    const auto it = std::find_if(found.begin(), found.end(), [&](const Column& c) { return c.name == column.name; });
+    if (it == found.end() || (column.key > 0 && it->key != column.key)) return false;
+  }
+  for (const Column& column : found) {
+    const bool isOurs = std::any_of(ours.begin(), ours.end(), [&](const Column& c) { return c.name == column.name; });
+    if (!isOurs && column.notNull && column.fallback.empty()) return false;
+  }
+  return true;
+}
+
 SchemaCheck fromError(SqliteDatabase& db) {
   switch (db.lastError()) {
     case SqliteDatabase::Error::Busy: return SchemaCheck::Busy;
@@ -243,7 +259,7 @@ SchemaCheck checkSchema(SqliteDatabase& db, const std::string& schema) {
     if (kind.text(0) != "table") return SchemaCheck::Foreign;
     const auto found = columnsOf(db, "main", table);
     if (!found) return fromError(db);
-    if (*found != columns) return SchemaCheck::Foreign;
+    if (!takesOurWrites(*found, columns)) return SchemaCheck::Foreign;
   }
   return SchemaCheck::Ours;
 }

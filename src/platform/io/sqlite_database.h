@@ -110,9 +110,10 @@ struct OpenedDatabase {
 /// How long opening a store waits for another connection's lock.
 inline constexpr int kStoreBusyWaitMilliseconds = 2000;
 
-/// Whether `db` holds the tables of `schema` (CREATE TABLE IF NOT EXISTS statements) as `schema` makes
-/// them, each column with its type, NOT NULL, default and key, and nothing that changes what a write
-/// does (a trigger, a view in a table's place). A table that is missing is no difference: the schema
+/// Whether `db` takes the writes made for `schema` (CREATE TABLE IF NOT EXISTS statements) as a file
+/// of `schema` would: each of its tables a table with every column of ours (key columns as the same
+/// key) and no other column that a write must fill (NOT NULL without a default), and no trigger,
+/// which could change or drop what a write does. A table that is missing is no difference: the schema
 /// creates it. Corrupt or Busy when the file cannot be read to tell.
 enum class SchemaCheck { Ours, Foreign, Busy, Corrupt };
 SchemaCheck checkSchema(SqliteDatabase& db, const std::string& schema);
