@@ -1,6 +1,7 @@
 #include "platform/io/preference_store.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/io/io_worker.h"
@@ -24,10 +25,12 @@ std::optional<std::int64_t> numberIn(const std::string& text) {
   std::int64_t integer = 0;
   const char* end = text.data() + text.size();
   if (auto [at, ec] = std::from_chars(text.data(), end, integer); ec == std::errc{} && at == end) return integer;
-  double real = 0;
-  if (auto [at, ec] = std::from_chars(text.data(), end, real); ec == std::errc{} && at == end && !text.empty())
-    return wholeNumber(real);
-  return std::nullopt;
+  // A real in the text: strtod, as not every standard library parses floating point with from_chars.
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+  char* parsed = nullptr;
+  const double real = std::strtod(text.c_str(), &parsed);
+  if (parsed != text.c_str() + text.size()) return std::nullopt;
+  return wholeNumber(real);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/web/web_http_client.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,46 +21,55 @@ std::string errorOf(int id) {
 }
 }  // namespace
 
-WebHttpClient::WebHttpClient(HttpLimits limits, std::chrono::milliseconds deadline) : limits_(limits), deadline_(deadline) {}
+WebHttpClient::WebHttpClient(HttpLimits limits, std::chrono::milliseconds deadline) : limits_(limits) {
+  limits_.deadline = deadline;
+}
 
 WebHttpClient::~WebHttpClient() {
-  for (auto& [id, request] : active_) {
+  for (auto& [id, transfer] : active_) {
     quibo_fetch_release(id);
-    request->failWithoutResponse("aborted: the client was closed");
+    transfer.request->failWithoutResponse("aborted: the client was closed");
   }
 }
 
 std::shared_ptr<const HttpRequest> WebHttpClient::get(std::string url) {
   auto request = newRequest(url, limits_.maxBodyBytes);
   if (!isWebUrl(url)) {
-    request->failWithoutResponse("refused address (only http and https are fetched): " + url);
+    request->failWithoutResponse("address refused", HttpRequest::Failure::Refused);
     return request;
   }
-  const auto stallSeconds = std::max<long long>(1, limits_.lowSpeedTime.count());
-  const int id = quibo_fetch_start(url.c_str(), static_cast<double>(limits_.maxBodyBytes),
-                                   static_cast<double>(limits_.connectTimeout.count()),
-                                   static_cast<double>(limits_.lowSpeedBytesPerSecond) * static_cast<double>(stallSeconds),
-                                   static_cast<double>(stallSeconds), static_cast<double>(deadline_.count()));
-  active_.emplace(id, request);
+  const int id = quibo_fetch_start(url.c_str(), static_cast<double>(limits_.maxBodyBytes));
+  active_.emplace(id, Transfer{request, TransferWatch(limits_, TransferWatch::Clock::now())});
   return request;
 }
 
 void WebHttpClient::poll() {
+  const auto now = TransferWatch::Clock::now();
   for (auto it = active_.begin(); it != active_.end();) {
     const int id = it->first;
-    HttpRequest& request = *it->second;
+    HttpRequest& request = *it->second.request;
     const int state = quibo_fetch_state(id);
-    if (state == kUnderWay) {
+    const double size = quibo_fetch_size(id);
+    const double cap = static_cast<double>(limits_.maxBodyBytes);
+    // The desktop client's rules, on the bytes the page has received so far: the size cap (also as
+    // announced), then the deadline and the stall limit.
+    std::optional<HttpRequest::Failure> failure;
+    if (size > cap || (state != kFailed && quibo_fetch_announced(id) > cap)) failure = HttpRequest::Failure::SizeCap;
+    else if (state == kUnderWay) failure = it->second.watch.check(now, static_cast<std::size_t>(size));
+    if (!failure && state == kUnderWay) {
       ++it;
       continue;
     }
-    if (state == kResponded) {
-      std::vector<std::uint8_t> body(static_cast<std::size_t>(quibo_fetch_size(id)));
+    if (failure) {
+      request.failWithoutResponse(TransferWatch::describe(*failure), *failure);
+    } else if (state == kResponded) {
+      std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
       if (!body.empty()) quibo_fetch_copy(id, body.data());
       if (request.receive(body.data(), body.size())) request.finishWithStatus(quibo_fetch_status(id));
-      else request.failWithoutResponse("body over " + std::to_string(limits_.maxBodyBytes) + " bytes");
+      else request.failWithoutResponse(TransferWatch::describe(HttpRequest::Failure::SizeCap), HttpRequest::Failure::SizeCap);
     } else {
-      request.failWithoutResponse(errorOf(id));
+      request.failWithoutResponse(errorOf(id),
+                                  quibo_fetch_refused(id) ? HttpRequest::Failure::Refused : HttpRequest::Failure::Connection);
     }
     quibo_fetch_release(id);
     it = active_.erase(it);
