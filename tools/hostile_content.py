@@ -27,7 +27,8 @@ are real time; it reads the game's --report and /usr/bin/time's peak memory. Sce
   locked-prefs  prefs.db (best score 40) held locked by another process for the whole start
   foreign-prefs prefs.db of a later version (an extra NOT NULL column) with best score 40, and a bot
                 that plays runs
-  full-disk     the data directory on a 24 MiB tmpfs, nearly full (needs root; skipped otherwise)
+  full-disk     the data directory on a 24 MiB tmpfs with 22 MiB free, every sprite 1 MiB, and a bot
+                that plays runs (needs root; skipped otherwise)
 
 Without a scenario, all run. The sprites of the honest server are the bundled content/ folder. After
 the scenarios' lines, a table gives for each: the time to the Main scene, the peak memory, the
@@ -343,17 +344,18 @@ def scenario_full_disk(binary, data):
         print("full-disk: skipped (mounting a tmpfs needs root)")
         return
     try:
-        seed_prefs(data, OUR_PREFS, 40)
+        seed_prefs(data, OUR_PREFS, 0)
         filler = os.path.join(data, "filler")
         with open(filler, "wb") as out:
-            out.write(b"\0" * (10 << 20))  # about 13 MiB left: under the 16 MiB the cache keeps free
+            out.write(b"\0" * (2 << 20))  # about 22 MiB left: room for a few sprites above the 16 MiB kept free
         large = png(512, 512, level=0)  # 1 MiB each, so that the cache would fill the disk
         repo = Repository(lambda path: (200, large, 0) if path.endswith(".png") else honest(path))
         report, peak = play(binary, repo.base, data, 1800, ["--bot"])
-        print("full-disk: %s; cached %d, best score in memory %s, stored %s" % (
-            summary(report, peak), len(cached_pngs(data)), report["playing"]["bestScore"], stored_best(data)))
-        row("full-disk", report, peak, "%d sprites cached; best score %s played, %s stored" % (
-            len(cached_pngs(data)), report["playing"]["bestScore"], stored_best(data)))
+        free = os.statvfs(data).f_bavail * os.statvfs(data).f_frsize / 1048576.0
+        print("full-disk: %s; cached %d, %.1f MiB left free, best score in memory %s, stored %s" % (
+            summary(report, peak), len(cached_pngs(data)), free, report["playing"]["bestScore"], stored_best(data)))
+        row("full-disk (24 MiB, 22 free)", report, peak, "%d sprites cached, %.1f MiB left free; best score %s played, %s stored" % (
+            len(cached_pngs(data)), free, report["playing"]["bestScore"], stored_best(data)))
     finally:
         subprocess.run(["umount", data])
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,9 @@ class HttpRequest {
   /// Appends received bytes; false (and nothing appended) when they would pass the size cap.
   bool receive(const std::uint8_t* data, std::size_t size);
   bool passedSizeCap() const { return overCap_; }
+  /// Counts `bytes` as arrived in all, for a client that is handed a body only once it is whole and
+  /// ends a transfer that passed the cap without keeping its bytes.
+  void countArrived(std::size_t bytes) { received_ = std::max(received_, bytes); }
   /// A response: Ok, or HttpError for a status of 400 or above.
   void finishWithStatus(long status);
   /// No response: the body is dropped.

@@ -1,5 +1,6 @@
 #include "platform/web/web_http_client.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ void WebHttpClient::poll() {
       continue;
     }
     if (failure) {
+      // What arrived counts against a start's download budget, as the desktop's received bytes do.
+      request.countArrived(static_cast<std::size_t>(std::min(size, cap)));
       request.failWithoutResponse(TransferWatch::describe(*failure), *failure);
     } else if (state == kResponded) {
       std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
