@@ -14,6 +14,7 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/http_client.h"
+#include "platform/io/io_worker.h"
 #include "platform/media/audio.h"
 #include "platform/media/skin_file.h"
 #include "platform/media/texture_cache.h"
@@ -284,6 +285,7 @@ void BootLoader::prefetchPackagedSprites() {
 
 void BootLoader::prefetchMedia() {
   std::vector<std::filesystem::path> forLibrary;
+  std::vector<std::filesystem::path> pastBudget;
   if (dic) {
     // The listed kinds in the skin library's order (bodies, eyes, mouths, bricks), each in catalogue
     // order, so that its decode budget takes the same files as the library's; the others after.
@@ -312,11 +314,10 @@ void BootLoader::prefetchMedia() {
       // Past the budget the library shows a placeholder, but the file is still checked whole, so that
       // a broken one is found in this start rather than never.
       ++checks_->pending;
-      platform().io().post(
-          [path = *cached, maxSide = platform().textures().maxSide()] { return TextureCache::decodes(path, maxSide); },
-          [checks = checks_, path = *cached](bool ok) { finishSkinCheck(*checks, path, ok); });
+      pastBudget.push_back(*cached);
     }
   }
+  if (!pastBudget.empty()) startTask(checkWhole(std::move(pastBudget)));
   checks_->pending += static_cast<int>(platform().textures().prefetch(
       forLibrary, platform().io(),
       [checks = checks_](const std::filesystem::path& path, bool ok) { finishSkinCheck(*checks, path, ok); }));
@@ -326,6 +327,16 @@ void BootLoader::prefetchMedia() {
        !error && it != std::filesystem::directory_iterator(); it.increment(error))
     if (it->is_regular_file(error)) sounds.push_back(it->path());
   platform().sounds().prefetch(sounds, platform().io());
+}
+
+Task BootLoader::checkWhole(std::vector<std::filesystem::path> paths) {
+  IoWorker& worker = platform().io();
+  for (const std::filesystem::path& path : paths) {
+    worker.post([path, maxSide = platform().textures().maxSide()] { return TextureCache::decodes(path, maxSide); },
+                [checks = checks_, path](bool ok) { finishSkinCheck(*checks, path, ok); });
+    // A worker without a thread decodes as it is handed the job: one file a frame then.
+    if (worker.mode() == IoWorker::Mode::Synchronous) co_await nextFrame();
+  }
 }
 
 void BootLoader::finishSkinCheck(SkinChecks& checks, const std::filesystem::path& path, bool ok) {

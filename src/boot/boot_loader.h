@@ -119,6 +119,9 @@ class BootLoader : public Component {
   /// decode budget, decoded and dropped past it. A file that fails is removed and noted in `checks_`.
   /// Then the packaged sounds (decoded only with the audio device open).
   void prefetchMedia();
+  /// Checks each of `paths` whole on the platform's worker (all at once on a worker thread; one a
+  /// frame where the worker runs jobs as they are posted), noting each outcome in `checks_`.
+  Task checkWhole(std::vector<std::filesystem::path> paths);
   /// The downloads of `plan` (its Fetch steps; Count steps are counted when `counts`), one at a time,
   /// until an entry ends the pass, which sets `passEnded_`.
   Task fetchPlanned(std::vector<PlannedEntry> plan, bool counts, std::chrono::steady_clock::time_point fetchingEnds);
