@@ -82,10 +82,6 @@ Task BootLoader::waitFor(const bool& flag) {
 }
 
 void BootLoader::physicsTick() {
-  if (leaving_) {
-    LoadMain();
-    return;
-  }
   if (boolNext) {
     // A skip still lists what the cache holds: the main scene's sprite library is built from these
     // lists when it starts. The skip control shows before the loading pass reads the catalogue.
@@ -108,12 +104,16 @@ void BootLoader::Next() {
 
 void BootLoader::LoadMain() {
   cancelInvoke();
-  // The skin library takes the skins the worker decodes for it: the main scene waits for them, a
-  // physics tick at a time, so that no frame decodes one.
-  leaving_ = platform().textures().prefetching() > 0;
-  if (leaving_) return;
-  // The main scene reads the cache: the writes handed over long before are done, so this rarely waits.
-  if (!writes_->inFlight.empty()) platform().io().drain();
+  // The main scene reads the cache, and its skin library takes the skins the worker decodes for it:
+  // the writes and decodes handed over long before are done, so this rarely waits. Waiting here, not
+  // over frames, keeps a seeded session the same whatever the worker's pace; the frame thread itself
+  // decodes nothing.
+  if (platform().textures().prefetching() > 0) {
+    platform().io().drain();
+    platform().io().deliverFinished();
+  } else if (!writes_->inFlight.empty()) {
+    platform().io().drain();
+  }
   engine().loadScene("Main");
 }
 
@@ -317,10 +317,11 @@ void BootLoader::prefetchMedia() {
       pastBudget.push_back(*cached);
     }
   }
-  if (!pastBudget.empty()) startTask(checkWhole(std::move(pastBudget)));
+  // The library's first, so that they are ready before the checks past the budget.
   checks_->pending += static_cast<int>(platform().textures().prefetch(
       forLibrary, platform().io(),
       [checks = checks_](const std::filesystem::path& path, bool ok) { finishSkinCheck(*checks, path, ok); }));
+  if (!pastBudget.empty()) startTask(checkWhole(std::move(pastBudget)));
   std::vector<std::filesystem::path> sounds;
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator(platform().paths().assetsDir / "sounds", error);

@@ -155,7 +155,6 @@ class BootLoader : public Component {
   static void finishSkinCheck(SkinChecks& checks, const std::filesystem::path& path, bool ok);
   SkinDecodeBudget prefetchBudget_;  // the library's: what is decoded for it this start
   bool passEnded_ = false;           // an entry ended the pass (a lost connection, a required error, a budget)
-  bool leaving_ = false;             // LoadMain waits for the worker's decodes of the library's skins
   std::size_t downloaded_ = 0;       // body bytes received this start
 
   /// The cache writes handed to the worker, as their completions tell.
