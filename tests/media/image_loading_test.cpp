@@ -10,10 +10,12 @@
 #include "media_fixture.h"
 #include "platform/io/io_worker.h"
 #include "platform/media/image_surface.h"
+#include "platform/media/png_chunks.h"
 #include "platform/media/png_header.h"
 #include "platform/media/sprite.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
+#include "support/png_bytes.h"
 #include "support/temp_dir.h"
 
 namespace quibo {
@@ -65,6 +67,32 @@ TEST(PngHeader, VerdictsFromTheFirstBytes) {
   }
   EXPECT_EQ(checkPngHeader(header(640, 480), 4096).width, 640u);
   EXPECT_EQ(checkPngHeader(header(640, 480), 4096).height, 480u);
+}
+
+// The chunk walk's limits, at their edges: what a decoder may spend beside the pixels.
+TEST(PngChunks, AncillaryBytesAndIdatAreBoundedByTheDeclaredImage) {
+  auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  // Each chunk costs its data and 12 bytes of framing.
+  const std::string atTheLimit = testing::pngChunk("iCCP", std::string(kMaxAncillaryPngBytes - 12, 'p'));
+  const std::string overTheLimit = testing::pngChunk("iCCP", std::string(kMaxAncillaryPngBytes - 11, 'p'));
+  const std::string plain = testing::realPng(64, 64);
+  struct Case {
+    const char* what;
+    std::string png;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"a plain image", plain, true},
+      {"ancillary chunks at the limit", testing::realPng(64, 64, atTheLimit), true},
+      {"one byte over", testing::realPng(64, 64, overTheLimit), false},
+      {"a stream as large as the stored pixels", testing::realPng(1024, 1024), true},
+      {"IDAT far beyond the declared size",
+       testing::pngClaiming(4, 4, testing::pngChunk("IDAT", std::string(4096, 'x')) + testing::pngChunk("IEND", "")), false},
+      {"no IDAT", testing::pngClaiming(4, 4, testing::pngChunk("IEND", "")), false},
+      {"no IEND", plain.substr(0, plain.size() - 12), false},
+      {"a chunk longer than the file", plain.substr(0, plain.size() - 20), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkPngChunks(bytes(c.png)), c.passes) << c.what;
 }
 
 TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
