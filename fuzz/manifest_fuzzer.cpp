@@ -14,11 +14,11 @@ void manifest(Bytes input) {
   if (!dic1) return;  // swallowed: the link keeps its value, no prompt
   const ManifestCheck check = checkManifest(dic1->root(), versionName());
 
-  expect(check.isObject || (!check.newVersion && check.communityPage.empty()), "a document that is no object acts");
+  expect(check.isObject || (!check.newVersion && !check.communityPage), "a document that is no object acts");
 
   CheckingDevice device;
-  if (!check.communityPage.empty())
-    expect(device.open(check.communityPage), "a stored link is one the system opens");
+  if (check.communityPage && !check.communityPage->empty())
+    expect(device.open(*check.communityPage), "a stored link is one the system opens");
   if (check.newVersion)
     expect(device.open(settings::kStoreUrl), "the store page always opens");
 }

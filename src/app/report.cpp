@@ -154,6 +154,7 @@ nlohmann::ordered_json Report::httpJson(PlatformContext& platform) {
     entry["url"] = request->url();
     entry["status"] = request->status();
     entry["outcome"] = std::string(outcomeName(request->outcome()));
+    entry["bytes"] = request->receivedBytes();
     if (!request->errorText().empty()) entry["error"] = request->errorText();
     if (request->isNetworkError()) entry["failure"] = std::string(failureName(request->failure()));
     log.push_back(std::move(entry));

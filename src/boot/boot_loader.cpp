@@ -1,5 +1,6 @@
 #include "boot/boot_loader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "platform/io/device.h"
 #include "platform/io/files.h"
 #include "platform/io/http_client.h"
+#include "platform/io/io_worker.h"
 #include "platform/media/audio.h"
 #include "platform/media/skin_file.h"
 #include "platform/media/texture_cache.h"
@@ -46,12 +48,11 @@ void BootLoader::started() { startTask(startUp()); }
 Task BootLoader::startUp() {
   if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
   if (loadingObj) loadingScale = loadingObj->localScale();
-  // The catalogue's working copy goes to the worker before anything else, so that it is written by
-  // the time the loading pass reads it.
-  copyPath_ = getFilePath(kCatalogueAsset, [written = copyWritten_](bool ok) { *written = ok; });
   // Decoded during the first wait, so that the worker is done with them before the loading pass
-  // hands it the cache writes, which the main scene waits for.
+  // hands it the cache writes, which the main scene waits for; the cached skins are checked next.
   prefetchPackagedSprites();
+  readCatalogue();
+  prefetchMedia();
 
   // Each step runs inside this task, which goes on in the frame where the step sets `waitURL` (a task
   // of its own would be seen a poll later). Polling the flag afterwards keeps the step's contract: a
@@ -84,8 +85,7 @@ void BootLoader::physicsTick() {
   if (boolNext) {
     // A skip still lists what the cache holds: the main scene's sprite library is built from these
     // lists when it starts. The skip control shows before the loading pass reads the catalogue.
-    // The working copy may be half-way through its write: the package holds the same bytes.
-    if (!dic) readCatalogue(platform().paths().assetsDir / kCatalogueAsset);
+    if (!dic) readCatalogue();
     if (dic) countCachedSprites();
     LoadMain();
     return;
@@ -104,8 +104,16 @@ void BootLoader::Next() {
 
 void BootLoader::LoadMain() {
   cancelInvoke();
-  // The main scene reads the cache: the writes handed over long before are done, so this rarely waits.
-  if (!writes_->inFlight.empty()) platform().io().drain();
+  // The main scene reads the cache, and its skin library takes the skins the worker decodes for it:
+  // the writes and decodes handed over long before are done, so this rarely waits. Waiting here, not
+  // over frames, keeps a seeded session the same whatever the worker's pace; the frame thread itself
+  // decodes nothing.
+  if (platform().textures().prefetching() > 0) {
+    platform().io().drain();
+    platform().io().deliverFinished();
+  } else if (!writes_->inFlight.empty()) {
+    platform().io().drain();
+  }
   engine().loadScene("Main");
 }
 
@@ -117,13 +125,14 @@ Task BootLoader::longWait() {
 Task BootLoader::GetNewVersion() {
   const auto request = platform().http().get(platform().contentBase() + kUpdateManifest);
   co_await untilDone(request);
+  const std::vector<std::uint8_t> body = request->takeBytes();
+  downloaded_ += request->receivedBytes();
   // The manifest is a few hundred bytes; a body far larger is not one, and is not parsed.
-  if (request->outcome() == HttpRequest::Outcome::Ok && request->bytes().size() <= kMaxManifestBytes) {
-    dic1 = JsonDocument::parse(request->text());
+  if (request->outcome() == HttpRequest::Outcome::Ok && body.size() <= kMaxManifestBytes) {
+    dic1 = JsonDocument::parse(std::string(body.begin(), body.end()));
     if (dic1) {
       const ManifestCheck check = checkManifest(dic1->root(), versionName());
-      // Set on every fetch of an object, before the versions are compared.
-      if (check.isObject) Playing::facebook(check.communityPage);
+      if (check.communityPage) Playing::facebook(*check.communityPage);
       if (check.newVersion) {
         if (loaderText) loaderText->text = JsonData::getChipByID("Update new version ?");
         platform().device().offerNewVersion(settings::kStoreUrl);  // the game's page in the app store
@@ -133,62 +142,79 @@ Task BootLoader::GetNewVersion() {
   waitURL = true;
 }
 
-std::string BootLoader::getFilePath(const std::string& file_name, std::function<void(bool)> copied) {
+std::string BootLoader::getFilePath(const std::string& file_name) {
   const std::optional<std::filesystem::path> copy = dataFile(platform().paths().dataDir, kCatalogueCopy);
   const std::optional<std::vector<std::uint8_t>> packaged = readFile(platform().paths().assetsDir / file_name);
   if (!copy || !packaged) return {};
   // Written whole or not at all, on the worker: the frame thread never waits for the disk.
-  platform().io().post([path = *copy, bytes = std::move(*packaged)] { return writeFileAtomically(path, bytes); },
-                       std::move(copied));
+  platform().io().post([path = *copy, bytes = std::move(*packaged)] { writeFileAtomically(path, bytes); });
   return copy->string();
 }
 
-void BootLoader::readCatalogue(const std::filesystem::path& path) {
-  const std::optional<std::string> text = readTextFile(path);
+void BootLoader::readCatalogue() {
+  getFilePath(kCatalogueAsset);
+  // The working copy holds the packaged bytes once written: those are read straight from the package.
+  const std::optional<std::string> text = readTextFile(platform().paths().assetsDir / kCatalogueAsset);
   if (!text) return;
   std::optional<JsonDocument> parsed = JsonDocument::parse(*text);
   if (parsed && parsed->root().isObject()) dic = std::move(parsed);
 }
 
-Task BootLoader::readWorkingCopy() {
-  // Handed to the worker first thing at start-up, the copy is normally on disk long before this.
-  while (!copyPath_.empty() && !copyWritten_->has_value() && !boolNext) co_await nextFrame();
-  // A copy that could not be written (a full disk, a folder in its place): the package has the bytes.
-  const bool fromCopy = !copyPath_.empty() && copyWritten_->value_or(false);
-  readCatalogue(fromCopy ? std::filesystem::path(copyPath_) : platform().paths().assetsDir / kCatalogueAsset);
-}
-
 Task BootLoader::LoadSprite() {
   // What an earlier start that was killed mid-write left behind never counts as cached; it goes.
   removeLeftoverTemporaryFiles(platform().paths().dataDir);
-  co_await readWorkingCopy();
+  if (!dic) readCatalogue();
   if (boolNext) co_return;
-  // On the engine's clock: the frames' own time in a window, game time headless, so that a headless
-  // boot takes as many frames on any machine.
-  const double fetchingEnds = engine().time().time() + fetchingBudget;
+  const auto fetchingEnds = std::chrono::steady_clock::now() + fetchingBudget;
   prefetchMedia();
   if (dic) {
-    const std::vector<PlannedEntry> plan = planLoadingPass(dic->root(), platform().paths().dataDir);
     fetchSliceEnds_ = std::chrono::steady_clock::now() + kFetchSlice;
-    for (const PlannedEntry& entry : plan) {
-      if (boolNext || writes_->failed || entry.step == PlannedEntry::Step::End) break;
-      if (entry.step == PlannedEntry::Step::Count) {
-        ++loading;  // counted at once: the entries that follow need no frame of their own either
-        continue;
-      }
-      // Past the budget no download starts; the rest waits for the next start, as after a lost
-      // connection.
-      if (engine().time().time() >= fetchingEnds) break;
-      waitPNG = false;
-      boolDownOK = false;
-      // One request at a time, awaited here, so that the pass goes on in the frame the fetch ends.
-      co_await GetSprite(entry.fileName, entry.downErr);
-      co_await waitFor(waitPNG);
-      if (!boolDownOK) break;
-      ++loading;
+    co_await fetchPlanned(planLoadingPass(dic->root(), platform().paths().dataDir), true, fetchingEnds);
+    // The cached files that failed their whole check were counted as cached and removed: once the
+    // checks are done they are fetched again, within what is left of the budgets.
+    while (!passEnded_ && !boolNext && checks_->pending > 0 && std::chrono::steady_clock::now() < fetchingEnds)
+      co_await seconds(kPollInterval);
+    std::vector<PlannedEntry> again;
+    for (const JsonMember& entry : dic->root().members()) {
+      const std::optional<std::string> fileName = spriteFileName(entry.key);
+      if (!fileName || !checks_->broken.contains(*fileName) || writes_->inFlight.contains(*fileName)) continue;
+      const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
+      if (cached && !keepCachedSkin(*cached))
+        again.push_back({PlannedEntry::Step::Fetch, *fileName, isOptionalSprite(entry.value)});
     }
+    if (!passEnded_ && !again.empty()) co_await fetchPlanned(std::move(again), false, fetchingEnds);
   }
   waitURL = true;
+}
+
+Task BootLoader::fetchPlanned(std::vector<PlannedEntry> plan, bool counts,
+                              std::chrono::steady_clock::time_point fetchingEnds) {
+  for (const PlannedEntry& entry : plan) {
+    if (boolNext || writes_->failed || entry.step == PlannedEntry::Step::End) {
+      passEnded_ = true;
+      break;
+    }
+    if (entry.step == PlannedEntry::Step::Count) {
+      if (counts) ++loading;  // counted at once: the entries that follow need no frame of their own either
+      continue;
+    }
+    // Past either budget no download starts; the rest waits for the next start, as after a lost
+    // connection.
+    if (std::chrono::steady_clock::now() >= fetchingEnds || downloaded_ >= downloadBudgetBytes) {
+      passEnded_ = true;
+      break;
+    }
+    waitPNG = false;
+    boolDownOK = false;
+    // One request at a time, awaited here, so that the pass goes on in the frame the fetch ends.
+    co_await GetSprite(entry.fileName, entry.downErr);
+    co_await waitFor(waitPNG);
+    if (!boolDownOK) {
+      passEnded_ = true;
+      break;
+    }
+    if (counts) ++loading;
+  }
 }
 
 Task BootLoader::GetSprite(std::string file_name, bool downErr) {
@@ -208,11 +234,14 @@ Task BootLoader::GetSprite(std::string file_name, bool downErr) {
     co_await nextFrame();
     fetchSliceEnds_ = std::chrono::steady_clock::now() + kFetchSlice;
   }
+  downloaded_ += request->receivedBytes();
   if (!waitPNG) takeAnswer(*request, file_name, downErr);
   waitPNG = true;
 }
 
 void BootLoader::takeAnswer(const HttpRequest& answer, const std::string& file_name, bool downErr) {
+  // Taken whatever the outcome: the request log keeps sizes and outcomes, never bodies.
+  std::vector<std::uint8_t> body = answer.takeBytes();
   if (answer.isHttpError()) {
     if (downErr) boolDownOK = true;
   } else if (answer.isNetworkError()) {
@@ -221,14 +250,20 @@ void BootLoader::takeAnswer(const HttpRequest& answer, const std::string& file_n
     if (answer.failure() != HttpRequest::Failure::Connection) boolDownOK = true;
   } else if (!boolNext) {
     const bool isSuccess = answer.status() >= 200 && answer.status() < 300;
-    const PngHeader header = isSuccess ? checkSkinHeader(answer.bytes()) : PngHeader{};
+    const PngHeader header = isSuccess && isSkinFile(body) ? checkSkinHeader(body) : PngHeader{};
     if (!header.ok()) {
-      boolDownOK = true;  // an error page, an empty or unfinished answer: skipped, nothing written
+      boolDownOK = true;  // an error page, an empty or unfinished answer, a PNG of hostile chunks: skipped
     } else if (const std::optional<std::filesystem::path> path = dataFile(platform().paths().dataDir, file_name)) {
       // Written whole or not at all, on the worker, in catalogue order. A write that fails (a full
-      // disk) ends the pass at the next entry, as nothing more could be kept either.
+      // disk), or would leave less free space than the preferences need, ends the pass at the next
+      // entry, as nothing more could be kept either.
       writes_->inFlight.emplace(file_name, header);
-      platform().io().post([path = *path, bytes = answer.bytes()] { return writeFileAtomically(path, bytes); },
+      platform().io().post([path = *path, directory = platform().paths().dataDir, bytes = std::move(body),
+                            reserve = cacheReserveBytes] {
+                             const bool room = reserve ? leavesFreeSpace(directory, bytes.size(), *reserve)
+                                                       : leavesFreeSpace(directory, bytes.size());
+                             return room && writeFileAtomically(path, bytes);
+                           },
                            [writes = writes_, file_name](bool written) {
                              writes->inFlight.erase(file_name);
                              if (!written) writes->failed = true;
@@ -249,30 +284,69 @@ void BootLoader::prefetchPackagedSprites() {
 }
 
 void BootLoader::prefetchMedia() {
-  std::vector<std::filesystem::path> paths;
+  std::vector<std::filesystem::path> forLibrary;
+  std::vector<std::filesystem::path> pastBudget;
   if (dic) {
-    // Cached skins whose header passes, within one skin library's decode budget: however many large
-    // files a repository sends, the worker decodes no more than the library may hold.
-    SkinDecodeBudget budget;
-    for (const JsonMember& entry : dic->root().members()) {
-      const std::optional<std::string> fileName = spriteFileName(entry.key);
-      if (!fileName) continue;
+    // The listed kinds in the skin library's order (bodies, eyes, mouths, bricks), each in catalogue
+    // order, so that its decode budget takes the same files as the library's; the others after.
+    const std::vector<JsonMember> members = dic->root().members();
+    std::vector<std::pair<int, const JsonMember*>> entries;
+    for (const JsonMember& entry : members) {
+      const std::optional<SpriteKind> kind = spriteKindOf(entry.value.member("TYP").text());
+      entries.emplace_back(kind ? static_cast<int>(*kind) : 5, &entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [kind, entry] : entries) {
+      const std::optional<std::string> fileName = spriteFileName(entry->key);
+      if (!fileName || checks_->checked.contains(*fileName)) continue;
       const std::optional<std::filesystem::path> cached = dataFile(platform().paths().dataDir, *fileName);
       if (!cached) continue;
-      // A sprite still being written is decoded after its write, which the worker runs first.
+      // A sprite still being written is checked after its write, which the worker runs first.
       const auto writing = writes_->inFlight.find(*fileName);
       const std::optional<PngHeader> header =
           writing != writes_->inFlight.end() ? writing->second : readSkinHeader(*cached);
-      if (header && budget.reserve(*header)) paths.push_back(*cached);
+      if (!header || !header->ok()) continue;  // missing or no skin: the loading pass sees to it
+      checks_->checked.insert(*fileName);
+      if (kind < 5 && prefetchBudget_.reserve(*header)) {
+        forLibrary.push_back(*cached);
+        continue;
+      }
+      // Past the budget the library shows a placeholder, but the file is still checked whole, so that
+      // a broken one is found in this start rather than never.
+      ++checks_->pending;
+      pastBudget.push_back(*cached);
     }
   }
-  platform().textures().prefetch(paths, platform().io());
+  // The library's first, so that they are ready before the checks past the budget.
+  checks_->pending += static_cast<int>(platform().textures().prefetch(
+      forLibrary, platform().io(),
+      [checks = checks_](const std::filesystem::path& path, bool ok) { finishSkinCheck(*checks, path, ok); }));
+  if (!pastBudget.empty()) startTask(checkWhole(std::move(pastBudget)));
   std::vector<std::filesystem::path> sounds;
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator(platform().paths().assetsDir / "sounds", error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error))
     if (it->is_regular_file(error)) sounds.push_back(it->path());
   platform().sounds().prefetch(sounds, platform().io());
+}
+
+Task BootLoader::checkWhole(std::vector<std::filesystem::path> paths) {
+  IoWorker& worker = platform().io();
+  for (const std::filesystem::path& path : paths) {
+    worker.post([path, maxSide = platform().textures().maxSide()] { return TextureCache::decodes(path, maxSide); },
+                [checks = checks_, path](bool ok) { finishSkinCheck(*checks, path, ok); });
+    // A worker without a thread decodes as it is handed the job: one file a frame then.
+    if (worker.mode() == IoWorker::Mode::Synchronous) co_await nextFrame();
+  }
+}
+
+void BootLoader::finishSkinCheck(SkinChecks& checks, const std::filesystem::path& path, bool ok) {
+  --checks.pending;
+  if (ok) return;
+  const std::string fileName = path.filename().string();
+  deleteFile(path);
+  checks.broken.insert(fileName);
+  checks.checked.erase(fileName);
 }
 
 void BootLoader::countCachedSprites() {

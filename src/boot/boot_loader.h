@@ -2,18 +2,20 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/task.h"
 #include "platform/io/json.h"
+#include "boot/loading_plan.h"
 #include "platform/media/png_header.h"
+#include "platform/media/skin_file.h"
 
 namespace quibo {
 
@@ -43,9 +45,15 @@ class UiText;
 /// ends the pass.
 ///
 /// A fetched sprite is written to the cache on the platform's worker, in catalogue order: it counts
-/// as done when handed over and as cached while its write is in flight; a write that fails ends the
-/// pass at the next entry. A download still in flight at a skip writes nothing. Before the main
-/// scene loads, every write handed over is on disk.
+/// as done when handed over and as cached while its write is in flight; a write that fails, or would
+/// take the space the preferences need, ends the pass at the next entry. A download still in flight
+/// at a skip writes nothing. Before the main scene loads, every write handed over is on disk and every
+/// cached skin the library will show is decoded (the frame thread never decodes one).
+///
+/// From the first wait on, the worker checks every cached skin whole, one at a time: those within the
+/// skin library's decode budget are decoded and kept for it, the others decoded and dropped. A file
+/// that fails its check is removed, and once the pass has been through the catalogue it fetches those
+/// again, within the same budgets, so one honest start heals every broken file it can reach.
 class BootLoader : public Component {
  public:
   /// Set in the scene: the loading bar (its local scale is animated), the object shown when the
@@ -53,12 +61,18 @@ class BootLoader : public Component {
   GameObject* loadingObj = nullptr;
   GameObject* nextMainGame = nullptr;
   UiText* loaderText = nullptr;
-  /// How many seconds of the engine's time (the frames' time in a window, game time headless) into
-  /// the loading pass a download may still start; the entries after that wait for the next start.
-  /// With the HTTP client's deadline (20 s a request) this bounds the boot whatever the server does:
-  /// 1.68 s + 20 s (manifest) + 30 s + 20 s (the last download) + 0.68 s, plus a few frames per
-  /// cached entry.
-  double fetchingBudget = 30.0;
+  /// How long into the loading pass a download may still start; the entries after that wait for
+  /// the next start. With the HTTP client's deadline (20 s a request) this bounds the boot whatever
+  /// the server does: 1.68 s + 20 s (manifest) + 30 s + 20 s (the last download) + 0.68 s, plus a
+  /// few frames per cached entry.
+  std::chrono::steady_clock::duration fetchingBudget = std::chrono::seconds(30);
+  /// How many body bytes one start may download (the manifest and the sprites, whatever their
+  /// outcome); once they are spent no download starts, and the entries after wait for the next start.
+  std::size_t downloadBudgetBytes = 64u << 20;
+  /// The free space the sprite cache leaves on the data directory's file system, so that the
+  /// preferences can always be written; none given: 16 MiB or 5 % of it, whichever is larger. A
+  /// download that would pass it is not written, and the pass ends.
+  std::optional<std::uintmax_t> cacheReserveBytes;
 
   void started() override;
   void physicsTick() override;
@@ -78,9 +92,8 @@ class BootLoader : public Component {
   void LoadMain();
   /// 1.68 s, then `waitURL`.
   Task longWait();
-  /// The version check: a manifest that is an object sets Playing.facebook to its web link (no text
-  /// without one), and its published version, when other than ours (a missing one is), shows the
-  /// prompt and opens the store. Sets `waitURL` when it ends, whatever happened.
+  /// The version check: a well-formed manifest's web link goes to Playing.facebook, and its published
+  /// version, when other than ours, opens the store. Sets `waitURL` when it ends, whatever happened.
   Task GetNewVersion();
   /// The loading pass over the catalogue, in its order. Sets `waitURL` when it ends normally.
   Task LoadSprite();
@@ -92,21 +105,26 @@ class BootLoader : public Component {
   /// What a fetch's answer does: skips its entry, ends the pass, or goes to the cache.
   void takeAnswer(const HttpRequest& answer, const std::string& file_name, bool downErr);
   /// Hands the packaged asset `file_name` to the platform's worker to copy to the working copy "db"
-  /// in the data directory, and returns that copy's path; `copied` learns on the frame thread whether
-  /// it was written. Empty, and `copied` never called, without a data directory or asset.
-  std::string getFilePath(const std::string& file_name, std::function<void(bool)> copied);
-  /// Reads the catalogue at `path` into `dic` when it is a JSON object.
-  void readCatalogue(const std::filesystem::path& path);
-  /// Reads the catalogue from the working copy once it is written (from the package when it could
-  /// not be). A skip (Next) stops the wait.
-  Task readWorkingCopy();
+  /// in the data directory, and returns that copy's path (empty without a data directory or asset).
+  std::string getFilePath(const std::string& file_name);
+  /// Refreshes the working copy and reads the catalogue into `dic` from the package, whose bytes the
+  /// working copy holds.
+  void readCatalogue();
   /// Lists the cached sprites of `dic` into Playing by kind, in catalogue order.
   void countCachedSprites();
   /// Has the platform's worker decode the packaged sprites, which the main scene shows.
   void prefetchPackagedSprites();
-  /// Has the platform's worker decode, during the waits, the cached sprites of `dic` (those being
-  /// written after their writes) and the packaged sounds (decoded only with the audio device open).
+  /// Has the platform's worker check whole, during the waits, each cached sprite of `dic` not checked
+  /// yet this start (those being written after their writes): decoded for the library within its
+  /// decode budget, decoded and dropped past it. A file that fails is removed and noted in `checks_`.
+  /// Then the packaged sounds (decoded only with the audio device open).
   void prefetchMedia();
+  /// Checks each of `paths` whole on the platform's worker (all at once on a worker thread; one a
+  /// frame where the worker runs jobs as they are posted), noting each outcome in `checks_`.
+  Task checkWhole(std::vector<std::filesystem::path> paths);
+  /// The downloads of `plan` (its Fetch steps; Count steps are counted when `counts`), one at a time,
+  /// until an entry ends the pass, which sets `passEnded_`.
+  Task fetchPlanned(std::vector<PlannedEntry> plan, bool counts, std::chrono::steady_clock::time_point fetchingEnds);
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
   std::optional<JsonDocument> dic1;  // the parsed update manifest, once fetched
@@ -124,6 +142,21 @@ class BootLoader : public Component {
   std::int32_t tmpW1 = 0;
   float loadingProgess = 0.0f;
 
+  /// The whole-file checks of cached skins handed to the worker, as their completions tell.
+  struct SkinChecks {
+    int pending = 0;
+    std::set<std::string> broken;   // file names whose files failed and were removed
+    std::set<std::string> checked;  // file names handed to a check this start (a broken one leaves it)
+  };
+  // Shared with the completions, which may come after this component is gone.
+  std::shared_ptr<SkinChecks> checks_ = std::make_shared<SkinChecks>();
+  /// Notes the outcome of one check: a file that failed is removed, to be fetched again, and checked
+  /// again once it is back.
+  static void finishSkinCheck(SkinChecks& checks, const std::filesystem::path& path, bool ok);
+  SkinDecodeBudget prefetchBudget_;  // the library's: what is decoded for it this start
+  bool passEnded_ = false;           // an entry ended the pass (a lost connection, a required error, a budget)
+  std::size_t downloaded_ = 0;       // body bytes received this start
+
   /// The cache writes handed to the worker, as their completions tell.
   struct CacheWrites {
     std::map<std::string, PngHeader> inFlight;  // by file name: the header of the bytes being written
@@ -131,10 +164,6 @@ class BootLoader : public Component {
   };
   // Shared with the completions, which may come after this component is gone.
   std::shared_ptr<CacheWrites> writes_ = std::make_shared<CacheWrites>();
-  // The working copy of the catalogue, handed to the worker at start-up, and whether it was written
-  // once the worker has told (shared with the completion, which may come after this component).
-  std::string copyPath_;
-  std::shared_ptr<std::optional<bool>> copyWritten_ = std::make_shared<std::optional<bool>>();
   // Until when, in this frame, the loading pass may wait on its fetch's answer.
   std::chrono::steady_clock::time_point fetchSliceEnds_{};
 };

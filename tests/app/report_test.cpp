@@ -53,7 +53,7 @@ TEST(Report, HttpListsEveryRequestWithItsOutcome) {
   RecordingPlatform recording = makeRecordingPlatform();
   recording.context->http().get("ftp://example.org/x");
   const auto log = Report::httpJson(*recording.context);
-  EXPECT_EQ(log.dump(), R"([{"url":"ftp://example.org/x","status":0,"outcome":"networkError","error":"address refused","failure":"refused"}])");
+  EXPECT_EQ(log.dump(), R"([{"url":"ftp://example.org/x","status":0,"outcome":"networkError","bytes":0,"error":"address refused","failure":"refused"}])");
 }
 
 }  // namespace

@@ -46,8 +46,10 @@ class BootTest : public ::testing::Test {
     limits.deadline = std::chrono::milliseconds(1500);
     return limits;
   }
-  /// A sprite as the repository serves it: a PNG of skin size, as far as any check reads.
-  static std::string sprite(const std::string& rest = "IDAT") { return pngClaiming(36, 18, rest); }
+  /// A sprite as the repository serves it: a real PNG of skin size, told apart by `tag` (a text chunk).
+  static std::string sprite(const std::string& tag = {}) {
+    return realPng(36, 18, tag.empty() ? std::string() : pngChunk("tEXt", "id" + std::string(1, '\0') + tag));
+  }
 
   // Polls the HTTP client at the start of every frame, as the game's frame loop does.
   struct HttpPump : EngineSystem {

@@ -224,7 +224,9 @@ TEST_F(BootTest, ACacheFileThatCannotBeWrittenEndsThePass) {
   catalogue(R"({"a":{"TYP":"B","ITY":0},"b":{"TYP":"B","ITY":0}})");
   server.serve("a.png", 200, sprite());
   server.serve("b.png", 200, sprite());
-  std::filesystem::create_directory(cached("a"));  // the name is taken: the rename cannot land
+  // The name is taken by a folder that cannot be removed: the rename cannot land.
+  std::filesystem::create_directory(cached("a"));
+  writeFile(cached("a") / "inside", "x");
 
   const BootOutcome outcome = boot();
 

@@ -2,9 +2,11 @@
 // (every open connection closed) to check that the page starts with no network, and that can
 // misbehave on chosen paths as a broken content server does: `misbehave(path)` names what to do
 // instead of answering: 'stall' (accept and never answer), 'drip' (a header, then a byte every two
-// seconds), 'junk' (200 with bytes that are no document) or 'fail' (500). It sends the headers a host
-// should send (tools/web/headers.json), and `headers(path)` may add or replace some (a host's own
-// caching rules); `root()` may name another folder for each request (a new version published).
+// seconds), 'junk' (200 with bytes that are no document), 'fail' (500), 'huge' (a body of 33 MiB sent
+// as fast as it goes, its length not announced) or 'redirect-file' (a redirect to a file: address).
+// It sends the headers a host should send (tools/web/headers.json), and `headers(path)` may add or
+// replace some (a host's own caching rules); `root()` may name another folder for each request (a
+// new version published).
 import {createServer} from 'node:http';
 import {readFileSync} from 'node:fs';
 import {readFile} from 'node:fs/promises';
@@ -25,6 +27,20 @@ export async function serve(siteRoot, {misbehave = () => undefined, headers = ()
     if (mode === 'stall') return;
     if (mode === 'fail') { response.writeHead(500).end('broken'); return; }
     if (mode === 'junk') { response.writeHead(200, {'Content-Type': 'application/json'}).end(Buffer.from([0xff, 0x00, 0x7b, 0x22, 0xfe, 0x5d])); return; }
+    if (mode === 'redirect-file') { response.writeHead(302, {'Location': 'file:///etc/hostname'}).end(); return; }
+    if (mode === 'huge') {
+      response.writeHead(200, {'Content-Type': 'application/octet-stream'});
+      const block = Buffer.alloc(1 << 20);
+      let sent = 0;
+      const more = () => {
+        while (sent < 33 && response.write(block)) sent += 1;
+        if (sent >= 33) response.end();
+        else response.once('drain', () => { sent += 1; more(); });
+      };
+      response.on('error', () => {});
+      more();
+      return;
+    }
     if (mode === 'drip') {
       response.writeHead(200, {'Content-Type': 'application/json'});
       const timer = setInterval(() => response.write('{'), 2000);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,23 @@ TEST(IoWorker, RunsJobsInOrderOffTheCallerAndDeliversCompletionsOnlyWhenAsked) {
   EXPECT_EQ(delivered[0], 0);
   EXPECT_EQ(delivered[3], -3);
   EXPECT_EQ(delivered[49], -49);
+}
+
+// Jobs posted ahead run before the ordinary jobs still queued, in the order they were posted ahead:
+// the preferences' writes never wait behind the cache's.
+TEST(IoWorker, JobsPostedAheadRunBeforeTheQueuedOnesInTheirOwnOrder) {
+  IoWorker worker(IoWorker::Mode::Thread);
+  std::mutex gate;
+  std::unique_lock hold(gate);
+  std::vector<std::string> ran;  // the worker's alone until drain()
+  worker.post([&] { std::lock_guard wait(gate); });  // keeps the worker busy while the rest is queued
+  worker.post([&] { ran.push_back("cache 1"); });
+  worker.post([&] { ran.push_back("cache 2"); });
+  worker.postAhead([&] { ran.push_back("prefs 1"); });
+  worker.postAhead([&] { ran.push_back("prefs 2"); });
+  hold.unlock();
+  worker.drain();
+  EXPECT_EQ(ran, (std::vector<std::string>{"prefs 1", "prefs 2", "cache 1", "cache 2"}));
 }
 
 TEST(IoWorker, ASynchronousWorkerRunsEachJobAndItsCompletionBeforePostReturns) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -9,10 +10,12 @@
 #include "media_fixture.h"
 #include "platform/io/io_worker.h"
 #include "platform/media/image_surface.h"
+#include "platform/media/png_chunks.h"
 #include "platform/media/png_header.h"
 #include "platform/media/sprite.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
+#include "support/png_bytes.h"
 #include "support/temp_dir.h"
 
 namespace quibo {
@@ -66,6 +69,32 @@ TEST(PngHeader, VerdictsFromTheFirstBytes) {
   EXPECT_EQ(checkPngHeader(header(640, 480), 4096).height, 480u);
 }
 
+// The chunk walk's limits, at their edges: what a decoder may spend beside the pixels.
+TEST(PngChunks, AncillaryBytesAndIdatAreBoundedByTheDeclaredImage) {
+  auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  // Each chunk costs its data and 12 bytes of framing.
+  const std::string atTheLimit = testing::pngChunk("iCCP", std::string(kMaxAncillaryPngBytes - 12, 'p'));
+  const std::string overTheLimit = testing::pngChunk("iCCP", std::string(kMaxAncillaryPngBytes - 11, 'p'));
+  const std::string plain = testing::realPng(64, 64);
+  struct Case {
+    const char* what;
+    std::string png;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"a plain image", plain, true},
+      {"ancillary chunks at the limit", testing::realPng(64, 64, atTheLimit), true},
+      {"one byte over", testing::realPng(64, 64, overTheLimit), false},
+      {"a stream as large as the stored pixels", testing::realPng(1024, 1024), true},
+      {"IDAT far beyond the declared size",
+       testing::pngClaiming(4, 4, testing::pngChunk("IDAT", std::string(4096, 'x')) + testing::pngChunk("IEND", "")), false},
+      {"no IDAT", testing::pngClaiming(4, 4, testing::pngChunk("IEND", "")), false},
+      {"no IEND", plain.substr(0, plain.size() - 12), false},
+      {"a chunk longer than the file", plain.substr(0, plain.size() - 20), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkPngChunks(bytes(c.png)), c.passes) << c.what;
+}
+
 TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
   const RecordingPlatform recording = makeRecordingPlatform();
   testing::TempDir dir;
@@ -109,8 +138,9 @@ TEST(TextureCache, BadFilesBecomeCountedPlaceholdersAndGoodOnesDecodeOnce) {
 }
 
 // Pictures decoded ahead on a worker are the ones load() then returns, decoded once; a file loaded
-// before the worker hands its copy over keeps the loaded one; a bad file is left for load() to count.
-TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesLeftToLoad) {
+// before the worker hands its copy over keeps the loaded one; a bad file is kept as its placeholder,
+// so that load() does not decode it again on the frame thread, and is tried again once it changes.
+TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesKeptAsPlaceholders) {
   const RecordingPlatform recording = makeRecordingPlatform();
   testing::TempDir dir;
   const auto good = testing::solidImage(3, 2, 10, 200, 30);
@@ -120,7 +150,10 @@ TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesLeftToLoad) {
 
   TextureCache cache;
   IoWorker worker(IoWorker::Mode::Thread);
-  cache.prefetch({dir / "a.png", dir / "b.png", dir / "bad.png", dir / "a.png"}, worker);
+  std::vector<std::pair<std::string, bool>> told;
+  EXPECT_EQ(cache.prefetch({dir / "a.png", dir / "b.png", dir / "bad.png", dir / "a.png"}, worker,
+                           [&](const std::filesystem::path& path, bool ok) { told.emplace_back(path.filename(), ok); }),
+            3u);
   EXPECT_EQ(cache.prefetching(), 3u);
   worker.drain();
   EXPECT_FALSE(cache.contains(dir / "a.png"));  // not before the frame thread takes them
@@ -128,16 +161,21 @@ TEST(TextureCache, PrefetchedPicturesAreHandedOverReadyAndBadOnesLeftToLoad) {
   worker.deliverFinished();
   EXPECT_EQ(cache.prefetching(), 0u);
   EXPECT_EQ(cache.load(dir / "b.png"), loadedFirst);
+  EXPECT_THAT(told, ::testing::ElementsAre(::testing::Pair("a.png", true), ::testing::Pair("b.png", true),
+                                           ::testing::Pair("bad.png", false)));
   ASSERT_TRUE(cache.contains(dir / "a.png"));
-  EXPECT_FALSE(cache.contains(dir / "bad.png"));
+  EXPECT_TRUE(cache.contains(dir / "bad.png"));
   EXPECT_EQ(cache.decodeCount(), 2);
+  EXPECT_EQ(cache.failureCount(), 1);
   EXPECT_EQ(testing::pixel(*cache.load(dir / "a.png"), 2, 1).g, 200);
   EXPECT_EQ(cache.decodeCount(), 2);
   EXPECT_TRUE(cache.load(dir / "bad.png")->isPlaceholder());
-  EXPECT_EQ(cache.failureCount(), 1);
+  EXPECT_EQ(cache.failureCount(), 1);  // not decoded again
 
-  cache.prefetch({dir / "a.png", dir / "c.png"}, worker);  // only what is not cached yet
+  cache.prefetch({dir / "a.png", dir / "c.png", dir / "bad.png"}, worker);  // only what is not cached yet
   EXPECT_EQ(cache.prefetching(), 1u);
+  ASSERT_EQ(IMG_SavePNG(surfaceOf(*good).get(), (dir / "bad.png").string().c_str()), 0);  // mended
+  EXPECT_EQ(cache.prefetch({dir / "bad.png"}, worker), 1u);
 }
 
 TEST(Sprite, RegionsAreClippedToTheirImage) {

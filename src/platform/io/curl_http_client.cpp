@@ -126,7 +126,7 @@ void CurlHttpClient::endSlowTransfers() {
   const auto now = TransferWatch::Clock::now();
   for (auto it = active_.begin(); it != active_.end();) {
     auto& [easy, transfer] = *it++;
-    if (const auto failure = transfer.watch.check(now, transfer.request->bytes().size())) {
+    if (const auto failure = transfer.watch.check(now, transfer.request->receivedBytes())) {
       transfer.request->failWithoutResponse(TransferWatch::describe(*failure), *failure);
       remove(easy);
     }

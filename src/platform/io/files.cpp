@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +82,20 @@ std::optional<pid_t> temporaryFileWriter(std::string_view name) {
   return pid;
 }
 
+/// A regular file opened for reading without blocking (a FIFO would block open() until a writer
+/// came), checked with fstat before anything is read; -1 for anything else.
+int openRegularFile(const fs::path& path, Links links) {
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 bool isPlainFileName(std::string_view name) {
@@ -106,8 +122,8 @@ bool deleteFile(const fs::path& path) {
   return !fs::exists(fs::symlink_status(path, ec));
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::size_t maxBytes) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::size_t maxBytes, Links links) {
+  Descriptor file(openRegularFile(path, links));
   if (file.get() < 0) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[64 * 1024];
@@ -115,7 +131,7 @@ std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::siz
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;  // also a directory (EISDIR)
+      return std::nullopt;
     }
     if (n == 0) return bytes;
     if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return std::nullopt;
@@ -123,8 +139,8 @@ std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::siz
   }
 }
 
-std::optional<std::vector<std::uint8_t>> readFileHead(const fs::path& path, std::size_t count) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::optional<std::vector<std::uint8_t>> readFileHead(const fs::path& path, std::size_t count, Links links) {
+  Descriptor file(openRegularFile(path, links));
   if (file.get() < 0) return std::nullopt;
   std::vector<std::uint8_t> bytes(count);
   std::size_t filled = 0;
@@ -132,7 +148,7 @@ std::optional<std::vector<std::uint8_t>> readFileHead(const fs::path& path, std:
     const ssize_t n = ::read(file.get(), bytes.data() + filled, count - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;  // also a directory (EISDIR)
+      return std::nullopt;
     }
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
@@ -165,6 +181,21 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
 
 bool writeFileAtomically(const fs::path& path, std::string_view text) {
   return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool leavesFreeSpace(const fs::path& directory, std::uintmax_t bytes) {
+  constexpr std::uintmax_t kMinimumReserve = 16u << 20;
+  struct statvfs info {};
+  if (::statvfs(directory.c_str(), &info) != 0) return true;
+  const std::uintmax_t total = std::uintmax_t{info.f_blocks} * info.f_frsize;
+  return leavesFreeSpace(directory, bytes, std::max(kMinimumReserve, total / 20));
+}
+
+bool leavesFreeSpace(const fs::path& directory, std::uintmax_t bytes, std::uintmax_t reserve) {
+  struct statvfs info {};
+  if (::statvfs(directory.c_str(), &info) != 0) return true;  // nothing known: the write itself tells
+  const std::uintmax_t available = std::uintmax_t{info.f_bavail} * info.f_frsize;
+  return available > bytes && available - bytes > reserve;
 }
 
 int removeLeftoverTemporaryFiles(const fs::path& directory) {

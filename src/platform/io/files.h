@@ -29,15 +29,28 @@ bool fileExists(const std::filesystem::path& path);
 /// Removes the file at `path`. True when no file is left there (also when there was none).
 bool deleteFile(const std::filesystem::path& path);
 
-/// The whole content of a regular file, or nothing when it cannot be read or is larger than
-/// `maxBytes`.
+/// Whether a read follows a symbolic link at the path's last component. Files that outside input
+/// names or fills (the sprite cache) are read with Refuse.
+enum class Links { Follow, Refuse };
+
+/// The whole content of a regular file, or nothing when it cannot be read, is larger than `maxBytes`
+/// or is no regular file. Every read opens without blocking and looks at what it opened before it
+/// reads: a FIFO, a device or a directory where a file should be is refused at once, never waited on.
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path,
-                                                  std::size_t maxBytes = kDefaultMaxFileBytes);
+                                                  std::size_t maxBytes = kDefaultMaxFileBytes,
+                                                  Links links = Links::Follow);
 std::optional<std::string> readTextFile(const std::filesystem::path& path,
                                         std::size_t maxBytes = kDefaultMaxFileBytes);
 /// The first `count` bytes of a regular file (fewer when it is shorter), or nothing when it cannot
 /// be read: enough to check a header without reading a large file whole.
-std::optional<std::vector<std::uint8_t>> readFileHead(const std::filesystem::path& path, std::size_t count);
+std::optional<std::vector<std::uint8_t>> readFileHead(const std::filesystem::path& path, std::size_t count,
+                                                      Links links = Links::Follow);
+
+/// Whether the file system holding `directory` keeps more than `reserve` bytes free after `bytes` more
+/// are written (true when it cannot be asked). With no reserve given, the one the game keeps for its
+/// preferences and services: 16 MiB or 5 % of the file system, whichever is larger.
+bool leavesFreeSpace(const std::filesystem::path& directory, std::uintmax_t bytes);
+bool leavesFreeSpace(const std::filesystem::path& directory, std::uintmax_t bytes, std::uintmax_t reserve);
 
 /// Replaces the file at `path` with `bytes` so that a crash leaves either the old file or the whole
 /// new one: the bytes go to a fresh temporary file in the same directory, which is synced, renamed

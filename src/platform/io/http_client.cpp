@@ -57,6 +57,7 @@ bool HttpRequest::receive(const std::uint8_t* data, std::size_t size) {
     return false;
   }
   body_.insert(body_.end(), data, data + size);
+  received_ += size;
   return true;
 }
 
@@ -67,7 +68,7 @@ void HttpRequest::finishWithStatus(long status) {
 }
 
 void HttpRequest::failWithoutResponse(std::string error, Failure failure) {
-  body_.clear();
+  std::vector<std::uint8_t>().swap(body_);  // its memory too: a cut body may have held the whole cap
   status_ = 0;
   error_ = std::move(error);
   outcome_ = Outcome::NetworkError;

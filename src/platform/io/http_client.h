@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -76,8 +77,13 @@ class HttpRequest {
   /// file was read and as 404 when there is no readable file, so a local folder serves as a web
   /// server does.
   long status() const { return status_; }
-  /// The body as received (also for an HTTP error); empty after a transport error.
+  /// The body as received (also for an HTTP error); empty after a transport error, and once taken.
   const std::vector<std::uint8_t>& bytes() const { return body_; }
+  /// Hands the body over to the request's one consumer; the request (and so the client's log) then
+  /// keeps only its size, so that no body outlives its use.
+  std::vector<std::uint8_t> takeBytes() const { return std::move(body_); }
+  /// The body bytes that arrived, whether kept, taken or dropped (a transport error drops them).
+  std::size_t receivedBytes() const { return received_; }
   std::string text() const { return std::string(body_.begin(), body_.end()); }
   /// What went wrong, for the report; empty unless the outcome is an error.
   const std::string& errorText() const { return error_; }
@@ -94,6 +100,9 @@ class HttpRequest {
   /// Appends received bytes; false (and nothing appended) when they would pass the size cap.
   bool receive(const std::uint8_t* data, std::size_t size);
   bool passedSizeCap() const { return overCap_; }
+  /// Counts `bytes` as arrived in all, for a client that is handed a body only once it is whole and
+  /// ends a transfer that passed the cap without keeping its bytes.
+  void countArrived(std::size_t bytes) { received_ = std::max(received_, bytes); }
   /// A response: Ok, or HttpError for a status of 400 or above.
   void finishWithStatus(long status);
   /// No response: the body is dropped.
@@ -107,7 +116,8 @@ class HttpRequest {
   Outcome outcome_ = Outcome::Pending;
   Failure failure_ = Failure::None;
   long status_ = 0;
-  std::vector<std::uint8_t> body_;
+  mutable std::vector<std::uint8_t> body_;  // moved out by takeBytes()
+  std::size_t received_ = 0;
   std::string error_;
   bool overCap_ = false;
 };

@@ -34,6 +34,19 @@ void IoWorker::post(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void IoWorker::postAhead(std::function<void()> job) {
+  if (mode_ == Mode::Synchronous) {
+    job();
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(aheadCount_), std::move(job));
+    ++aheadCount_;
+  }
+  wake_.notify_one();
+}
+
 void IoWorker::post(std::function<bool()> job, std::function<void(bool)> done) {
   if (mode_ == Mode::Synchronous) {
     const bool result = job();
@@ -71,6 +84,7 @@ void IoWorker::run() {
     if (queue_.empty()) return;  // stopping, and nothing left to write
     std::function<void()> job = std::move(queue_.front());
     queue_.pop_front();
+    if (aheadCount_ > 0) --aheadCount_;
     busy_ = true;
     lock.unlock();
     job();

@@ -34,6 +34,10 @@ class IoWorker {
 
   /// Queues `job`; with a completion, `done` gets the job's result on the frame thread.
   void post(std::function<void()> job);
+  /// Queues `job` ahead of every job posted with post() that has not started, behind the jobs posted
+  /// ahead before it: for the small writes that must not wait behind bulk ones (the preferences
+  /// before the sprite cache's downloads, which could take the disk's last free space).
+  void postAhead(std::function<void()> job);
   void post(std::function<bool()> job, std::function<void(bool)> done);
 
   /// Waits until every job posted so far has run (not their completions). For the rare read that
@@ -51,6 +55,7 @@ class IoWorker {
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<std::function<void()>> queue_;
+  std::size_t aheadCount_ = 0;  // jobs posted ahead, at the front of queue_
   std::vector<std::function<void()>> finished_;
   bool busy_ = false;
   bool stopping_ = false;

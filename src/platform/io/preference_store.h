@@ -23,9 +23,13 @@ class SqliteDatabase;
 /// flush hands its changes to the worker, which writes them in the order flushed.
 class PreferenceStore {
  public:
-  /// Opens (or creates) `prefs.db` in `directory`. A file that is not a readable store is moved aside
-  /// to `prefs.db.unreadable-N` (kept, never deleted) and a new one is started. When even that fails
-  /// the store works in memory only. Never throws.
+  /// Opens (or creates) `prefs.db` in `directory`. A file that SQLite finds corrupt or not a database is
+  /// moved aside to `prefs.db.unreadable-N` (kept, never deleted) and a new one is started; a file of
+  /// another schema (a later version's column, a trigger, a view) is migrated to ours with every value
+  /// it holds, the old one kept as `prefs.db.foreign-N`. A file another process holds locked past a
+  /// bounded wait is left untouched: the store then works in memory only for this session (its
+  /// defaults, nothing written), and the next start reads the file again. When nothing can be opened
+  /// the store works in memory only too. Never throws.
   static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& directory);
   /// A store that is never written anywhere.
   static std::unique_ptr<PreferenceStore> inMemory();
@@ -34,7 +38,8 @@ class PreferenceStore {
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   bool hasKey(std::string_view key) const;
-  /// The integer under `key`, or `fallback` when it is absent or holds a text.
+  /// The integer under `key` (also a text or a real that holds a whole number: "40", 40.0), or
+  /// `fallback` when it is absent, holds anything else, or lies outside 32 bits.
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
   /// The text under `key`, or `fallback` when it is absent or holds an integer.
   std::string getString(std::string_view key, std::string_view fallback = {}) const;
@@ -53,8 +58,10 @@ class PreferenceStore {
   bool waitForWrites();
 
   bool isPersistent() const { return db_ != nullptr; }
-  /// Where an unreadable file was moved at open, or empty.
+  /// Where an unreadable file was moved, or a foreign one kept, at open; or empty.
   const std::filesystem::path& movedAside() const { return movedAside_; }
+  /// Whether another process held the file locked at open, so that it was left untouched.
+  bool busyAtOpen() const { return busyAtOpen_; }
 
  private:
   using Value = std::variant<std::int64_t, std::string>;
@@ -70,6 +77,7 @@ class PreferenceStore {
   std::map<std::string, Value, std::less<>> values_;
   Changes pending_;
   std::filesystem::path movedAside_;
+  bool busyAtOpen_ = false;
   IoWorker* worker_ = nullptr;
   // Changes the worker could not write yet, older than any flushed since; the worker's and guarded.
   std::mutex heldBackMutex_;

@@ -34,6 +34,7 @@ class SqliteStatement {
   int columnCount() const;
   Type type(int column) const;
   std::int64_t integer(int column) const;
+  double real(int column) const;
   /// The column as text, every byte of it (a NULL reads as "").
   std::string text(int column) const;
 
@@ -62,6 +63,15 @@ class SqliteDatabase {
   /// How long a statement waits for another connection's lock before it fails.
   void setBusyTimeout(int milliseconds);
 
+  /// What the last call that failed on this connection says of the file.
+  enum class Error {
+    None,
+    Busy,     // another connection holds a lock (SQLITE_BUSY, SQLITE_LOCKED)
+    Corrupt,  // the file is damaged or no database (SQLITE_CORRUPT, SQLITE_NOTADB)
+    Other,
+  };
+  Error lastError() const;
+
  private:
   struct Close {
     void operator()(sqlite3* db) const noexcept;
@@ -89,16 +99,37 @@ class SqliteTransaction {
 };
 
 /// A database file opened by openMovingAside(): `database` is nullptr when even a fresh file could not
-/// be used; `movedAside` is where an unusable file went, or empty.
+/// be used; `movedAside` is where an unusable or foreign file went, or empty; `busy` tells that another
+/// process held the file locked for longer than the wait, and it was left alone.
 struct OpenedDatabase {
   std::unique_ptr<SqliteDatabase> database;
   std::filesystem::path movedAside;
+  bool busy = false;
 };
 
-/// Opens `file` and runs `setUp` on it (schema, pragmas, first reads; false: the file is not usable).
-/// An existing file that fails to open or to set up is moved aside to `<file>.unreadable-N` (the first
-/// free N; its journal and WAL files go with it), kept for whoever wants to look, and a fresh file is
-/// tried once.
-OpenedDatabase openMovingAside(const std::filesystem::path& file, const std::function<bool(SqliteDatabase&)>& setUp);
+/// How long opening a store waits for another connection's lock.
+inline constexpr int kStoreBusyWaitMilliseconds = 2000;
+
+/// Whether `db` takes the writes made for `schema` (CREATE TABLE IF NOT EXISTS statements) as a file
+/// of `schema` would: each of its tables a table with every column of ours (key columns as the same
+/// key) and no other column that a write must fill (NOT NULL without a default), and no trigger,
+/// which could change or drop what a write does. A table that is missing is no difference: the schema
+/// creates it. Corrupt or Busy when the file cannot be read to tell.
+enum class SchemaCheck { Ours, Foreign, Busy, Corrupt };
+SchemaCheck checkSchema(SqliteDatabase& db, const std::string& schema);
+
+/// Opens `file`, waiting at most kStoreBusyWaitMilliseconds for another process's lock, and runs
+/// `setUp` on it (schema, pragmas, first reads; false: the file is not usable).
+/// - A file locked for longer is left as it is (`busy`): nothing is opened, and the next start tries
+///   again.
+/// - A file whose tables are not those of `schema` (a later version's column, a trigger, a view) is
+///   migrated: the rows of each table that read as `schema`'s columns are copied, in one transaction,
+///   into a fresh file with `schema`, which takes the file's place; the old file is kept beside it as
+///   `<file>.foreign-N`.
+/// - Only a file that SQLite finds corrupt or not a database is moved aside to `<file>.unreadable-N`
+///   (the first free N; its journal and WAL files go with it), kept for whoever wants to look, and a
+///   fresh file is tried once. Any other failure leaves the file alone.
+OpenedDatabase openMovingAside(const std::filesystem::path& file, const std::string& schema,
+                               const std::function<bool(SqliteDatabase&)>& setUp);
 
 }  // namespace quibo

@@ -26,6 +26,15 @@ bool isWebUrl(std::string_view url) {
   return scheme == "http" || scheme == "https";
 }
 
+bool isPlainWebUrl(std::string_view url) {
+  if (url.size() > kMaxUrlBytes || !isWebUrl(url)) return false;
+  for (char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
 bool isFetchableUrl(std::string_view url) { return isWebUrl(url) || urlScheme(url) == "file"; }
 
 std::string withTrailingSlash(std::string url) {

@@ -13,6 +13,13 @@ std::string urlScheme(std::string_view url);
 /// on a redirect.
 bool isWebUrl(std::string_view url);
 
+/// Longest address the game keeps from outside input.
+inline constexpr std::size_t kMaxUrlBytes = 2048;
+
+/// True for an http or https address of at most kMaxUrlBytes bytes without a control character (NUL,
+/// CR, LF, DEL, ...): one that may be stored and later handed to the system as it is.
+bool isPlainWebUrl(std::string_view url);
+
 /// True for the addresses a download may start from: `http:`, `https:` and `file:` (a content
 /// repository may be a local folder).
 bool isFetchableUrl(std::string_view url);

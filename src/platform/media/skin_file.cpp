@@ -1,19 +1,24 @@
 #include "platform/media/skin_file.h"
 
 #include "platform/io/files.h"
+#include "platform/media/png_chunks.h"
 
 namespace quibo {
 
 PngHeader checkSkinHeader(std::span<const std::uint8_t> bytes) { return checkPngHeader(bytes, kMaxSkinSide); }
 
+bool isSkinFile(std::span<const std::uint8_t> bytes) { return checkSkinHeader(bytes).ok() && checkPngChunks(bytes); }
+
 std::optional<PngHeader> readSkinHeader(const std::filesystem::path& path) {
-  const auto head = readFileHead(path, kPngHeaderBytes);
+  const auto head = readFileHead(path, kPngHeaderBytes, Links::Refuse);
   if (!head) return std::nullopt;
   return checkSkinHeader(*head);
 }
 
 bool keepCachedSkin(const std::filesystem::path& path) {
-  if (!fileExists(path)) return false;
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
+  // A link, a FIFO or a folder where a sprite should be is no skin either: it goes like a bad file.
   if (const auto header = readSkinHeader(path); header && header->ok()) return true;
   deleteFile(path);
   return false;

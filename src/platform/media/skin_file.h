@@ -23,12 +23,16 @@ inline constexpr std::uint64_t kSkinDecodeBudgetBytes = 64u << 20;
 /// The header of a skin file as `bytes` begin (a whole body or a file's first kPngHeaderBytes).
 PngHeader checkSkinHeader(std::span<const std::uint8_t> bytes);
 inline bool isSkinPng(std::span<const std::uint8_t> bytes) { return checkSkinHeader(bytes).ok(); }
+/// Whether a whole file's `bytes` may be kept as a skin: its header passes and so does its chunk list
+/// (checkPngChunks), so that decoding it costs no more than its pixels.
+bool isSkinFile(std::span<const std::uint8_t> bytes);
 
 /// The header of the skin file at `path`, read from its first bytes; nullopt when it cannot be read.
 std::optional<PngHeader> readSkinHeader(const std::filesystem::path& path);
 
-/// Whether the cached file at `path` may count as cached: it is there and its header passes. A file
-/// that is there but fails is removed, so that the loading pass fetches it again.
+/// Whether the cached file at `path` may count as cached: it is a regular file (not reached through a
+/// link) and its header passes. Anything else that is there is removed, so that the loading pass
+/// fetches it again.
 bool keepCachedSkin(const std::filesystem::path& path);
 
 /// The decode budget of one skin library. Not thread-safe: reserve on one thread, then decode

@@ -5,18 +5,29 @@
 
 #include <vector>
 
+#include "platform/io/files.h"
 #include "platform/io/io_worker.h"
 #include "platform/media/image_surface.h"
+#include "platform/media/png_chunks.h"
 #include "platform/media/png_header.h"
 #include "platform/media/sdl_objects.h"
 
 namespace quibo {
 
 namespace {
-// Reads a PNG file through SDL (which also reaches packaged assets on Android): its header first, and
-// the rest only when the header passes, so a hostile file costs at most its first bytes. Empty when
-// the file cannot be read, fails the header check, or is larger than `cap`.
+// Reads a PNG file: its header first, and the rest only when the header passes, so a hostile file
+// costs at most its first bytes. A file of the file system is opened only when it is a regular file
+// (no link followed, a FIFO never waited on); anything else goes through SDL, which reaches the
+// packaged assets on Android. Empty when the file cannot be read, fails the header check, or is
+// larger than `cap`.
 std::vector<std::uint8_t> readCheckedPng(const std::filesystem::path& path, std::uint32_t maxSide, std::uintmax_t cap) {
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+    const auto head = readFileHead(path, kPngHeaderBytes, Links::Refuse);
+    if (!head || !checkPngHeader(*head, maxSide).ok()) return {};
+    auto whole = readFile(path, static_cast<std::size_t>(cap), Links::Refuse);
+    return whole ? std::move(*whole) : std::vector<std::uint8_t>{};
+  }
   std::vector<std::uint8_t> bytes;
   const RWopsPtr file(SDL_RWFromFile(path.string().c_str(), "rb"));
   if (!file) return bytes;
@@ -41,41 +52,54 @@ std::shared_ptr<Image> decodePng(std::string name, const std::vector<std::uint8_
 
 bool TextureCache::contains(const std::filesystem::path& path) const { return images_.contains(path.string()); }
 
-std::shared_ptr<Image> TextureCache::load(const std::filesystem::path& path) {
+bool TextureCache::isCurrent(const std::filesystem::path& path) const {
   const auto it = images_.find(path.string());
-  if (it != images_.end()) {
-    const Entry& entry = it->second;
-    if (!entry.image->isPlaceholder()) return entry.image;
-    std::error_code sizeError, timeError;
-    const auto size = std::filesystem::file_size(path, sizeError);
-    const auto time = std::filesystem::last_write_time(path, timeError);
-    const bool exists = !sizeError && !timeError;
-    if (exists == entry.failedExisted && (!exists || (size == entry.failedSize && time == entry.failedTime))) return entry.image;
-  }
+  if (it == images_.end()) return false;
+  const Entry& entry = it->second;
+  if (!entry.image->isPlaceholder()) return true;
+  std::error_code sizeError, timeError;
+  const auto size = std::filesystem::file_size(path, sizeError);
+  const auto time = std::filesystem::last_write_time(path, timeError);
+  const bool exists = !sizeError && !timeError;
+  return exists == entry.failedExisted && (!exists || (size == entry.failedSize && time == entry.failedTime));
+}
+
+std::shared_ptr<Image> TextureCache::load(const std::filesystem::path& path) {
+  if (isCurrent(path)) return images_.at(path.string()).image;
   return (images_[path.string()] = decodeCounted(path)).image;
+}
+
+bool TextureCache::decodes(const std::filesystem::path& path, std::uint32_t maxSide) {
+  return !decodeEntry(path, maxSide).image->isPlaceholder();
 }
 
 std::shared_ptr<Image> TextureCache::reload(const std::filesystem::path& path) {
   return (images_[path.string()] = decodeCounted(path)).image;
 }
 
-void TextureCache::prefetch(const std::vector<std::filesystem::path>& paths, IoWorker& worker) {
+std::size_t TextureCache::prefetch(const std::vector<std::filesystem::path>& paths, IoWorker& worker, Decoded decoded) {
+  std::size_t posted = 0;
   for (const std::filesystem::path& path : paths) {
     const std::string key = path.string();
-    if (images_.contains(key) || !prefetching_.insert(key).second) continue;
-    auto decoded = std::make_shared<Entry>();
+    if (isCurrent(path) || !prefetching_.insert(key).second) continue;
+    auto entry = std::make_shared<Entry>();
     worker.post(
-        [decoded, path, maxSide = maxSide_] {
-          *decoded = decodeEntry(path, maxSide);
-          return !decoded->image->isPlaceholder();
+        [entry, path, maxSide = maxSide_] {
+          *entry = decodeEntry(path, maxSide);
+          return !entry->image->isPlaceholder();
         },
-        [this, decoded, key](bool ok) {
+        [this, entry, key, path, decoded](bool ok) {
           prefetching_.erase(key);
-          if (!ok || images_.contains(key)) return;
-          ++decodes_;
-          images_[key] = std::move(*decoded);
+          // A load() that came first decoded the file itself.
+          if (!images_.contains(key) || !isCurrent(path)) {
+            ++(ok ? decodes_ : failures_);
+            images_[key] = std::move(*entry);
+          }
+          if (decoded) decoded(path, ok);
         });
+    ++posted;
   }
+  return posted;
 }
 
 TextureCache::Entry TextureCache::decodeCounted(const std::filesystem::path& path) {
@@ -93,7 +117,9 @@ TextureCache::Entry TextureCache::decodeEntry(const std::filesystem::path& path,
   entry.failedExisted = !sizeError && !timeError;
   const std::string name = path.stem().string();
   const std::vector<std::uint8_t> bytes = readCheckedPng(path, maxSide, kMaxFileBytes);
-  if (!bytes.empty()) {
+  // The chunk walk bounds what the decoder may spend beside the pixels (text, profiles, a flood of
+  // IDAT), whatever decoder the platform has.
+  if (!bytes.empty() && checkPngChunks(bytes)) {
     entry.image = decodePng(name, bytes);
     if (entry.image) return entry;
   }

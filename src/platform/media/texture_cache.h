@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,11 +37,18 @@ class TextureCache {
   std::shared_ptr<Image> reload(const std::filesystem::path& path);
   bool contains(const std::filesystem::path& path) const;
 
-  /// Decodes on `worker` each of `paths` that is not cached or being decoded, and keeps what decodes
-  /// as load() would, once the worker hands it over (a file that fails is left for load() to find).
-  /// A load() that comes first decodes the file itself; the worker's copy is then dropped. `worker`
-  /// must not deliver after the cache is gone.
-  void prefetch(const std::vector<std::filesystem::path>& paths, IoWorker& worker);
+  /// Told on the frame thread, for each prefetched file, whether it decoded.
+  using Decoded = std::function<void(const std::filesystem::path&, bool ok)>;
+  /// Decodes on `worker` each of `paths` that is not cached (or is a placeholder of a file that has
+  /// changed since) or being decoded, and keeps the outcome as load() would once the worker hands it
+  /// over, a placeholder included, so that load() never decodes the same bad file again on the frame
+  /// thread. A load() that comes first decodes the file itself; the worker's copy is then dropped.
+  /// `worker` must not deliver after the cache is gone.
+  /// Returns how many it handed to the worker: `decoded` is told of those only.
+  std::size_t prefetch(const std::vector<std::filesystem::path>& paths, IoWorker& worker, Decoded decoded = {});
+  /// Whether the file at `path` decodes whole as load() would, under the same checks; the image is
+  /// not kept. Touches nothing shared: a worker may call it.
+  static bool decodes(const std::filesystem::path& path, std::uint32_t maxSide);
   /// Files being decoded by prefetch() now.
   std::size_t prefetching() const { return prefetching_.size(); }
 
@@ -61,6 +69,8 @@ class TextureCache {
   /// The one decode step of every file: checks, reads and decodes `path`; a placeholder entry when it
   /// fails. Touches nothing shared, so the worker runs it too.
   static Entry decodeEntry(const std::filesystem::path& path, std::uint32_t maxSide);
+  /// Whether the entry of `path` stands: a decoded image, or a placeholder of the file as it still is.
+  bool isCurrent(const std::filesystem::path& path) const;
   /// decodeEntry, counted.
   Entry decodeCounted(const std::filesystem::path& path);
 

@@ -49,7 +49,7 @@ ServicesDatabase::~ServicesDatabase() {
 }
 
 std::shared_ptr<ServicesDatabase> ServicesDatabase::open(const std::filesystem::path& directory) {
-  OpenedDatabase opened = openMovingAside(directory / "services.db", setUp);
+  OpenedDatabase opened = openMovingAside(directory / "services.db", kSchema, setUp);
   if (!opened.database) return inMemory();
   std::shared_ptr<ServicesDatabase> database(new ServicesDatabase());
   database->db_ = std::move(opened.database);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,14 @@ std::string taken(char* text) {
 }
 }  // namespace
 
-WebHttpClient::WebHttpClient(HttpLimits limits, std::chrono::milliseconds deadline) : limits_(limits), deadline_(deadline) {}
+WebHttpClient::WebHttpClient(HttpLimits limits, std::chrono::milliseconds deadline) : limits_(limits) {
+  limits_.deadline = deadline;
+}
 
 WebHttpClient::~WebHttpClient() {
-  for (auto& [id, request] : active_) {
+  for (auto& [id, transfer] : active_) {
     quibo_fetch_release(id);
-    request->failWithoutResponse("aborted: the client was closed");
+    transfer.request->failWithoutResponse("aborted: the client was closed");
   }
 }
 
@@ -35,43 +38,52 @@ std::shared_ptr<const HttpRequest> WebHttpClient::send(HttpSend send) {
   auto request = newRequest(send, limits_.maxBodyBytes);
   if (request->isDone()) return request;
   if (!isWebUrl(send.url)) {
-    request->failWithoutResponse("refused address (only http and https are fetched): " + send.url);
+    request->failWithoutResponse("address refused", HttpRequest::Failure::Refused);
     return request;
   }
   std::string headers;
   for (const auto& [name, value] : send.headers) headers += name + ": " + value + "\r\n";
-  const auto stallSeconds = std::max<long long>(1, limits_.lowSpeedTime.count());
   const int id = quibo_fetch_start(send.url.c_str(), send.method.c_str(), headers.c_str(), send.body.data(),
-                                   static_cast<double>(send.body.size()), static_cast<double>(request->maxBodyBytes()),
-                                   static_cast<double>(limits_.connectTimeout.count()),
-                                   static_cast<double>(limits_.lowSpeedBytesPerSecond) * static_cast<double>(stallSeconds),
-                                   static_cast<double>(stallSeconds), static_cast<double>(deadline_.count()));
-  active_.emplace(id, request);
+                                   static_cast<double>(send.body.size()), static_cast<double>(request->maxBodyBytes()));
+  active_.emplace(id, Transfer{request, TransferWatch(limits_, TransferWatch::Clock::now())});
   return request;
 }
 
 void WebHttpClient::poll() {
+  const auto now = TransferWatch::Clock::now();
   for (auto it = active_.begin(); it != active_.end();) {
     const int id = it->first;
-    HttpRequest& request = *it->second;
+    HttpRequest& request = *it->second.request;
     const int state = quibo_fetch_state(id);
-    if (state == kUnderWay) {
+    const double size = quibo_fetch_size(id);
+    const double cap = static_cast<double>(request.maxBodyBytes());
+    // The desktop client's rules, on the bytes the page has received so far: the size cap (also as
+    // announced), then the deadline and the stall limit.
+    std::optional<HttpRequest::Failure> failure;
+    if (size > cap || (state != kFailed && quibo_fetch_announced(id) > cap)) failure = HttpRequest::Failure::SizeCap;
+    else if (state == kUnderWay) failure = it->second.watch.check(now, static_cast<std::size_t>(size));
+    if (!failure && state == kUnderWay) {
       ++it;
       continue;
     }
-    if (state == kResponded) {
+    if (failure) {
+      // What arrived counts against a start's download budget, as the desktop's received bytes do.
+      request.countArrived(static_cast<std::size_t>(std::min(size, cap)));
+      request.failWithoutResponse(TransferWatch::describe(*failure), *failure);
+    } else if (state == kResponded) {
       const std::string headers = taken(quibo_fetch_headers(id));
       for (std::size_t at = 0; at < headers.size();) {
         const std::size_t end = std::min(headers.find("\r\n", at), headers.size());
         request.receiveHeaderLine(std::string_view(headers).substr(at, end - at));
         at = end + 2;
       }
-      std::vector<std::uint8_t> body(static_cast<std::size_t>(quibo_fetch_size(id)));
+      std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
       if (!body.empty()) quibo_fetch_copy(id, body.data());
       if (request.receive(body.data(), body.size())) request.finishWithStatus(quibo_fetch_status(id));
-      else request.failWithoutResponse("body over " + std::to_string(request.maxBodyBytes()) + " bytes");
+      else request.failWithoutResponse(TransferWatch::describe(HttpRequest::Failure::SizeCap), HttpRequest::Failure::SizeCap);
     } else {
-      request.failWithoutResponse(taken(quibo_fetch_error(id)));
+      request.failWithoutResponse(taken(quibo_fetch_error(id)),
+                                  quibo_fetch_refused(id) ? HttpRequest::Failure::Refused : HttpRequest::Failure::Connection);
     }
     quibo_fetch_release(id);
     it = active_.erase(it);

@@ -5,13 +5,16 @@
 #include <memory>
 
 #include "platform/io/http_client.h"
+#include "platform/io/transfer_watch.h"
 
 namespace quibo {
 
-/// Requests through the browser's Fetch API, with the desktop client's limits: the response within the
-/// connection time-out, a stall when fewer than lowSpeedBytesPerSecond × lowSpeedTime bytes arrive in
-/// any lowSpeedTime, the body capped while it arrives, and the whole transfer within `deadline`.
-/// Only http and https addresses; the browser follows redirects (to http and https only) and checks
+/// Requests through the browser's Fetch API, ended and classified as the desktop client's are: the page
+/// only moves bytes, and poll() applies the same TransferWatch to the bytes received so far (the
+/// deadline `deadline`, the stall limit), the size cap (counted while the body arrives, and as
+/// announced) and tells a redirect to a refused scheme (Refused) from a lost connection
+/// (Connection). A server that never answers stalls, as on the desktop; one that cannot be reached at
+/// all fails as a connection. Only http and https addresses; the browser follows redirects and checks
 /// TLS itself. Transfers run in the page's event loop between frames; poll() collects the finished
 /// ones. There is no blocking wait in a page: wait() returns at once.
 class WebHttpClient : public HttpClient {
@@ -31,9 +34,12 @@ class WebHttpClient : public HttpClient {
   std::size_t activeCount() const override { return active_.size(); }
 
  private:
+  struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    TransferWatch watch;
+  };
   HttpLimits limits_;
-  std::chrono::milliseconds deadline_;
-  std::map<int, std::shared_ptr<HttpRequest>> active_;  // by the page's request id
+  std::map<int, Transfer> active_;  // by the page's request id
 };
 
 }  // namespace quibo

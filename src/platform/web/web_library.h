@@ -3,10 +3,12 @@
 // The functions of web_library.js, the page's side of the browser platform.
 extern "C" {
 int quibo_fetch_start(const char* url, const char* method, const char* headers, const void* body, double bodySize,
-                      double maxBytes, double connectMs, double stallBytes, double stallSeconds, double deadlineMs);
+                      double maxBytes);
 int quibo_fetch_state(int id);
 int quibo_fetch_status(int id);
 double quibo_fetch_size(int id);
+double quibo_fetch_announced(int id);
+int quibo_fetch_refused(int id);
 void quibo_fetch_copy(int id, void* destination);
 char* quibo_fetch_error(int id);
 char* quibo_fetch_headers(int id);

@@ -3,16 +3,17 @@
 // runs: a download's progress is kept here and read by WebHttpClient::poll().
 mergeInto(LibraryManager.library, {
   // --- HTTP through the Fetch API -------------------------------------------------------------
-  // A request: state 0 while under way, 1 with a whole response (status and body), 2 without one
-  // (error names what went wrong). The limits are the desktop client's: the connection (response
-  // headers) within connectMs, at least stallBytes in every stallSeconds, the body at most
-  // maxBytes counted while it arrives, everything within deadlineMs. `headers` holds the request's
-  // headers as "Name: value" lines (checked by the caller); a body goes with POST and PUT only.
+  // A request only moves bytes; WebHttpClient decides, by the same rules as the desktop client, when
+  // one has taken too long, stalled or grown too large, and aborts it. State 0 while under way, 1 with
+  // a whole response (status, headers and body), 2 when the browser ended it without one: `error`
+  // says why, and `refused` that it was a redirect to a scheme that is not fetched. No byte past
+  // `maxBytes` is kept: reading stops there, and the client sees the size over its cap. `headers`
+  // holds the request's headers as "Name: value" lines (checked by the caller); a body goes with POST
+  // and PUT only.
   $QuiboFetch: {requests: {}, next: 1},
 
   quibo_fetch_start__deps: ['$QuiboFetch'],
-  quibo_fetch_start: function(urlPointer, methodPointer, headersPointer, bodyPointer, bodySize, maxBytes, connectMs,
-                              stallBytes, stallSeconds, deadlineMs) {
+  quibo_fetch_start: function(urlPointer, methodPointer, headersPointer, bodyPointer, bodySize, maxBytes) {
     var url = UTF8ToString(urlPointer);
     var method = UTF8ToString(methodPointer);
     var headers = {};
@@ -22,53 +23,36 @@ mergeInto(LibraryManager.library, {
     });
     var id = QuiboFetch.next++;
     var controller = typeof AbortController === 'function' ? new AbortController() : null;
-    var request = {state: 0, status: 0, chunks: [], size: 0, error: '', headers: '', timers: [], controller: controller};
+    var request = {state: 0, status: 0, announced: -1, chunks: [], size: 0, error: '', refused: 0, headers: '',
+                   controller: controller};
     QuiboFetch.requests[id] = request;
-    var stop = function() {
-      request.timers.forEach(function(timer) { clearTimeout(timer); clearInterval(timer); });
-      request.timers = [];
-    };
-    var fail = function(why) {
+    var fail = function(why, refused) {
       if (request.state !== 0) return;
-      stop();
       request.state = 2;
       request.error = why;
+      request.refused = refused ? 1 : 0;
       request.chunks = [];
       if (controller) controller.abort();
     };
     request.fail = fail;
-    if (!/^https?:\/\//i.test(url)) {
-      fail('only http and https addresses are fetched');
-      return id;
-    }
-    var connected = false;
-    request.timers.push(setTimeout(function() { if (!connected) fail('no connection within ' + connectMs + ' ms'); }, connectMs));
-    request.timers.push(setTimeout(function() { fail('not done within ' + deadlineMs + ' ms'); }, deadlineMs));
-    var sizeAtCheck = 0;
-    request.timers.push(setInterval(function() {
-      if (request.size - sizeAtCheck < stallBytes) fail('stalled: under ' + stallBytes + ' bytes in ' + stallSeconds + ' s');
-      sizeAtCheck = request.size;
-    }, stallSeconds * 1000));
     var options = {method: method, headers: headers, cache: 'no-cache', credentials: 'omit', redirect: 'follow'};
     // A write is not redirected: its body would go somewhere the caller did not name.
     if (method !== 'GET') options.redirect = 'error';
     if (method === 'POST' || method === 'PUT') options.body = HEAPU8.slice(bodyPointer, bodyPointer + bodySize);
     if (controller) options.signal = controller.signal;
     fetch(url, options).then(function(response) {
-      connected = true;
       if (request.state !== 0) return;
-      if (response.url && !/^https?:\/\//i.test(response.url)) { fail('redirected to a refused scheme'); return; }
-      var announced = Number(response.headers.get('Content-Length'));
-      if (announced > maxBytes) { fail('body over ' + maxBytes + ' bytes'); return; }
+      if (response.url && !/^https?:\/\//i.test(response.url)) { fail('redirected to a refused scheme', true); return; }
       request.status = response.status;
       response.headers.forEach(function(value, name) { request.headers += name + ': ' + value + '\r\n'; });
+      var announced = response.headers.get('Content-Length');
+      if (announced !== null && announced !== '' && isFinite(Number(announced))) request.announced = Number(announced);
       if (!response.body || !response.body.getReader) {
         return response.arrayBuffer().then(function(buffer) {
           if (request.state !== 0) return;
-          if (buffer.byteLength > maxBytes) { fail('body over ' + maxBytes + ' bytes'); return; }
-          request.chunks.push(new Uint8Array(buffer));
           request.size = buffer.byteLength;
-          stop();
+          if (request.size <= maxBytes) request.chunks.push(new Uint8Array(buffer));
+          else return;
           request.state = 1;
         });
       }
@@ -76,15 +60,26 @@ mergeInto(LibraryManager.library, {
       var pump = function() {
         return reader.read().then(function(part) {
           if (request.state !== 0) { reader.cancel(); return; }
-          if (part.done) { stop(); request.state = 1; return; }
+          if (part.done) { request.state = 1; return; }
           request.size += part.value.length;
-          if (request.size > maxBytes) { fail('body over ' + maxBytes + ' bytes'); reader.cancel(); return; }
+          if (request.size > maxBytes) { request.chunks = []; reader.cancel(); return; }
           request.chunks.push(part.value);
           return pump();
         });
       };
       return pump();
-    }).catch(function(error) { fail(String((error && error.message) || error)); });
+    }).catch(function(error) {
+      if (request.state !== 0) return;
+      var why = String((error && error.message) || error);
+      if (method !== 'GET') { fail(why, false); return; }  // a write is never sent twice
+      // A browser ends a redirect to a scheme it does not fetch as a network error: asking again
+      // without following tells such a redirect from a lost connection.
+      var probe = {cache: 'no-cache', credentials: 'omit', redirect: 'manual'};
+      if (controller) probe.signal = controller.signal;
+      fetch(url, probe).then(function(response) {
+        fail(why, response.type === 'opaqueredirect');
+      }, function() { fail(why, false); });
+    });
     return id;
   },
 
@@ -94,6 +89,11 @@ mergeInto(LibraryManager.library, {
   quibo_fetch_status: function(id) { var r = QuiboFetch.requests[id]; return r ? r.status : 0; },
   quibo_fetch_size__deps: ['$QuiboFetch'],
   quibo_fetch_size: function(id) { var r = QuiboFetch.requests[id]; return r ? r.size : 0; },
+  // The body's length as the response announced it, -1 without one.
+  quibo_fetch_announced__deps: ['$QuiboFetch'],
+  quibo_fetch_announced: function(id) { var r = QuiboFetch.requests[id]; return r ? r.announced : -1; },
+  quibo_fetch_refused__deps: ['$QuiboFetch'],
+  quibo_fetch_refused: function(id) { var r = QuiboFetch.requests[id]; return r ? r.refused : 0; },
   // Copies the body (quibo_fetch_size bytes) to `pointer`.
   quibo_fetch_copy__deps: ['$QuiboFetch'],
   quibo_fetch_copy: function(id, pointer) {
@@ -114,7 +114,7 @@ mergeInto(LibraryManager.library, {
     var r = QuiboFetch.requests[id];
     return allocateUTF8(r ? r.headers : '');
   },
-  // Forgets a request, aborting it when it is still under way.
+  // Forgets a request, aborting it when it is still under way (the client's limits end it so).
   quibo_fetch_release__deps: ['$QuiboFetch'],
   quibo_fetch_release: function(id) {
     var r = QuiboFetch.requests[id];
