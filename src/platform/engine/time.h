@@ -40,6 +40,9 @@ class Time {
   /// Pauses the game's time (scale 0, no physics step, no timed call or task wait running out) or
   /// resumes it with the scale it had, from the next tick on; the unscaled clock runs on.
   void setPaused(bool paused) { pendingPaused_ = paused; }
+  /// The platform's pause, beside the game's own: the app is in the background, minimised or out of
+  /// focus. While either holds, the ticks run paused. Takes effect from the next tick on.
+  void setSuspended(bool suspended) { suspended_ = suspended; }
   /// Whether the current tick is paused.
   bool isPaused() const { return paused_; }
   /// The scale and the pause that the next tick takes.
@@ -57,7 +60,7 @@ class Time {
  private:
   friend class Engine;
   void beginTick() {
-    paused_ = pendingPaused_;
+    paused_ = pendingPaused_ || suspended_;
     timeScale_ = paused_ ? 0.0f : pendingTimeScale_;
     unscaledDeltaTime_ = static_cast<float>(kTick);
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
@@ -71,6 +74,7 @@ class Time {
   float pendingTimeScale_ = 1.0f;
   bool paused_ = false;
   bool pendingPaused_ = false;
+  bool suspended_ = false;
   double time_ = 0.0;
   double sceneLoadTime_ = 0.0;
   std::uint64_t frameCount_ = 0;

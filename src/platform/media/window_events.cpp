@@ -147,6 +147,8 @@ void WindowEvents::pumpEvents(Engine& engine) {
       default: break;
     }
   }
+  // The background, a minimised window or a lost focus stands the game still, menus and all.
+  engine.time().setSuspended(paused_);
 }
 
 }  // namespace quibo
