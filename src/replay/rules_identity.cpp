@@ -1,12 +1,12 @@
 #include "replay/rules_identity.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "gameplay/run_rules.h"
 #include "gameplay/run_start.h"
 #include "gameplay/speed_tables.h"
 #include "platform/engine/time.h"
+#include "replay/fnv_hash.h"
 #include "replay/replay_document.h"
 
 namespace quibo {
@@ -17,25 +17,8 @@ namespace {
 // then be checked against the new ones).
 constexpr std::string_view kRulesRevision = "rules 1";
 
-class Fnv {
- public:
-  template <typename T>
-  void add(const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
-  }
-  void add(std::string_view s) {
-    for (unsigned char b : s) hash_ = (hash_ ^ b) * 1099511628211ull;
-  }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 1469598103934665603ull;
-};
-
 std::string identity() {
-  Fnv h;
+  FnvHash h;
   h.add(kRulesRevision);
   h.add(std::string_view(QUIBO_VERSION_NAME));
   h.add(Time::kTick);

@@ -1,28 +1,20 @@
 #include "replay/run_state_hash.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "gameplay/main_cam.h"
 #include "platform/platform_context.h"
+#include "replay/fnv_hash.h"
 #include "state/playing.h"
 
 namespace quibo {
 
 namespace {
 
-/// FNV-1a over the bytes of the values added.
-class Fnv {
+/// The hash of a run's state: its values, and a tree of objects by name, shown or not, and place.
+class StateHash : public FnvHash {
  public:
-  template <typename T>
-  void add(const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
-  }
-  void add(std::string_view s) {
-    for (unsigned char b : s) hash_ = (hash_ ^ b) * 1099511628211ull;
-  }
+  using FnvHash::add;
   void add(Vec2 v) {
     add(v.x);
     add(v.y);
@@ -33,16 +25,12 @@ class Fnv {
     add(o.position());
     for (const auto& child : o.children()) addTree(*child);
   }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 1469598103934665603ull;
 };
 
 }  // namespace
 
 std::uint64_t runStateHash(const mainCam& c) {
-  Fnv h;
+  StateHash h;
   h.add(static_cast<int>(Playing::mainState()));
   h.add(Playing::intHealth());
   h.add(Playing::myScore());
