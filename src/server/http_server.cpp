@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string_view>
 #include <vector>
 
@@ -242,7 +243,21 @@ bool HttpServer::serveFile(const httplib::Request& request, httplib::Response& r
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   response.status = 200;
   response.set_content(std::move(bytes), contentTypeOf(resolved));
+  setSiteHeaders(resolved.filename().string(), response);
   return true;
+}
+
+void HttpServer::setSiteHeaders(const std::string& fileName, httplib::Response& response) {
+  // What a host of the browser edition sends (tools/web/headers.json, which the browser tests and
+  // tools/web.sh send too): a strict content security policy, and names with a content digest kept
+  // for good while every other name is checked again each time.
+  response.set_header("Content-Security-Policy",
+                      "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'self'; "
+                      "frame-ancestors 'none'");
+  response.set_header("X-Content-Type-Options", "nosniff");
+  response.set_header("Referrer-Policy", "no-referrer");
+  static const std::regex hashed(R"(\.[0-9a-f]{16}\.[a-z]+$)");
+  response.set_header("Cache-Control", std::regex_search(fileName, hashed) ? "public, max-age=31536000, immutable" : "no-cache");
 }
 
 }  // namespace quibo::server

@@ -49,6 +49,7 @@ class HttpServer {
   void handle(const httplib::Request& request, httplib::Response& response);
   ApiAnswer route(const httplib::Request& request, httplib::Response& response);
   bool serveFile(const httplib::Request& request, httplib::Response& response);
+  static void setSiteHeaders(const std::string& fileName, httplib::Response& response);
   void limit(RateLimiter& limiter, const std::string& key);
 
   GamesService& service_;

@@ -297,6 +297,7 @@ class SiteFiles : public ServerTest {
     std::filesystem::create_directories(siteDir_ / "assets");
     std::ofstream(siteDir_ / "index.html") << "<p>page</p>";
     std::ofstream(siteDir_ / "assets" / "quibo.wasm") << "wasm";
+    std::ofstream(siteDir_ / "quibo.0123456789abcdef.js") << "js";
     std::ofstream(dir_ / "secret.txt") << "not for the web";
     std::filesystem::create_symlink(dir_ / "secret.txt", siteDir_ / "link.txt");
     ServerTest::SetUp();
@@ -311,6 +312,17 @@ TEST_P(SiteFiles, TheSitesFilesAreServedAndNothingOutsideIt) {
   auto wasm = c.Get("/assets/quibo.wasm");
   ASSERT_TRUE(wasm);
   EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
+  // The headers a host of the site sends, as tools/web/headers.json gives them.
+  std::ifstream headersFile(std::string(QUIBO_SOURCE_DIR) + "/tools/web/headers.json");
+  const auto expected = nlohmann::json::parse(headersFile);
+  auto hashed = c.Get("/quibo.0123456789abcdef.js");
+  ASSERT_TRUE(hashed);
+  for (const auto& [name, value] : expected["every"].items()) {
+    EXPECT_EQ(page->get_header_value(name.c_str()), value.get<std::string>()) << name;
+    EXPECT_EQ(hashed->get_header_value(name.c_str()), value.get<std::string>()) << name;
+  }
+  EXPECT_EQ(page->get_header_value("Cache-Control"), expected["other"]["Cache-Control"].get<std::string>());
+  EXPECT_EQ(hashed->get_header_value("Cache-Control"), expected["hashed"]["Cache-Control"].get<std::string>());
   for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/assets/..%2f..%2fsecret.txt", "/link.txt",
                            "/missing.html"}) {
     auto r = c.Get(path);
