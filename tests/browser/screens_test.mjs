@@ -146,6 +146,8 @@ try {
         await touch({x: Math.round(screen.width * 0.5), y});
         height = await browser.waitFor(`window.quibo.report().stats.maxRunningLevel > ${height} && window.quibo.report().stats.maxRunningLevel`,
           5000, `a jump from a touch at y ${y}`).catch(() => height);
+        // A touch while the hero still rises is no jump: the next one waits until it stands again.
+        await browser.waitFor('window.quibo.report().playing.mainState === "GAME_PLAY"', 5000, 'the hero standing').catch(() => null);
       }
     }
     check(height >= 2, `${screen.name}: touches at y 6 and ${screen.height - 6} made the hero jump (height ${height})`);
