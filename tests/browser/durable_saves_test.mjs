@@ -22,7 +22,7 @@ try {
   for (let round = 1; round <= ROUNDS; ++round) {
     // Each round starts from nothing saved.
     await browser.send('Storage.clearDataForOrigin', {origin, storageTypes: 'indexeddb'});
-    const player = await browser.openTab(`${server.url}?bot&seed=${round}`);
+    const player = await browser.openTab(`${server.url}?bot&start-run&seed=${round}`);
     // Polled within the page, so the end of a run is seen within a few milliseconds; the first run to
     // end with a best score made is the one.
     const scored = await player.evaluate(`new Promise(function(resolve) {

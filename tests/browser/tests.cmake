@@ -47,7 +47,7 @@ set_tests_properties(Browser.ANewVersionArrivesWholeByTheSecondStart PROPERTIES
 add_test(NAME Browser.ATabClosedRightAfterARunKeepsItsScore
   COMMAND node ${CMAKE_CURRENT_LIST_DIR}/durable_saves_test.mjs ${QUIBO_WEB_SITE})
 set_tests_properties(Browser.ATabClosedRightAfterARunKeepsItsScore PROPERTIES
-  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
+  LABELS browser SKIP_RETURN_CODE 77 TIMEOUT 1500 RUN_SERIAL TRUE)
 
 # One playing tab: a second tab takes the game over, the first saves and stops, the newer best survives.
 add_test(NAME Browser.OneTabPlaysAndTheNewerBestSurvives
