@@ -1,5 +1,5 @@
-// A best score lands when it is made: ten times, the page's bot plays until a run with a score has
-// ended, the tab is closed 300 ms later (as a player closes it), and a new tab shows that score.
+// A best score lands when it is made: ten times, the page's bot plays until it has made a best score,
+// the tab is closed 300 ms later (as a player closes it), and a new tab shows that score.
 // Usage: node durable_saves_test.mjs SITE-DIR   (exits 77, skipped, when SITE-DIR does not exist)
 import {existsSync} from 'node:fs';
 import {join} from 'node:path';
@@ -23,15 +23,13 @@ try {
     // Each round starts from nothing saved.
     await browser.send('Storage.clearDataForOrigin', {origin, storageTypes: 'indexeddb'});
     const player = await browser.openTab(`${server.url}?bot&start-run&seed=${round}`);
-    // Polled within the page, so the end of a run is seen within a few milliseconds; the first run to
-    // end with a best score made is the one.
+    // Polled within the page, so a new best score is seen within a few milliseconds of being made: the
+    // tab is closed 300 ms after it, mid-run (stricter than after the run, whose end flushes the store
+    // too, and quicker: the bot's runs may last minutes).
     const scored = await player.evaluate(`new Promise(function(resolve) {
-      var ended = 0;
       var poll = setInterval(function() {
         var r = window.quibo && window.quibo.report && window.quibo.report();
-        if (!r || r.stats.runsEnded === ended) return;
-        ended = r.stats.runsEnded;
-        if (r.playing.bestScore > 0) { clearInterval(poll); resolve(r.playing.bestScore); }
+        if (r && r.playing.bestScore > 0) { clearInterval(poll); resolve(r.playing.bestScore); }
       }, 5);
     })`);
     await new Promise((resolve) => setTimeout(resolve, CLOSE_AFTER_MS));
@@ -41,7 +39,7 @@ try {
       ' return r && r.scene === "Main" && String(r.playing.bestScore); })()', 60000, 'the next tab at Main');
     const ok = Number(best) === scored;
     if (ok) ++kept;
-    console.log(`${ok ? 'ok  ' : 'FAIL'} round ${round}: best score ${scored}, closed ${CLOSE_AFTER_MS} ms after the run; the next tab shows ${best}`);
+    console.log(`${ok ? 'ok  ' : 'FAIL'} round ${round}: best score ${scored}, closed ${CLOSE_AFTER_MS} ms after it was made; the next tab shows ${best}`);
     await next.close();
   }
 } catch (error) {
