@@ -25,10 +25,11 @@ class Time {
   /// Scaled duration of the current tick; inside a physics tick, the fixed step.
   float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  /// The real time a tick stands for while the game runs; 0 while it is paused (out of focus, in the
-  /// background, under a card), when nothing that counts real time (service timers, an ad's
-  /// countdown, the menus' own motions) may move on.
-  float runningDeltaTime() const { return paused_ ? 0.0f : unscaledDeltaTime_; }
+  /// The real time a tick stands for while the app runs; 0 while the platform has suspended it (in
+  /// the background, minimised, out of focus), when nothing that counts real time (service timers,
+  /// the menus' own motions) may move on. A pause of the game's own (a card over the run) does not
+  /// stop it: the card's countdown goes on.
+  float runningDeltaTime() const { return suspendedNow_ ? 0.0f : unscaledDeltaTime_; }
   float fixedDeltaTime() const { return kFixedStep; }
 
   /// The scale of the current tick: 0 while paused.
@@ -60,6 +61,7 @@ class Time {
  private:
   friend class Engine;
   void beginTick() {
+    suspendedNow_ = suspended_;
     paused_ = pendingPaused_ || suspended_;
     timeScale_ = paused_ ? 0.0f : pendingTimeScale_;
     unscaledDeltaTime_ = static_cast<float>(kTick);
@@ -75,6 +77,7 @@ class Time {
   bool paused_ = false;
   bool pendingPaused_ = false;
   bool suspended_ = false;
+  bool suspendedNow_ = false;
   double time_ = 0.0;
   double sceneLoadTime_ = 0.0;
   std::uint64_t frameCount_ = 0;
