@@ -19,7 +19,6 @@ namespace {
 // The living contexts of this thread, the current one last: kept by the contexts themselves, which
 // their sessions own.
 thread_local std::vector<PlatformContext*> living;
-std::atomic<std::uint64_t> contextsMade{0};
 std::atomic<std::size_t> sessionSlotsMade{0};
 
 template <typename T>
@@ -33,8 +32,7 @@ std::unique_ptr<T> required(std::unique_ptr<T> part, const char* name) {
 }  // namespace
 
 PlatformContext::PlatformContext(Parts parts)
-    : serial_(++contextsMade),
-      io_(std::make_unique<IoWorker>(parts.ioMode)),
+    : io_(std::make_unique<IoWorker>(parts.ioMode)),
       paths_(std::move(parts.paths)),
       contentBase_(withTrailingSlash(std::move(parts.contentBase))),
       preferences_(required(std::move(parts.preferences), "preference store")),

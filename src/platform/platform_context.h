@@ -92,9 +92,6 @@ class PlatformContext {
   /// completion is seen on the main thread.
   void update(double realSeconds);
 
-  /// Different for every context the process makes.
-  std::uint64_t serial() const { return serial_; }
-
   /// State that the layers above keep for one session (the game state store, the chosen language,
   /// the single-instance slots): a T made on its first use in this context, gone with the context.
   template <typename T>
@@ -123,7 +120,6 @@ class PlatformContext {
     return slot;
   }
 
-  const std::uint64_t serial_;
   std::unique_ptr<IoWorker> io_;
   AppPaths paths_;
   std::string contentBase_;
