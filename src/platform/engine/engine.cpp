@@ -305,11 +305,6 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
   return out;
 }
 
-GameObject* Engine::findWithTag(std::string_view tag) const {
-  auto all = findAllWithTag(tag);
-  return all.empty() ? nullptr : all.front();
-}
-
 void Engine::walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
   visit(o);
   for (auto& c : o.children_) walk(*c, visit);

@@ -69,9 +69,9 @@ class Engine {
   /// Destroys `object` and its subtree at the end of the frame in which `delay` seconds have passed.
   void destroy(GameObject& object, float delay = 0.0f);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
-  /// The first active object with that name, or with that tag; searched depth first.
+  /// The first active object with that name, searched depth first.
   GameObject* find(std::string_view name) const;
-  GameObject* findWithTag(std::string_view tag) const;
+  /// Every active object with that tag, depth first.
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   /// Every object (active or not), depth first.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;

@@ -11,9 +11,7 @@ bool anyJump(const std::set<std::string>& keys) {
 }
 }  // namespace
 
-bool Input::getButtonDown(std::string_view button) const { return button == "Jump" ? anyJump(keysDown_) : getKeyDown(button); }
 bool Input::getButtonUp(std::string_view button) const { return button == "Jump" ? anyJump(keysUp_) : getKeyUp(button); }
-bool Input::getButton(std::string_view button) const { return button == "Jump" ? anyJump(keysHeld_) : getKey(button); }
 
 bool Input::tapped() const {
   if (pressClaimed_) return false;

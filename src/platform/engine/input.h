@@ -18,16 +18,14 @@ struct Touch {
 };
 
 /// The input of the current frame. The platform feeds events between frames; queries answer for the
-/// frame being run. Named buttons map keys: "Jump" is Space, Up or a gamepad's A button.
+/// frame being run. The named button "Jump" maps keys: Space, Up or a gamepad's A button.
 class Input {
  public:
   /// A tap: the "Jump" button released, the primary mouse button pressed, or a touch that began, this
   /// frame, unless a UI button took the press.
   bool tapped() const;
 
-  bool getButtonDown(std::string_view button) const;
   bool getButtonUp(std::string_view button) const;
-  bool getButton(std::string_view button) const;
   bool getKeyDown(std::string_view key) const { return keysDown_.contains(std::string(key)); }
   bool getKeyUp(std::string_view key) const { return keysUp_.contains(std::string(key)); }
   bool getKey(std::string_view key) const { return keysHeld_.contains(std::string(key)); }
