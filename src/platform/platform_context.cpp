@@ -10,7 +10,7 @@
 #include "platform/io/preference_store.h"
 #include "platform/io/url.h"
 #include "platform/media/audio.h"
-#include "platform/media/font_library.h"
+#include "platform/media/internal/font_library.h"
 #include "platform/media/texture_cache.h"
 
 namespace quibo {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/services/desktop_advertising.h"
+#include "platform/services/local_advertising.h"
 #include "platform/services/online_games_service.h"
 #include "platform/services/platform_services.h"
 
@@ -11,7 +11,7 @@ namespace quibo {
 struct DesktopServicesSettings {
   /// Where services.db lives; empty: the records are kept in memory only.
   std::filesystem::path dataDir;
-  DesktopAdvertising::Settings ads;
+  LocalAdvertising::Settings ads;
   /// False for headless runs: notifications, the image viewer and settings programs are recorded
   /// but never started.
   bool launchesPrograms = true;

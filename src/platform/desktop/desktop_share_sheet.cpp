@@ -1,4 +1,4 @@
-#include "platform/services/desktop_share_sheet.h"
+#include "platform/desktop/desktop_share_sheet.h"
 
 #include <SDL.h>
 

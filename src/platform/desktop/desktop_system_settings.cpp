@@ -1,4 +1,4 @@
-#include "platform/services/desktop_system_settings.h"
+#include "platform/desktop/desktop_system_settings.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services/program_launcher.h"
+#include "platform/desktop/program_launcher.h"
 #include "platform/services/system_settings.h"
 
 namespace quibo {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/media/font_library.h"
+#include "platform/media/internal/font_library.h"
 
 namespace quibo {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/media/renderer_image_cache.h"
+#include "platform/media/internal/renderer_image_cache.h"
+#include "platform/media/internal/sdl_runtime.h"
 #include "platform/media/screen.h"
-#include "platform/media/sdl_runtime.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 

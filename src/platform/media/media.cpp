@@ -6,11 +6,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/media/display.h"
+#include "platform/media/internal/sdl_runtime.h"
+#include "platform/media/internal/window_events.h"
 #include "platform/media/physics.h"
 #include "platform/media/render_system.h"
-#include "platform/media/sdl_runtime.h"
 #include "platform/media/ui_input.h"
-#include "platform/media/window_events.h"
 
 namespace quibo {
 

@@ -1,4 +1,4 @@
-#include "platform/services/desktop_advertising.h"
+#include "platform/services/local_advertising.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -19,7 +19,7 @@ std::optional<AdsMode> parseAdsMode(std::string_view name) {
 /// Lock order: `delivery` before `mutex`. The worker holds `delivery` while a handler runs, and an
 /// ad's destructor takes it before removing the ad, which is what makes it wait for a running
 /// handler. It is recursive so that a handler may destroy its own ad.
-struct DesktopAdvertising::Shared {
+struct LocalAdvertising::Shared {
   struct AdState {
     AdHandlers handlers;
     bool ready = false;
@@ -101,11 +101,11 @@ struct DesktopAdvertising::Shared {
 
 namespace {
 
-class DesktopAd : public Ad {
+class HouseAd : public Ad {
  public:
-  DesktopAd(std::shared_ptr<DesktopAdvertising::Shared> shared, std::uint64_t id) : shared_(std::move(shared)), id_(id) {}
+  HouseAd(std::shared_ptr<LocalAdvertising::Shared> shared, std::uint64_t id) : shared_(std::move(shared)), id_(id) {}
 
-  ~DesktopAd() override {
+  ~HouseAd() override {
     std::lock_guard deliveryLock(shared_->delivery);
     std::lock_guard lock(shared_->mutex);
     shared_->ads.erase(id_);
@@ -139,25 +139,25 @@ class DesktopAd : public Ad {
     if (!ad.ready || shared_->card || !shared_->recordShown) return;
     ad.ready = false;
     const bool rewarded = ad.type == AdType::RewardedVideo;
-    shared_->card = DesktopAdvertising::Shared::ShownCard{
+    shared_->card = LocalAdvertising::Shared::ShownCard{
         id_, AdCard{ad.type, rewarded ? shared_->settings.rewardedSeconds : shared_->settings.interstitialSeconds}};
     shared_->recordShown(ad.type);
     shared_->post(id_, AdEvent::Shown);
   }
 
  private:
-  std::shared_ptr<DesktopAdvertising::Shared> shared_;
+  std::shared_ptr<LocalAdvertising::Shared> shared_;
   std::uint64_t id_;
 };
 
 }  // namespace
 
-DesktopAdvertising::DesktopAdvertising(Settings settings) : shared_(std::make_shared<Shared>(settings)) {
+LocalAdvertising::LocalAdvertising(Settings settings) : shared_(std::make_shared<Shared>(settings)) {
   shared_->recordShown = [this](AdType type) { recordShown(type); };
   if (settings.workerThread) worker_ = std::thread([shared = shared_] { shared->run(); });
 }
 
-DesktopAdvertising::~DesktopAdvertising() {
+LocalAdvertising::~LocalAdvertising() {
   {
     std::lock_guard lock(shared_->mutex);
     shared_->stopping = true;
@@ -167,14 +167,14 @@ DesktopAdvertising::~DesktopAdvertising() {
   if (worker_.joinable()) worker_.join();
 }
 
-std::unique_ptr<Ad> DesktopAdvertising::createAd() {
+std::unique_ptr<Ad> LocalAdvertising::createAd() {
   std::lock_guard lock(shared_->mutex);
   const std::uint64_t id = shared_->nextId++;
   shared_->ads.emplace(id, Shared::AdState{});
-  return std::make_unique<DesktopAd>(shared_, id);
+  return std::make_unique<HouseAd>(shared_, id);
 }
 
-void DesktopAdvertising::update(double realSeconds) {
+void LocalAdvertising::update(double realSeconds) {
   std::unique_lock lock(shared_->mutex);
   for (auto& [id, ad] : shared_->ads) {
     if (!ad.loadSecondsLeft) continue;
@@ -204,13 +204,13 @@ void DesktopAdvertising::update(double realSeconds) {
                             [this] { return shared_->queue.empty() && !shared_->delivering; });
 }
 
-std::optional<AdCard> DesktopAdvertising::card() const {
+std::optional<AdCard> LocalAdvertising::card() const {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->card) return std::nullopt;
   return shared_->card->card;
 }
 
-void DesktopAdvertising::closeCard() {
+void LocalAdvertising::closeCard() {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->card) return;
   shared_->post(shared_->card->ad, AdEvent::Closed);

@@ -21,7 +21,7 @@ std::optional<AdsMode> parseAdsMode(std::string_view name);
 /// then closed) and can be closed early (closed only); an interstitial card closes when the player
 /// closes it or by itself after its time.
 /// Mode Off: loads never complete. Mode Fail: each load ends with the load-failed event.
-class DesktopAdvertising : public AdvertisingService {
+class LocalAdvertising : public AdvertisingService {
  public:
   struct Settings {
     AdsMode mode = AdsMode::House;
@@ -33,9 +33,9 @@ class DesktopAdvertising : public AdvertisingService {
     bool workerThread = true;
   };
 
-  explicit DesktopAdvertising(Settings settings);
+  explicit LocalAdvertising(Settings settings);
   /// Stops the worker; queued events are dropped. Must not be called from a handler.
-  ~DesktopAdvertising() override;
+  ~LocalAdvertising() override;
 
   std::unique_ptr<Ad> createAd() override;
   /// Advances the loads under way and the card's countdown, then waits (at most a second) until the

@@ -1,26 +1,26 @@
-#include "platform/services/desktop_games_service.h"
+#include "platform/services/local_games_service.h"
 
 #include <chrono>
 
 namespace quibo {
 
-DesktopGamesService::DesktopGamesService(std::shared_ptr<ServicesDatabase> database, std::string playerName)
+LocalGamesService::LocalGamesService(std::shared_ptr<ServicesDatabase> database, std::string playerName)
     : database_(std::move(database)), playerName_(std::move(playerName)) {}
 
-void DesktopGamesService::activate(bool) { activated_ = true; }
+void LocalGamesService::activate(bool) { activated_ = true; }
 
-std::shared_ptr<const ServiceCall> DesktopGamesService::started(
+std::shared_ptr<const ServiceCall> LocalGamesService::started(
     std::function<void(const std::shared_ptr<ServiceCall>&)> start) {
   auto call = std::make_shared<ServiceCall>();
   pending_.push_back({call, std::move(start)});
   return call;
 }
 
-std::shared_ptr<const ServiceCall> DesktopGamesService::later(std::function<int()> action) {
+std::shared_ptr<const ServiceCall> LocalGamesService::later(std::function<int()> action) {
   return started([action = std::move(action)](const std::shared_ptr<ServiceCall>& call) { call->complete(action()); });
 }
 
-std::shared_ptr<const ServiceCall> DesktopGamesService::signIn() {
+std::shared_ptr<const ServiceCall> LocalGamesService::signIn() {
   return later([this] {
     if (!activated_) return kServiceCallRefused;
     signedIn_ = true;
@@ -28,7 +28,7 @@ std::shared_ptr<const ServiceCall> DesktopGamesService::signIn() {
   });
 }
 
-std::shared_ptr<const ServiceCall> DesktopGamesService::submitScore(std::int64_t score, const std::string& leaderboard) {
+std::shared_ptr<const ServiceCall> LocalGamesService::submitScore(std::int64_t score, const std::string& leaderboard) {
   // Whether the player is signed in counts at the time of the report, not of its completion.
   if (!signedIn_) return later([] { return kServiceCallRefused; });
   return started([this, score, leaderboard](const std::shared_ptr<ServiceCall>& call) {
@@ -41,7 +41,7 @@ std::shared_ptr<const ServiceCall> DesktopGamesService::submitScore(std::int64_t
   });
 }
 
-void DesktopGamesService::showLeaderboard(const std::string& leaderboard) {
+void LocalGamesService::showLeaderboard(const std::string& leaderboard) {
   if (!signedIn_) return;
   LeaderboardOverlay overlay;
   overlay.leaderboard = leaderboard;
@@ -53,7 +53,7 @@ void DesktopGamesService::showLeaderboard(const std::string& leaderboard) {
   overlay_ = std::move(overlay);
 }
 
-void DesktopGamesService::update(double) {
+void LocalGamesService::update(double) {
   // Actions may queue further calls; complete only those made before this update.
   auto due = std::move(pending_);
   pending_.clear();

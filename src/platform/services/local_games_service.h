@@ -9,13 +9,13 @@
 
 namespace quibo {
 
-/// The desktop games service: one local player profile, the leaderboard kept in the
+/// The local games service (no server): one local player profile, the leaderboard kept in the
 /// `leaderboard_scores` table of services.db, and the leaderboard screen as an in-game overlay of
 /// the best scores that the scene layer draws and closes. Calls complete in the next update(); a
 /// score's call once its row is written (on the database's worker, when it has one).
-class DesktopGamesService : public GamesService {
+class LocalGamesService : public GamesService {
  public:
-  DesktopGamesService(std::shared_ptr<ServicesDatabase> database, std::string playerName);
+  LocalGamesService(std::shared_ptr<ServicesDatabase> database, std::string playerName);
 
   bool isSignedIn() const override { return signedIn_; }
   void activate(bool debugLogging) override;

@@ -1,12 +1,11 @@
-#include "platform/services/desktop_notifications.h"
+#include "platform/services/local_notifications.h"
 
 namespace quibo {
 
-DesktopNotifications::DesktopNotifications(std::shared_ptr<ServicesDatabase> database, ProgramLauncher& launcher,
-                                           Clock clock)
-    : database_(std::move(database)), launcher_(launcher), clock_(std::move(clock)) {}
+LocalNotifications::LocalNotifications(std::shared_ptr<ServicesDatabase> database, Clock clock)
+    : database_(std::move(database)), clock_(std::move(clock)) {}
 
-void DesktopNotifications::registerChannel(const NotificationChannel& channel) {
+void LocalNotifications::registerChannel(const NotificationChannel& channel) {
   database_->executeLater(
       "INSERT OR REPLACE INTO notification_channels(id, name, description, importance, show_badge, vibrate, lights) "
       "VALUES(?, ?, ?, ?, ?, ?, ?)",
@@ -14,19 +13,14 @@ void DesktopNotifications::registerChannel(const NotificationChannel& channel) {
        std::int64_t{channel.showBadge}, std::int64_t{channel.vibrate}, std::int64_t{channel.lights}});
 }
 
-void DesktopNotifications::removeAll() { database_->executeLater("DELETE FROM reminders", {}); }
+void LocalNotifications::removeAll() { database_->executeLater("DELETE FROM reminders", {}); }
 
-void DesktopNotifications::add(const Notification& notification, const std::string& channel) {
+void LocalNotifications::add(const Notification& notification, const std::string& channel) {
   database_->executeLater("INSERT INTO reminders(title, text, fire_time, channel) VALUES(?, ?, ?, ?)",
                      {notification.title, notification.text, unixSeconds(notification.fireTime), channel});
 }
 
-void DesktopNotifications::present(const std::string& title, const std::string& text) {
-  // Title and text are single arguments: whatever they hold, no shell ever reads them.
-  launcher_.launch({"notify-send", "--app-name=Quibo", "--", title, text});
-}
-
-void DesktopNotifications::update(double realSeconds) {
+void LocalNotifications::update(double realSeconds) {
   untilCheck_ -= realSeconds;
   if (untilCheck_ > 0.0) return;
   untilCheck_ = kCheckInterval;
@@ -40,7 +34,7 @@ void DesktopNotifications::update(double realSeconds) {
                         });
 }
 
-std::vector<NotificationService::Scheduled> DesktopNotifications::pending() const {
+std::vector<NotificationService::Scheduled> LocalNotifications::pending() const {
   std::vector<Scheduled> result;
   for (const auto& row : database_->query("SELECT title, text, fire_time, channel FROM reminders ORDER BY fire_time, id")) {
     Notification n{textAt(row, 0), textAt(row, 1),

@@ -4,23 +4,21 @@
 #include <memory>
 
 #include "platform/services/notifications.h"
-#include "platform/services/program_launcher.h"
 #include "platform/services/services_database.h"
 
 namespace quibo {
 
-/// Desktop notifications: channels and reminders kept in services.db (tables
-/// `notification_channels` and `reminders`), so they outlive the process. Due reminders are shown
-/// through the desktop's notification service (`notify-send`, skipped when missing) and removed;
-/// ones that fell due while the game was not running are shown at its next start.
-class DesktopNotifications : public NotificationService {
+/// The notifications' bookkeeping: channels and reminders kept in services.db (tables
+/// `notification_channels` and `reminders`), so they outlive the process. Due reminders are handed
+/// to the platform's present() and removed; ones that fell due while the game was not running are
+/// shown at its next start.
+class LocalNotifications : public NotificationService {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
   /// How often update() looks for due reminders, in real seconds.
   static constexpr double kCheckInterval = 1.0;
 
-  DesktopNotifications(std::shared_ptr<ServicesDatabase> database, ProgramLauncher& launcher,
-                       Clock clock = &std::chrono::system_clock::now);
+  explicit LocalNotifications(std::shared_ptr<ServicesDatabase> database, Clock clock = &std::chrono::system_clock::now);
 
   void registerChannel(const NotificationChannel& channel) override;
   /// Shows the reminders that are due: at the first call, then every kCheckInterval.
@@ -30,15 +28,13 @@ class DesktopNotifications : public NotificationService {
   std::vector<Scheduled> pending() const;
 
  protected:
-  /// Shows one due reminder, which is then removed: through `notify-send` here; a platform with a
-  /// notification service of its own overrides it.
-  virtual void present(const std::string& title, const std::string& text);
+  /// Shows one due reminder, which is then removed, through the platform's notification service.
+  virtual void present(const std::string& title, const std::string& text) = 0;
   void removeAll() override;
   void add(const Notification& notification, const std::string& channel) override;
 
  private:
   std::shared_ptr<ServicesDatabase> database_;
-  ProgramLauncher& launcher_;
   Clock clock_;
   double untilCheck_ = 0.0;
 };

@@ -1,14 +1,14 @@
-#include "platform/services/desktop_review.h"
+#include "platform/services/local_review.h"
 
 namespace quibo {
 
-std::shared_ptr<const ValueCall<ReviewInfo>> DesktopReview::requestReviewInfo() {
+std::shared_ptr<const ValueCall<ReviewInfo>> LocalReview::requestReviewInfo() {
   auto call = std::make_shared<ValueCall<ReviewInfo>>();
   requests_.push_back(call);
   return call;
 }
 
-std::shared_ptr<const ServiceCall> DesktopReview::launch(const ReviewInfo& info) {
+std::shared_ptr<const ServiceCall> LocalReview::launch(const ReviewInfo& info) {
   auto call = std::make_shared<ServiceCall>();
   // Information already used or never granted, or a card already open: refused, like a store would.
   if (card_ || unused_.erase(info.id) == 0) {
@@ -20,7 +20,7 @@ std::shared_ptr<const ServiceCall> DesktopReview::launch(const ReviewInfo& info)
   return call;
 }
 
-void DesktopReview::update(double) {
+void LocalReview::update(double) {
   for (auto& request : requests_) {
     unused_.insert(nextId_);
     request->completeWith(ReviewInfo{nextId_++});
@@ -30,11 +30,11 @@ void DesktopReview::update(double) {
   refused_.clear();
 }
 
-void DesktopReview::chooseStars(int stars) {
+void LocalReview::chooseStars(int stars) {
   if (card_ && stars >= 1 && stars <= RatingCard::kMaxStars) card_->stars = stars;
 }
 
-void DesktopReview::closeRatingCard() {
+void LocalReview::closeRatingCard() {
   if (!card_) return;
   card_.reset();
   cardLaunch_->complete(0);

@@ -8,10 +8,10 @@
 
 namespace quibo {
 
-/// The desktop's in-app review: information is granted in the next update(), and a launch shows an
+/// The in-app review without a store: information is granted in the next update(), and a launch shows an
 /// in-game rating card that the scene layer draws. The launch completes when the card is closed,
 /// rated or not; as with a store, the game never learns the rating.
-class DesktopReview : public ReviewService {
+class LocalReview : public ReviewService {
  public:
   std::shared_ptr<const ValueCall<ReviewInfo>> requestReviewInfo() override;
   void update(double realSeconds) override;

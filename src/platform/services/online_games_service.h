@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/services/games_service.h"
-#include "platform/services/replay_queue.h"
+#include "platform/services/internal/replay_queue.h"
 #include "platform/services/services_database.h"
 
 namespace quibo {

@@ -1,7 +1,7 @@
 #include "platform/services/services_database.h"
 
+#include "platform/io/internal/sqlite_database.h"
 #include "platform/io/io_worker.h"
-#include "platform/io/sqlite_database.h"
 
 namespace quibo {
 

@@ -1,4 +1,4 @@
-#include "platform/io/sqlite_database.h"
+#include "platform/io/internal/sqlite_database.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "platform/media/band_workers.h"
+#include "platform/media/internal/band_workers.h"
 
 #include <SDL.h>
 

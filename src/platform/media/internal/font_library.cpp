@@ -1,4 +1,4 @@
-#include "platform/media/font_library.h"
+#include "platform/media/internal/font_library.h"
 
 #include <SDL_ttf.h>
 
@@ -7,8 +7,8 @@
 #include <set>
 #include <system_error>
 
-#include "platform/media/label_cache.h"
-#include "platform/media/sdl_runtime.h"
+#include "platform/media/internal/label_cache.h"
+#include "platform/media/internal/sdl_runtime.h"
 
 namespace quibo {
 

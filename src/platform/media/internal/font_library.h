@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/media/sdl_objects.h"
+#include "platform/media/internal/sdl_objects.h"
 
 namespace quibo {
 

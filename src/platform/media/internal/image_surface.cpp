@@ -1,4 +1,4 @@
-#include "platform/media/image_surface.h"
+#include "platform/media/internal/image_surface.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

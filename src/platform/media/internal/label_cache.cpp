@@ -1,4 +1,4 @@
-#include "platform/media/label_cache.h"
+#include "platform/media/internal/label_cache.h"
 
 #include "platform/media/image.h"
 

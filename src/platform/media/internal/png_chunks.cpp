@@ -1,4 +1,4 @@
-#include "platform/media/png_chunks.h"
+#include "platform/media/internal/png_chunks.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/media/prepared_image.h"
+#include "platform/media/internal/prepared_image.h"
 
 #include <SDL.h>
 
@@ -10,8 +10,8 @@
 #include <new>
 #include <utility>
 
-#include "platform/media/band_workers.h"
 #include "platform/media/image.h"
+#include "platform/media/internal/band_workers.h"
 
 namespace quibo {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/media/sdl_objects.h"
+#include "platform/media/internal/sdl_objects.h"
 
 namespace quibo {
 

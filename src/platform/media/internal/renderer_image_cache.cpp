@@ -1,4 +1,4 @@
-#include "platform/media/renderer_image_cache.h"
+#include "platform/media/internal/renderer_image_cache.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/media/image.h"
-#include "platform/media/image_surface.h"
+#include "platform/media/internal/image_surface.h"
 
 namespace quibo {
 

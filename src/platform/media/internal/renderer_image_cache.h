@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/media/band_workers.h"
-#include "platform/media/prepared_image.h"
+#include "platform/media/internal/band_workers.h"
+#include "platform/media/internal/prepared_image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

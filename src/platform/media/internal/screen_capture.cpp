@@ -1,4 +1,4 @@
-#include "platform/media/screen_capture.h"
+#include "platform/media/internal/screen_capture.h"
 
 #include "platform/engine/engine.h"
 #include "platform/media/render_system.h"

@@ -1,4 +1,4 @@
-#include "platform/media/sdl_objects.h"
+#include "platform/media/internal/sdl_objects.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

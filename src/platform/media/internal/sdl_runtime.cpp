@@ -1,4 +1,4 @@
-#include "platform/media/sdl_runtime.h"
+#include "platform/media/internal/sdl_runtime.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "platform/media/still_layer.h"
+#include "platform/media/internal/still_layer.h"
 
 #include <algorithm>
 

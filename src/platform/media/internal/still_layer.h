@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/media/renderer_image_cache.h"
-#include "platform/media/sdl_objects.h"
+#include "platform/media/internal/renderer_image_cache.h"
+#include "platform/media/internal/sdl_objects.h"
 
 namespace quibo {
 

@@ -1,4 +1,4 @@
-#include "platform/media/window_events.h"
+#include "platform/media/internal/window_events.h"
 
 #include <SDL.h>
 

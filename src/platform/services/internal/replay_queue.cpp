@@ -1,4 +1,4 @@
-#include "platform/services/replay_queue.h"
+#include "platform/services/internal/replay_queue.h"
 
 #include <algorithm>
 #include <chrono>
