@@ -34,6 +34,7 @@ std::unique_ptr<T> required(std::unique_ptr<T> part, const char* name) {
 PlatformContext::PlatformContext(Parts parts)
     : io_(std::make_unique<IoWorker>(parts.ioMode)),
       paths_(std::move(parts.paths)),
+      capabilities_(parts.capabilities),
       contentBase_(withTrailingSlash(std::move(parts.contentBase))),
       preferences_(required(std::move(parts.preferences), "preference store")),
       http_(required(std::move(parts.http), "HTTP client")),

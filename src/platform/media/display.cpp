@@ -69,7 +69,8 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     if (maxSide > 0 && static_cast<std::uint32_t>(maxSide) < platform().textures().maxSide())
       platform().textures().setMaxSide(static_cast<std::uint32_t>(maxSide));
   }
-  display->images_ = std::make_unique<RendererImageCache>(display->renderer_.get(), software);
+  display->images_ =
+      std::make_unique<RendererImageCache>(display->renderer_.get(), software, platform().capabilities().bandWorkers);
   display->refreshSize();
   return display;
 }

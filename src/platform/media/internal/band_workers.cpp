@@ -19,9 +19,6 @@ BandWorkers::BandWorkers(int threads) {
 }
 
 int BandWorkers::threadsForThisMachine() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  return 0;
-#else
   int cores = static_cast<int>(std::thread::hardware_concurrency());
 #if defined(__linux__)
   // The cores this process may run on, which a container or taskset may make fewer than the machine's.
@@ -29,7 +26,6 @@ int BandWorkers::threadsForThisMachine() {
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
 #endif
   return std::clamp(cores - 1, 0, 3);
-#endif
 }
 
 BandWorkers::~BandWorkers() {

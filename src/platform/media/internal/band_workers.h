@@ -17,8 +17,7 @@ class BandWorkers {
  public:
   /// `threads` beside the calling one; 0: the calling thread does every band.
   explicit BandWorkers(int threads);
-  /// As many as this machine gives a frame without taking every core: at most 3, none on one core or
-  /// where the program has no threads (a browser page).
+  /// As many as this machine gives a frame without taking every core: at most 3, none on one core.
   static int threadsForThisMachine();
   ~BandWorkers();
   BandWorkers(const BandWorkers&) = delete;

@@ -41,8 +41,10 @@ std::uint64_t lookKey(ImageTint tint, const std::optional<SDL_Color>& backdrop) 
 
 }  // namespace
 
-RendererImageCache::RendererImageCache(SDL_Renderer* renderer, bool software)
-    : renderer_(renderer), software_(software), workers_(software ? BandWorkers::threadsForThisMachine() : 0) {}
+RendererImageCache::RendererImageCache(SDL_Renderer* renderer, bool software, bool bandWorkers)
+    : renderer_(renderer),
+      software_(software),
+      workers_(software && bandWorkers ? BandWorkers::threadsForThisMachine() : 0) {}
 
 RendererImageCache::~RendererImageCache() = default;
 

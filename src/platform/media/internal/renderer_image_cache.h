@@ -34,8 +34,9 @@ class RendererImageCache {
  public:
   static constexpr std::size_t kPreparedBudgetBytes = std::size_t{64} << 20;
 
-  /// `software`: `renderer` draws in software, and unrotated pictures are drawn from prepared sizes.
-  RendererImageCache(SDL_Renderer* renderer, bool software);
+  /// `software`: `renderer` draws in software, and unrotated pictures are drawn from prepared sizes,
+  /// in bands on worker threads when `bandWorkers` allows (BandWorkers::threadsForThisMachine()).
+  RendererImageCache(SDL_Renderer* renderer, bool software, bool bandWorkers = true);
   ~RendererImageCache();
   RendererImageCache(const RendererImageCache&) = delete;
   RendererImageCache& operator=(const RendererImageCache&) = delete;

@@ -71,7 +71,7 @@ bool startFonts() {
   return started;
 }
 
-void startAudio(bool headless) {
+void startAudio(bool headless, PlatformCapabilities::AudioOpening opening) {
   static bool tried = false;
   if (tried) return;
   tried = true;
@@ -81,16 +81,16 @@ void startAudio(bool headless) {
     finishAudio(openAudio(), true);
     return;
   }
-#ifdef __EMSCRIPTEN__
-  finishAudio(openAudio(), false);  // no threads in a page; the browser's device opens quickly
-#else
+  if (opening == PlatformCapabilities::AudioOpening::AtOnce) {
+    finishAudio(openAudio(), false);
+    return;
+  }
   BackgroundOpen& open = backgroundOpen();
   open.thread = std::thread([&open] {
     open.opened = openAudio();
     open.done.store(true, std::memory_order_release);
     SDL_TLSCleanup();  // what SDL keeps for a thread it did not start (its error text) goes with the thread
   });
-#endif
 }
 
 bool audioStarted() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_capabilities.h"
+
 namespace quibo {
 
 /// Process-wide start of the SDL libraries, each done once and kept until the process ends (textures,
@@ -13,10 +15,10 @@ bool startImages();
 /// SDL_ttf.
 bool startFonts();
 /// Opens the audio device through SDL_mixer. Headless runs ask for SDL's dummy driver, which plays
-/// nothing, and have it when this returns; a window's device opens on a thread of its own, so that
-/// the window shows without waiting for it, and a machine with no sound device falls back to the
-/// dummy driver too.
-void startAudio(bool headless);
+/// nothing, and have it when this returns; a window's device opens as `opening` says (on a thread of
+/// its own, so that the window shows without waiting for it, or at once), and a machine with no
+/// sound device falls back to the dummy driver too.
+void startAudio(bool headless, PlatformCapabilities::AudioOpening opening);
 /// Whether the device is open, without waiting: false while a window's device is still opening, as
 /// without a device (nothing is decoded, nothing is paused). Frame thread only.
 bool audioStarted();
