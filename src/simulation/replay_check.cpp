@@ -1,8 +1,8 @@
-#include "replay/replay_check.h"
+#include "simulation/replay_check.h"
 
 #include "platform/io/json.h"
 #include "replay/replay_document.h"
-#include "replay/run_simulation.h"
+#include "simulation/run_simulation.h"
 
 namespace quibo {
 

@@ -1,4 +1,4 @@
-#include "replay/run_simulation.h"
+#include "simulation/run_simulation.h"
 
 #include <algorithm>
 #include <optional>

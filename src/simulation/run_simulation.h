@@ -1,7 +1,7 @@
 #pragma once
 
-#include "replay/replay_check.h"
 #include "replay/replay_document.h"
+#include "simulation/replay_check.h"
 
 namespace quibo {
 
