@@ -12,6 +12,7 @@
 #include "platform/media/audio.h"
 #include "platform/media/internal/font_library.h"
 #include "platform/media/texture_cache.h"
+#include "platform/services/internal/services_database.h"
 
 namespace quibo {
 

@@ -3,9 +3,9 @@
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/desktop_share_sheet.h"
 #include "platform/desktop/desktop_system_settings.h"
+#include "platform/services/internal/services_database.h"
 #include "platform/services/local_games_service.h"
 #include "platform/services/local_review.h"
-#include "platform/services/services_database.h"
 
 namespace quibo {
 

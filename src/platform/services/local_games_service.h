@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/services/games_service.h"
-#include "platform/services/services_database.h"
+#include "platform/services/internal/services_database.h"
 
 namespace quibo {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/services/internal/services_database.h"
 #include "platform/services/notifications.h"
-#include "platform/services/services_database.h"
 
 namespace quibo {
 

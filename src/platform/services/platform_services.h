@@ -6,13 +6,13 @@
 #include "platform/services/games_service.h"
 #include "platform/services/notifications.h"
 #include "platform/services/review.h"
-#include "platform/services/services_database.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/system_settings.h"
 
 namespace quibo {
 
 class ProgramLauncher;
+class ServicesDatabase;
 
 /// One implementation of every platform service, as a platform builds them. The launcher, when set
 /// (a desktop), is shared by the services that start helper programs; it is declared first, so it

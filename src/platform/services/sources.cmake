@@ -2,6 +2,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/advertising.cpp
   ${CMAKE_CURRENT_LIST_DIR}/games_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internal/replay_queue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internal/services_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/local_advertising.cpp
   ${CMAKE_CURRENT_LIST_DIR}/local_games_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/local_notifications.cpp
@@ -10,6 +11,5 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/online_games_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_services.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/services_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_sheet.cpp
 )

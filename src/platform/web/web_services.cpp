@@ -1,9 +1,9 @@
 #include "platform/web/web_services.h"
 
+#include "platform/services/internal/services_database.h"
 #include "platform/services/local_games_service.h"
 #include "platform/services/local_notifications.h"
 #include "platform/services/local_review.h"
-#include "platform/services/services_database.h"
 #include "platform/web/web_library.h"
 
 namespace quibo {

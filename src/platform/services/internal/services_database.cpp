@@ -1,4 +1,4 @@
-#include "platform/services/services_database.h"
+#include "platform/services/internal/services_database.h"
 
 #include "platform/io/internal/sqlite_database.h"
 #include "platform/io/io_worker.h"
