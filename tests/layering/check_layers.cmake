@@ -4,7 +4,8 @@
 #    third-party headers: Box2D, curl, SQLite, nlohmann and fontconfig sit in the system's include
 #    folder, where every target sees them;
 #  - no header of src/platform/ includes nlohmann's json.hpp (game code includes those headers);
-#  - no code outside src/platform/ and src/app/ names a desktop implementation or includes a header of
+#  - no code outside src/platform/ and src/app/ names a platform's implementation of a service (the
+#    desktop's, the local ones, the games server's client) or includes its header or one of
 #    src/platform/desktop/ or web/: the game reaches the platform only through its interfaces;
 #  - no code outside src/platform/ includes a header of an internal/ folder of the platform;
 #  - no file of src/platform/web/ or src/app/web_* names a desktop class;
@@ -36,7 +37,8 @@ endfunction()
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(third_party "#include [<\"](SDL|box2d|curl|sqlite3|nlohmann|hb|fribidi|fontconfig)")
 set(desktop_name "Desktop[A-Z][A-Za-z]*|CurlHttpClient")
-set(desktop "(#include \"platform/(desktop|web)/|${desktop_name})")
+set(implementation_name "${desktop_name}|Local(Advertising|GamesService|Notifications|Review)|OnlineGamesService")
+set(implementation "(#include \"platform/(desktop/|web/|services/local_|services/online_)|${implementation_name})")
 set(internal "#include \"platform/([a-z_]+/)*internal/")
 set(outside_platform "#include \"(${game_folders}|app|server)/")
 set(offences "")
@@ -53,7 +55,7 @@ foreach(source ${sources})
     if(NOT privileged AND line MATCHES "${third_party}")
       string(APPEND offences "\n  ${source}: ${line}  (a third-party header outside the platform)")
     endif()
-    if(NOT privileged AND line MATCHES "${desktop}")
+    if(NOT privileged AND line MATCHES "${implementation}")
       string(APPEND offences "\n  ${source}: ${line}  (a platform's own implementation outside the platform)")
     endif()
     if(NOT folder STREQUAL "platform" AND line MATCHES "${internal}")

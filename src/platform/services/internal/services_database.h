@@ -13,7 +13,7 @@ namespace quibo {
 class IoWorker;
 class SqliteDatabase;
 
-/// The desktop services' records: the file `services.db` in the data directory, one SQLite database
+/// The local services' records: the file `services.db` in the data directory, one SQLite database
 /// with these tables (readable with the `sqlite3` command):
 ///   leaderboard_scores(leaderboard TEXT, player TEXT, score INTEGER, reported_at INTEGER)
 ///   notification_channels(id TEXT PRIMARY KEY, name TEXT, description TEXT, importance INTEGER,
