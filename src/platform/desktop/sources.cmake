@@ -1,4 +1,4 @@
-# The desktop (Linux, SDL2): what only the desktop has, its platform builder (src/app/), its program,
+# The desktop (Linux, SDL2): what only the desktop has, its platform builders (src/app/), its program,
 # and the games server, a Linux program of its own. CMakeLists.txt includes this list or
 # src/platform/web/'s: every other folder's list is the same on every platform.
 target_sources(quibo_platform PRIVATE
@@ -11,7 +11,11 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fontconfig_fonts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_launcher.cpp
 )
-target_sources(quibo_app PRIVATE ${PROJECT_SOURCE_DIR}/src/app/desktop_platform.cpp)
+# The desktop's builder, and the tests' and benchmarks' platform (real HTTP through curl).
+target_sources(quibo_app PRIVATE
+  ${PROJECT_SOURCE_DIR}/src/app/desktop_platform.cpp
+  ${PROJECT_SOURCE_DIR}/src/app/recording_platform.cpp
+)
 
 add_executable(quibo ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
 target_compile_options(quibo PRIVATE -Wall -Wextra -Wpedantic)
