@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "app/recording_platform.h"
+#include "bare_sdl_draws.h"
 #include "platform/engine/engine.h"
 #include "platform/media/camera.h"
 #include "platform/media/display.h"
 #include "platform/media/image.h"
-#include "platform/media/image_surface.h"
+#include "platform/media/internal/image_surface.h"
 #include "platform/media/media.h"
 #include "platform/media/sprite_renderer.h"
-#include "app/recording_platform.h"
-#include "bare_sdl_draws.h"
 #include "render_scene.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "platform/engine/engine.h"
 #include "platform/media/media.h"
 #include "replay/recorded_runs.h"
-#include "replay/replay_check.h"
 #include "replay/run_seeds.h"
 #include "scenes/main_scene.h"
+#include "simulation/replay_check.h"
 #include "state/playing.h"
 
 namespace {

@@ -42,10 +42,10 @@ if(QUIBO_FUZZ)
     ${PROJECT_SOURCE_DIR}/src/platform/io/json.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/io/url.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/media/image.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/media/image_surface.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/media/png_chunks.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/media/internal/image_surface.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/media/internal/png_chunks.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/media/png_header.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/media/sdl_objects.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/media/internal/sdl_objects.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/media/texture_cache.cpp
   )
   # The same include paths and definitions as the platform library.

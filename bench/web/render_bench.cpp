@@ -18,12 +18,12 @@
 
 #include "app/command_line.h"
 #include "app/web_platform.h"
+#include "bare_sdl_draws.h"
 #include "platform/engine/engine.h"
 #include "platform/media/camera.h"
-#include "platform/media/image_surface.h"
+#include "platform/media/internal/image_surface.h"
 #include "platform/media/media.h"
 #include "platform/media/sprite_renderer.h"
-#include "bare_sdl_draws.h"
 #include "render_scene.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/io/device_language.h"
-#include "platform/services/desktop_advertising.h"
+#include "platform/services/local_advertising.h"
 
 namespace quibo {
 

@@ -1,11 +1,11 @@
 #include "app/desktop_platform.h"
 
-#include "platform/io/bundled_content.h"
-#include "platform/io/curl_http_client.h"
-#include "platform/io/device.h"
-#include "platform/io/preference_store.h"
-#include "platform/services/desktop_services.h"
 #include "localisation/language_code.h"
+#include "platform/desktop/curl_http_client.h"
+#include "platform/desktop/desktop_device.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/io/bundled_content.h"
+#include "platform/io/preference_store.h"
 #include "state/build_settings.h"
 
 #ifndef QUIBO_GAMES_SERVER

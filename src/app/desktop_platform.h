@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "platform/io/device_language.h"
 #include "platform/platform_context.h"
-#include "platform/services/desktop_advertising.h"
+#include "platform/services/local_advertising.h"
 
 namespace quibo {
 

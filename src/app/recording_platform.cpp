@@ -1,7 +1,7 @@
 #include "app/recording_platform.h"
 
+#include "platform/desktop/curl_http_client.h"
 #include "platform/io/bundled_content.h"
-#include "platform/io/curl_http_client.h"
 #include "platform/io/preference_store.h"
 
 namespace quibo {

@@ -6,7 +6,7 @@
 #include "platform/io/files.h"
 #include "replay/replay_document.h"
 #include "replay/rules_identity.h"
-#include "replay/run_simulation.h"
+#include "simulation/run_simulation.h"
 
 namespace quibo {
 

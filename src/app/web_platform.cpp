@@ -23,7 +23,10 @@ std::unique_ptr<PlatformContext> makeWebPlatform(const CommandLine& commandLine)
   services.games.language = std::string(languageCodeFor(parts.device->language()));
   services.http = parts.http.get();
   parts.services = makeWebServices(services);
-  parts.ioMode = IoWorker::Mode::Synchronous;  // the page has no threads: file work runs where it is asked for
+  // The page has no threads: file work runs where it is asked for, the audio device opens at once,
+  // the software renderer draws on the frame thread, and the browser paces the frames.
+  parts.ioMode = IoWorker::Mode::Synchronous;
+  parts.capabilities = PlatformCapabilities::hostedWithoutThreads();
   return std::make_unique<PlatformContext>(std::move(parts));
 }
 

@@ -10,8 +10,9 @@
 #include "platform/io/preference_store.h"
 #include "platform/io/url.h"
 #include "platform/media/audio.h"
-#include "platform/media/font_library.h"
+#include "platform/media/internal/font_library.h"
 #include "platform/media/texture_cache.h"
+#include "platform/services/internal/services_database.h"
 
 namespace quibo {
 
@@ -34,6 +35,7 @@ std::unique_ptr<T> required(std::unique_ptr<T> part, const char* name) {
 PlatformContext::PlatformContext(Parts parts)
     : io_(std::make_unique<IoWorker>(parts.ioMode)),
       paths_(std::move(parts.paths)),
+      capabilities_(parts.capabilities),
       contentBase_(withTrailingSlash(std::move(parts.contentBase))),
       preferences_(required(std::move(parts.preferences), "preference store")),
       http_(required(std::move(parts.http), "HTTP client")),

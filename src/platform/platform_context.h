@@ -9,6 +9,7 @@
 #include "platform/engine/wall_clock.h"
 #include "platform/io/app_paths.h"
 #include "platform/io/io_worker.h"
+#include "platform/platform_capabilities.h"
 #include "platform/services/platform_services.h"
 
 namespace quibo {
@@ -46,6 +47,8 @@ class PlatformContext {
     /// How the context's worker runs its jobs: on a thread of its own, or at once on the caller's
     /// (a platform without threads).
     IoWorker::Mode ioMode = IoWorker::Mode::Thread;
+    /// Where the platform's code must act differently (threads, audio opening, frame pacing).
+    PlatformCapabilities capabilities;
   };
 
   /// Takes the parts (every one must be present, and the services complete) and becomes current.
@@ -55,6 +58,7 @@ class PlatformContext {
   PlatformContext& operator=(const PlatformContext&) = delete;
 
   const AppPaths& paths() const { return paths_; }
+  const PlatformCapabilities& capabilities() const { return capabilities_; }
   /// Always ends in "/": sprite images and the update manifest are fetched as base + name.
   const std::string& contentBase() const { return contentBase_; }
   WallClock& clock() { return clock_; }
@@ -122,6 +126,7 @@ class PlatformContext {
 
   std::unique_ptr<IoWorker> io_;
   AppPaths paths_;
+  PlatformCapabilities capabilities_;
   std::string contentBase_;
   WallClock clock_;
   Random random_;

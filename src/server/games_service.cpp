@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "replay/replay_check.h"
 #include "server/display_name.h"
 #include "server/spans.h"
+#include "simulation/replay_check.h"
 
 namespace quibo::server {
 namespace {

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <pthread.h>
 
-#include "replay/replay_check.h"
 #include "server/games_server.h"
 #include "server/options.h"
+#include "simulation/replay_check.h"
 
 namespace {
 

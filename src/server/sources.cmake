@@ -1,8 +1,6 @@
 # quibo-server, the online games service: a library of its parts (the tests link it) and the program.
-# It links the game's simulation (to verify replays) and opens no window or audio device.
-if(EMSCRIPTEN)
-  return()
-endif()
+# It links the game's simulation (to verify replays) and opens no window or audio device. A Linux
+# program: src/platform/desktop/sources.cmake includes this list.
 
 pkg_check_modules(QUIBO_SERVER_DEPS REQUIRED IMPORTED_TARGET cpp-httplib libpq libsodium icu-uc icu-i18n)
 

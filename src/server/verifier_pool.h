@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "replay/replay_check.h"
 #include "server/games_store.h"
+#include "simulation/replay_check.h"
 
 namespace quibo::server {
 

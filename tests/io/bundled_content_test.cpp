@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "app/recording_platform.h"
+#include "platform/desktop/curl_http_client.h"
 #include "platform/io/bundled_content.h"
-#include "platform/io/curl_http_client.h"
 #include "support/temp_dir.h"
 
 namespace quibo::testing {

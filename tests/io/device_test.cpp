@@ -1,4 +1,4 @@
-#include "platform/io/device.h"
+#include "platform/desktop/desktop_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/io/curl_http_client.h"
+#include "platform/desktop/curl_http_client.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,4 +1,4 @@
-#include "platform/io/transfer_watch.h"
+#include "platform/io/internal/transfer_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/io/device_language.h"
 
-#include "platform/io/device.h"
+#include "platform/desktop/desktop_device.h"
 
 #include <gtest/gtest.h>
 

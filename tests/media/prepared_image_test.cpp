@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "media_fixture.h"
-#include "platform/media/band_workers.h"
 #include "platform/media/image.h"
-#include "platform/media/image_surface.h"
-#include "platform/media/renderer_image_cache.h"
+#include "platform/media/internal/band_workers.h"
+#include "platform/media/internal/image_surface.h"
+#include "platform/media/internal/renderer_image_cache.h"
 
 namespace quibo {
 namespace {

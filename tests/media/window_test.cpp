@@ -8,9 +8,9 @@
 #include "media_fixture.h"
 #include "platform/media/camera.h"
 #include "platform/media/display.h"
+#include "platform/media/internal/window_events.h"
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/media/window_events.h"
 #include "support/temp_dir.h"
 
 namespace quibo {

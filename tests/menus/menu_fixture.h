@@ -8,6 +8,7 @@
 
 #include "app/recording_platform.h"
 #include "menus/ui.h"
+#include "platform/desktop/desktop_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/io/device.h"
@@ -18,7 +19,6 @@
 #include "platform/media/ui_input.h"
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
-#include "platform/services/desktop_services.h"
 #include "scenes/menu_scene.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "platform/io/files.h"
-#include "platform/services/services_database.h"
+#include "platform/services/internal/services_database.h"
 #include "support/temp_dir.h"
 
 namespace quibo {

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "app/recording_platform.h"
+#include "gameplay/run_start.h"
 #include "platform/engine/engine.h"
 #include "platform/media/media.h"
 #include "replay/recorded_runs.h"
-#include "replay/replay_check.h"
 #include "replay/replay_document.h"
 #include "replay/run_seeds.h"
-#include "gameplay/run_start.h"
 #include "scenes/main_scene.h"
+#include "simulation/replay_check.h"
 #include "state/playing.h"
 
 namespace quibo::testing {

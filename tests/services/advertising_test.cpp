@@ -1,4 +1,4 @@
-#include "platform/services/desktop_advertising.h"
+#include "platform/services/local_advertising.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,8 @@ class EventLog {
   std::vector<std::thread::id> threads_;
 };
 
-DesktopAdvertising::Settings fast(AdsMode mode = AdsMode::House) {
-  DesktopAdvertising::Settings settings;
+LocalAdvertising::Settings fast(AdsMode mode = AdsMode::House) {
+  LocalAdvertising::Settings settings;
   settings.mode = mode;
   settings.loadSeconds = 0.5;
   settings.rewardedSeconds = 5.0;
@@ -56,8 +56,8 @@ DesktopAdvertising::Settings fast(AdsMode mode = AdsMode::House) {
 
 using Events = std::vector<std::string>;
 
-TEST(DesktopAdvertising, RewardedVideoLoadsInTimeAndPaysAtTheEndOfItsCountdown) {
-  DesktopAdvertising service(fast());
+TEST(LocalAdvertising, RewardedVideoLoadsInTimeAndPaysAtTheEndOfItsCountdown) {
+  LocalAdvertising service(fast());
   EventLog log;
   auto ad = service.createAd();
   ad->subscribe(log.handlers());
@@ -82,8 +82,8 @@ TEST(DesktopAdvertising, RewardedVideoLoadsInTimeAndPaysAtTheEndOfItsCountdown) 
   EXPECT_EQ(service.adsShown(), std::vector<AdType>{AdType::RewardedVideo});
 }
 
-TEST(DesktopAdvertising, RewardedVideoClosedEarlyEarnsNothing) {
-  DesktopAdvertising service(fast());
+TEST(LocalAdvertising, RewardedVideoClosedEarlyEarnsNothing) {
+  LocalAdvertising service(fast());
   EventLog log;
   auto ad = service.createAd();
   ad->subscribe(log.handlers());
@@ -96,8 +96,8 @@ TEST(DesktopAdvertising, RewardedVideoClosedEarlyEarnsNothing) {
   EXPECT_EQ(log.now(), (Events{"loaded", "shown", "closed"}));
 }
 
-TEST(DesktopAdvertising, InterstitialClosesByItselfAndTheClosedHandlerCanReload) {
-  DesktopAdvertising service(fast());
+TEST(LocalAdvertising, InterstitialClosesByItselfAndTheClosedHandlerCanReload) {
+  LocalAdvertising service(fast());
   EventLog log;
   auto ad = service.createAd();
   Ad* raw = ad.get();
@@ -121,8 +121,8 @@ TEST(DesktopAdvertising, InterstitialClosesByItselfAndTheClosedHandlerCanReload)
   EXPECT_EQ(service.adsShown(), std::vector<AdType>{AdType::Automatic});
 }
 
-TEST(DesktopAdvertising, ShowWithoutALoadedAdDoesNothing) {
-  DesktopAdvertising service(fast());
+TEST(LocalAdvertising, ShowWithoutALoadedAdDoesNothing) {
+  LocalAdvertising service(fast());
   EventLog log;
   auto ad = service.createAd();
   ad->subscribe(log.handlers());
@@ -133,9 +133,9 @@ TEST(DesktopAdvertising, ShowWithoutALoadedAdDoesNothing) {
   EXPECT_TRUE(service.adsShown().empty());
 }
 
-TEST(DesktopAdvertising, FailAndOffModesNeverMakeAnAdReady) {
-  DesktopAdvertising failing(fast(AdsMode::Fail));
-  DesktopAdvertising off(fast(AdsMode::Off));
+TEST(LocalAdvertising, FailAndOffModesNeverMakeAnAdReady) {
+  LocalAdvertising failing(fast(AdsMode::Fail));
+  LocalAdvertising off(fast(AdsMode::Off));
   EventLog failLog, offLog;
   auto a = failing.createAd();
   auto b = off.createAd();
@@ -151,8 +151,8 @@ TEST(DesktopAdvertising, FailAndOffModesNeverMakeAnAdReady) {
   EXPECT_FALSE(b->isReady());
 }
 
-TEST(DesktopAdvertising, NoHandlerRunsOnceItsAdIsDestroyed) {
-  DesktopAdvertising service(fast());
+TEST(LocalAdvertising, NoHandlerRunsOnceItsAdIsDestroyed) {
+  LocalAdvertising service(fast());
   std::atomic<bool> started{false}, finished{false}, otherGone{false};
   std::atomic<int> lateCalls{0};
   auto slow = service.createAd();
@@ -183,8 +183,8 @@ TEST(DesktopAdvertising, NoHandlerRunsOnceItsAdIsDestroyed) {
   EXPECT_EQ(lateCalls, 0) << "the owner of a handler may be gone once its ad is destroyed";
 }
 
-TEST(DesktopAdvertising, ConsentIsRecordedAndNoAdIsShownUnasked) {
-  DesktopAdvertising service(fast());
+TEST(LocalAdvertising, ConsentIsRecordedAndNoAdIsShownUnasked) {
+  LocalAdvertising service(fast());
   service.recordConsent({"pas", false, 1'700'000'000'000});
   EXPECT_TRUE(service.adsShown().empty());
   ASSERT_EQ(service.consents().size(), 1u);

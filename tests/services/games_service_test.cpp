@@ -1,4 +1,4 @@
-#include "platform/services/desktop_games_service.h"
+#include "platform/services/local_games_service.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,8 +13,8 @@ namespace {
 
 constexpr const char* kBoard = "CgkIabcdefghijklmn";
 
-TEST(DesktopGamesService, SignInNeedsActivationAndCompletesInTheNextUpdate) {
-  DesktopGamesService games(ServicesDatabase::inMemory(), "Local player");
+TEST(LocalGamesService, SignInNeedsActivationAndCompletesInTheNextUpdate) {
+  LocalGamesService games(ServicesDatabase::inMemory(), "Local player");
   const auto refused = games.signIn();
   games.update(0.016);
   EXPECT_TRUE(refused->isDone());
@@ -32,12 +32,12 @@ TEST(DesktopGamesService, SignInNeedsActivationAndCompletesInTheNextUpdate) {
 
 // With a worker the row is written there: the score's call completes once the frame thread takes
 // the outcome, and the leaderboard screen, read after every earlier write, shows it.
-TEST(DesktopGamesService, AScoreWrittenOnTheWorkerCompletesWhenItsRowIsStored) {
+TEST(LocalGamesService, AScoreWrittenOnTheWorkerCompletesWhenItsRowIsStored) {
   testing::TempDir dir;
   IoWorker worker(IoWorker::Mode::Thread);
   const auto database = ServicesDatabase::open(dir.path());
   database->writeOn(worker);
-  DesktopGamesService games(database, "Local player");
+  LocalGamesService games(database, "Local player");
   games.activate(false);
   games.signIn();
   games.update(0);
@@ -52,10 +52,10 @@ TEST(DesktopGamesService, AScoreWrittenOnTheWorkerCompletesWhenItsRowIsStored) {
   EXPECT_TRUE(call->succeeded());
 }
 
-TEST(DesktopGamesService, ScoresPersistAndTheOverlayShowsTheBestFirst) {
+TEST(LocalGamesService, ScoresPersistAndTheOverlayShowsTheBestFirst) {
   testing::TempDir dir;
   {
-    DesktopGamesService games(ServicesDatabase::open(dir.path()), "Local player");
+    LocalGamesService games(ServicesDatabase::open(dir.path()), "Local player");
     games.activate(false);
     games.signIn();
     games.update(0);
@@ -63,7 +63,7 @@ TEST(DesktopGamesService, ScoresPersistAndTheOverlayShowsTheBestFirst) {
     games.reportScore(99, "another-board-id-x");
     games.update(0);
   }
-  DesktopGamesService games(ServicesDatabase::open(dir.path()), "Local player");
+  LocalGamesService games(ServicesDatabase::open(dir.path()), "Local player");
   games.activate(false);
   games.showLeaderboard(kBoard);
   EXPECT_FALSE(games.overlay()) << "signed out: no screen";
@@ -84,9 +84,9 @@ TEST(DesktopGamesService, ScoresPersistAndTheOverlayShowsTheBestFirst) {
   EXPECT_FALSE(games.overlay());
 }
 
-TEST(DesktopGamesService, ReportWhileSignedOutIsRefusedButRecorded) {
+TEST(LocalGamesService, ReportWhileSignedOutIsRefusedButRecorded) {
   testing::TempDir dir;
-  DesktopGamesService games(ServicesDatabase::open(dir.path()), "Local player");
+  LocalGamesService games(ServicesDatabase::open(dir.path()), "Local player");
   const auto call = games.reportScore(12, kBoard);
   games.update(0);
   EXPECT_EQ(call->errorCode(), kServiceCallRefused);
@@ -117,7 +117,7 @@ TEST(ServicesDatabase, OddStoredValuesReadAsEmptyOrZero) {
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
-  DesktopGamesService games(ServicesDatabase::open(dir.path()), "Local player");
+  LocalGamesService games(ServicesDatabase::open(dir.path()), "Local player");
   games.activate(false);
   games.signIn();
   games.update(0);

@@ -1,4 +1,4 @@
-#include "platform/services/desktop_notifications.h"
+#include "platform/desktop/desktop_notifications.h"
 
 #include <gtest/gtest.h>
 

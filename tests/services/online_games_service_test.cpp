@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/io/curl_http_client.h"
+#include "platform/desktop/curl_http_client.h"
 #include "services/games_server.h"
 #include "support/temp_dir.h"
 

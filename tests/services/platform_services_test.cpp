@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/desktop_services.h"
+#include "platform/desktop/desktop_services.h"
 #include "support/temp_dir.h"
 
 namespace quibo {

@@ -1,4 +1,4 @@
-#include "platform/services/program_launcher.h"
+#include "platform/desktop/program_launcher.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "platform/services/desktop_review.h"
-#include "platform/services/desktop_share_sheet.h"
-#include "platform/services/desktop_system_settings.h"
+#include "platform/desktop/desktop_share_sheet.h"
+#include "platform/desktop/desktop_system_settings.h"
+#include "platform/services/local_review.h"
 #include "support/temp_dir.h"
 
 namespace quibo {
@@ -12,8 +12,8 @@ namespace {
 
 using Argv = std::vector<std::string>;
 
-TEST(DesktopReview, OneInfoServesOneLaunchOfTheRatingCard) {
-  DesktopReview review;
+TEST(LocalReview, OneInfoServesOneLaunchOfTheRatingCard) {
+  LocalReview review;
   const auto request = review.requestReviewInfo();
   EXPECT_FALSE(request->isDone());
   review.update(0.016);

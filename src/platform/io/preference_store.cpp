@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/io/internal/sqlite_database.h"
 #include "platform/io/io_worker.h"
-#include "platform/io/sqlite_database.h"
 
 namespace quibo {
 

@@ -5,14 +5,10 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/device_language.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_client.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internal/sqlite_database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internal/transfer_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/io_worker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preference_store.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/sqlite_database.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/transfer_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/url.cpp
 )
-# The browser's HTTP client is the Fetch API's (src/platform/web/).
-if(NOT EMSCRIPTEN)
-  target_sources(quibo_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/curl_http_client.cpp)
-endif()

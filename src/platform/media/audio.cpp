@@ -8,8 +8,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/io/io_worker.h"
-#include "platform/media/sdl_objects.h"
-#include "platform/media/sdl_runtime.h"
+#include "platform/media/internal/sdl_objects.h"
+#include "platform/media/internal/sdl_runtime.h"
 #include "platform/platform_context.h"
 
 namespace quibo {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/media/renderer_image_cache.h"
+#include "platform/media/internal/renderer_image_cache.h"
+#include "platform/media/internal/sdl_runtime.h"
 #include "platform/media/screen.h"
-#include "platform/media/sdl_runtime.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 
@@ -69,7 +69,8 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     if (maxSide > 0 && static_cast<std::uint32_t>(maxSide) < platform().textures().maxSide())
       platform().textures().setMaxSide(static_cast<std::uint32_t>(maxSide));
   }
-  display->images_ = std::make_unique<RendererImageCache>(display->renderer_.get(), software);
+  display->images_ =
+      std::make_unique<RendererImageCache>(display->renderer_.get(), software, platform().capabilities().bandWorkers);
   display->refreshSize();
   return display;
 }

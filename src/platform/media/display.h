@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/media/image.h"
-#include "platform/media/sdl_objects.h"
+#include "platform/media/internal/sdl_objects.h"
 
 namespace quibo {
 

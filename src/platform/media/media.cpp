@@ -6,11 +6,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/media/display.h"
+#include "platform/media/internal/sdl_runtime.h"
+#include "platform/media/internal/window_events.h"
 #include "platform/media/physics.h"
 #include "platform/media/render_system.h"
-#include "platform/media/sdl_runtime.h"
 #include "platform/media/ui_input.h"
-#include "platform/media/window_events.h"
+#include "platform/platform_context.h"
 
 namespace quibo {
 
@@ -26,7 +27,7 @@ std::unique_ptr<Media> Media::create(Engine& engine, const MediaConfig& config, 
   displayConfig.placement = config.placement;
   media->display_ = Display::open(displayConfig, error);
   if (!media->display_) return nullptr;
-  sdl::startAudio(config.headless);  // without a device the game runs silent
+  sdl::startAudio(config.headless, platform().capabilities().audioOpening);  // without a device the game runs silent
   media->events_ = std::make_unique<WindowEvents>(*media->display_);
   media->ui_ = std::make_unique<UiInputSystem>();
   media->physics_ = std::make_unique<PhysicsSystem>();
@@ -58,12 +59,8 @@ float Media::nextFrameTime(float headlessFrameTime) {
   const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto seconds = [&](std::uint64_t from, std::uint64_t to) { return static_cast<double>(to - from) / frequency; };
   constexpr double kFrame = 1.0 / 60.0;
-  if (isPaused()) {
-#ifndef __EMSCRIPTEN__
-    // A paused game idles here; in a page the browser paces the frames, and a wait would block it.
-    SDL_Delay(33);
-#endif
-  }
+  // A paused game idles here, unless the host paces the frames (a wait would block it).
+  if (isPaused() && !platform().capabilities().hostPacesFrames) SDL_Delay(33);
   std::uint64_t now = SDL_GetPerformanceCounter();
   if (lastTicks_ == 0) lastTicks_ = now - static_cast<std::uint64_t>(kFrame * frequency);
   // Without vsync the loop would spin: wait out the rest of the frame.

@@ -9,10 +9,10 @@
 #include "platform/engine/engine.h"
 #include "platform/media/camera.h"
 #include "platform/media/display.h"
-#include "platform/media/image_surface.h"
-#include "platform/media/renderer_image_cache.h"
+#include "platform/media/internal/image_surface.h"
+#include "platform/media/internal/renderer_image_cache.h"
+#include "platform/media/internal/still_layer.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/media/still_layer.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 

@@ -1,7 +1,7 @@
 #include "platform/media/skin_file.h"
 
 #include "platform/io/files.h"
-#include "platform/media/png_chunks.h"
+#include "platform/media/internal/png_chunks.h"
 
 namespace quibo {
 

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/media/font_library.h"
 #include "platform/media/image.h"
-#include "platform/media/label_cache.h"
+#include "platform/media/internal/font_library.h"
+#include "platform/media/internal/label_cache.h"
+#include "platform/media/internal/sdl_objects.h"
 #include "platform/platform_context.h"
-#include "platform/media/sdl_objects.h"
 
 namespace quibo {
 

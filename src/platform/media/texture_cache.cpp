@@ -7,10 +7,10 @@
 
 #include "platform/io/files.h"
 #include "platform/io/io_worker.h"
-#include "platform/media/image_surface.h"
-#include "platform/media/png_chunks.h"
+#include "platform/media/internal/image_surface.h"
+#include "platform/media/internal/png_chunks.h"
+#include "platform/media/internal/sdl_objects.h"
 #include "platform/media/png_header.h"
-#include "platform/media/sdl_objects.h"
 
 namespace quibo {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/media/canvas.h"
 #include "platform/media/image.h"
-#include "platform/media/renderer_image_cache.h"
+#include "platform/media/internal/renderer_image_cache.h"
 #include "platform/media/text_layout.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"

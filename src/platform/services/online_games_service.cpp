@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/io/http_client.h"
-#include "platform/services/retry_backoff.h"
+#include "platform/services/internal/retry_backoff.h"
 
 namespace quibo {
 

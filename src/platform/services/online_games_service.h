@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/services/games_service.h"
-#include "platform/services/replay_queue.h"
-#include "platform/services/services_database.h"
+#include "platform/services/internal/replay_queue.h"
+#include "platform/services/internal/services_database.h"
 
 namespace quibo {
 

@@ -5,16 +5,18 @@
 #include "platform/services/advertising.h"
 #include "platform/services/games_service.h"
 #include "platform/services/notifications.h"
-#include "platform/services/program_launcher.h"
 #include "platform/services/review.h"
-#include "platform/services/services_database.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/system_settings.h"
 
 namespace quibo {
 
-/// One implementation of every platform service, as a platform builds them. The launcher, when set,
-/// is shared by the services that start helper programs; it is declared first, so it outlives them.
+class ProgramLauncher;
+class ServicesDatabase;
+
+/// One implementation of every platform service, as a platform builds them. The launcher, when set
+/// (a desktop), is shared by the services that start helper programs; it is declared first, so it
+/// outlives them.
 struct PlatformServices {
   std::shared_ptr<ProgramLauncher> launcher;
   /// The records the services keep, when they keep any: the context moves their writes to its worker.

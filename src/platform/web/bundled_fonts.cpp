@@ -10,9 +10,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/media/font_library.h"
-#include "platform/media/sdl_objects.h"
-#include "platform/media/sdl_runtime.h"
+#include "platform/media/internal/font_library.h"
+#include "platform/media/internal/sdl_objects.h"
+#include "platform/media/internal/sdl_runtime.h"
 #include "platform/platform_context.h"
 
 namespace quibo {

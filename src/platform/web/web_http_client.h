@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/io/http_client.h"
-#include "platform/io/transfer_watch.h"
+#include "platform/io/internal/transfer_watch.h"
 
 namespace quibo {
 

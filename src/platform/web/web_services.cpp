@@ -1,9 +1,9 @@
 #include "platform/web/web_services.h"
 
-#include "platform/services/desktop_games_service.h"
-#include "platform/services/desktop_notifications.h"
-#include "platform/services/desktop_review.h"
-#include "platform/services/services_database.h"
+#include "platform/services/internal/services_database.h"
+#include "platform/services/local_games_service.h"
+#include "platform/services/local_notifications.h"
+#include "platform/services/local_review.h"
 #include "platform/web/web_library.h"
 
 namespace quibo {
@@ -12,16 +12,16 @@ namespace {
 /// The name the browser's local player profile plays under.
 constexpr const char* kLocalPlayer = "Local player";
 
-/// Reminders kept as on the desktop; scheduling one asks the browser for leave to notify (once), and
-/// a due one is shown only with that leave, else dropped as a desktop without a notifier drops it.
-class WebNotifications : public DesktopNotifications {
+/// Reminders kept by LocalNotifications; scheduling one asks the browser for leave to notify (once),
+/// and a due one is shown only with that leave, else dropped.
+class WebNotifications : public LocalNotifications {
  public:
-  using DesktopNotifications::DesktopNotifications;
+  using LocalNotifications::LocalNotifications;
 
  protected:
   void present(const std::string& title, const std::string& text) override { quibo_web_notify(title.c_str(), text.c_str()); }
   void add(const Notification& notification, const std::string& channel) override {
-    DesktopNotifications::add(notification, channel);
+    LocalNotifications::add(notification, channel);
     quibo_web_ask_notifications();
   }
 };
@@ -43,19 +43,17 @@ class WebSystemSettings : public SystemSettings {
 
 PlatformServices makeWebServices(const WebServicesSettings& settings) {
   PlatformServices services;
-  // Nothing is ever launched in a page; the reminders' base class wants a launcher all the same.
-  services.launcher = std::make_shared<ProgramLauncher>(false);
   auto database = settings.dataDir.empty() ? ServicesDatabase::inMemory() : ServicesDatabase::open(settings.dataDir);
-  DesktopAdvertising::Settings ads;
+  LocalAdvertising::Settings ads;
   ads.mode = settings.ads;
   ads.workerThread = false;
-  services.advertising = std::make_unique<DesktopAdvertising>(ads);
+  services.advertising = std::make_unique<LocalAdvertising>(ads);
   if (!settings.games.server.empty() && settings.http)
     services.games = std::make_unique<OnlineGamesService>(database, *settings.http, settings.games);
   else
-    services.games = std::make_unique<DesktopGamesService>(database, kLocalPlayer);
-  services.notifications = std::make_unique<WebNotifications>(database, *services.launcher);
-  services.review = std::make_unique<DesktopReview>();
+    services.games = std::make_unique<LocalGamesService>(database, kLocalPlayer);
+  services.notifications = std::make_unique<WebNotifications>(database);
+  services.review = std::make_unique<LocalReview>();
   services.shareSheet = std::make_unique<WebShareSheet>();
   services.systemSettings = std::make_unique<WebSystemSettings>();
   return services;

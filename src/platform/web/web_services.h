@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/services/desktop_advertising.h"
+#include "platform/services/local_advertising.h"
 #include "platform/services/online_games_service.h"
 #include "platform/services/platform_services.h"
 
@@ -18,8 +18,8 @@ struct WebServicesSettings {
   HttpClient* http = nullptr;
 };
 
-/// The browser's services: house ads and the games service, rating card and reminder records as on
-/// the desktop (ads timed on the frame clock, with no worker thread); due reminders shown with the
+/// The browser's services: house ads and the games service, rating card and reminder records of the
+/// local services (ads timed on the frame clock, with no worker thread); due reminders shown with the
 /// Notifications API once the player allowed it; the share sheet of the Web Share API (a download of
 /// the picture where it is missing); no Wi-Fi settings to open (the call is recorded and ignored).
 PlatformServices makeWebServices(const WebServicesSettings& settings);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/media/internal/sdl_objects.h"
+
+namespace quibo {
+
+class BandWorkers;
+class Image;
+
+/// A rectangle of renderer pixels (x right, y down).
+struct PixelBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend constexpr bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+/// A picture prepared for a software renderer at the exact size it is drawn: a region of the picture
+/// resampled to that size, and the pieces of it that have any visible pixel, each flagged when all its
+/// pixels are opaque. Drawing it takes only 1:1 blits, which the software renderer does on its fast
+/// paths: fully transparent areas are skipped and opaque ones copied.
+struct PreparedImage {
+  /// A texture holding the part `box` of the prepared size.
+  struct Layer {
+    TexturePtr texture;
+    PixelBox box;
+  };
+  struct Piece {
+    PixelBox area;  // within the prepared size
+    bool opaque = false;
+  };
+  /// The opaque pieces, in the target's own pixel format, so that drawing them is a plain copy.
+  Layer opaque;
+  /// The other pieces, in the byte order of SDL's own texture of the picture, so that blending them
+  /// gives the very values that drawing the picture itself gives.
+  Layer blended;
+  std::vector<Piece> pieces;
+  std::size_t bytes = 0;
+};
+
+/// What a prepared picture has applied to it beyond resampling, each as SDL's blits apply it: its
+/// colour multiplied by `r`, `g`, `b` (as a texture colour mod does), then, with a backdrop, blended
+/// over that opaque colour (as drawing it onto a screen cleared to that colour does), which leaves
+/// every piece opaque.
+struct PreparedLook {
+  std::uint8_t r = 255;
+  std::uint8_t g = 255;
+  std::uint8_t b = 255;
+  std::optional<SDL_Color> backdrop{};
+  friend bool operator==(const PreparedLook& lhs, const PreparedLook& rhs) {
+    const auto same = [](const std::optional<SDL_Color>& x, const std::optional<SDL_Color>& y) {
+      return x.has_value() == y.has_value() && (!x || (x->r == y->r && x->g == y->g && x->b == y->b));
+    };
+    return lhs.r == rhs.r && lhs.g == rhs.g && lhs.b == rhs.b && same(lhs.backdrop, rhs.backdrop);
+  }
+};
+
+/// The part `window` of `region` of `image` resampled to `width` × `height` as SDL's scaled blits
+/// sample (nearest pixel, at destination pixel centres), given `look`, with its layers made for the
+/// software `renderer`; pieces and layers are placed in the whole size. `region` must lie within the
+/// picture and `window` within the size, neither empty. Nothing when a texture cannot be made. The
+/// pixel work of a large picture is shared out among `workers` by rows; the textures are made on the
+/// calling thread, the renderer's.
+std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& workers, const Image& image, PixelBox region,
+                                          int width, int height, PixelBox window, const PreparedLook& look = {});
+
+}  // namespace quibo
