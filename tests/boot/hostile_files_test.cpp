@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }()},
                       ChunkCase{"AnIdatFloodForItsSize", pngClaiming(36, 18, chunk("IDAT", 200 * 1024) + pngChunk("IEND", ""))},
                       ChunkCase{"NoEnd", realPng(36, 18).substr(0, realPng(36, 18).size() - 12)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Something that is no regular file where a cached sprite should be: never opened (a FIFO would block
 // the boot in open() for good), removed, and fetched again in the same start.
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::filesystem::create_symlink(fifo, at);
                   }},
         PlaceCase{"EmptyFolder", [](const auto& at, const auto&) { std::filesystem::create_directory(at); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // More broken large files than the decode budget covers (sixteen of the largest size): every one is
 // checked whole in the background and fetched again in the same start, not a few per start.

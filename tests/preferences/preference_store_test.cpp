@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"ATriggerThatDropsWrites",
                     "CREATE TRIGGER keep BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END"},
         ForeignCase{"AView", "ALTER TABLE prefs RENAME TO stored; CREATE VIEW prefs AS SELECT key, value FROM stored"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A table of another shape altogether carries nothing over; the old file is kept all the same.
 TEST(PreferenceStore, ATableOfAnotherShapeStartsAfreshAndIsKept) {
