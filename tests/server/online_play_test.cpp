@@ -1,6 +1,7 @@
 // The game and its games server together: bot sessions of the real game played against a real
 // quibo-server, on each store, reach its leaderboard with the scores they made; a replay whose score
 // was raised or that lost a tap is refused by the server's own check.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -39,13 +40,22 @@ TEST_P(OnlinePlay, TwoBotSessionsReachTheLeaderboardWithTheirVerifiedBestScores)
   std::map<std::string, std::int64_t> bestByPlayer;
   for (const char* seed : {"21", "22"}) {
     const auto report = dir / (std::string("report") + seed + ".json");
+    const auto runs = dir / (std::string("runs") + seed);
     const auto session = runGame({"--headless", "--seed", seed, "--bot", "--start-run", "--frames", "3000", "--games-server", address,
-                                  "--data-dir", (dir / (std::string("player") + seed)).string(), "--report", report.string()});
+                                  "--data-dir", (dir / (std::string("player") + seed)).string(), "--report", report.string(),
+                                  "--record-runs", runs.string()});
     ASSERT_EQ(session.exitCode, 0) << session.output;
     const auto games = readJson(report)["games"];
     EXPECT_EQ(games["server"], address);
     EXPECT_GE(games["accepted"].get<int>(), 1) << games.dump();
-    bestByPlayer[games["playerId"].get<std::string>()] = readJson(report)["playing"]["bestScore"].get<std::int64_t>();
+    // The best of the runs that ended: the session may stop inside a run that has already beaten
+    // them (the report's best score counts it), and an unfinished run is never submitted.
+    ASSERT_TRUE(std::filesystem::is_directory(runs)) << "no run ended";
+    std::int64_t bestEnded = 0;
+    for (const auto& run : std::filesystem::directory_iterator(runs))
+      bestEnded = std::max(bestEnded, readJson(run.path())["score"].get<std::int64_t>());
+    EXPECT_LE(bestEnded, readJson(report)["playing"]["bestScore"].get<std::int64_t>());
+    bestByPlayer[games["playerId"].get<std::string>()] = bestEnded;
     // The run that ended last may still wait for its verdict when the session stops: it stays queued
     // and the player's next start takes it up, until the server has decided on it.
     const auto later = dir / (std::string("later") + seed + ".json");
