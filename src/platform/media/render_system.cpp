@@ -20,14 +20,6 @@ namespace quibo {
 
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-void collectSprites(GameObject& object, std::vector<SpriteRenderer*>& out) {
-  if (!object.activeSelf() || !object.isAwake()) return;
-  for (const auto& c : object.components())
-    if (auto* r = dynamic_cast<SpriteRenderer*>(c.get()); r && r->enabledSelf() && !r->sprite.empty() && r->color.a > 0.0f)
-      out.push_back(r);
-  for (const auto& child : object.children()) collectSprites(*child, out);
-}
 }  // namespace
 
 struct RenderSystem::WorldFrame {
@@ -67,7 +59,8 @@ void RenderSystem::render(Engine& engine) {
 
 void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   sprites_.clear();
-  for (const auto& root : engine.roots()) collectSprites(*root, sprites_);
+  for (SpriteRenderer* r : engine.effectiveOf<SpriteRenderer>())
+    if (!r->sprite.empty() && r->color.a > 0.0f) sprites_.push_back(r);
   std::stable_sort(sprites_.begin(), sprites_.end(),
                    [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
 
