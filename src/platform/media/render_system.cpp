@@ -44,11 +44,13 @@ void RenderSystem::render(Engine& engine) {
   display_.images().frameStarted();
   SDL_Renderer* renderer = display_.renderer();
   const Camera* camera = Camera::main(engine);
-  const Color background = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
-  SDL_SetRenderDrawColor(renderer, channel(background.r), channel(background.g), channel(background.b), 255);
-  SDL_RenderClear(renderer);
-  if (camera) drawWorld(engine, *camera);
-  else spritesDrawn_ = stillDrawn_ = 0;
+  if (camera) {
+    drawWorld(engine, *camera);
+  } else {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    spritesDrawn_ = stillDrawn_ = 0;
+  }
   painter_.paint(engine, display_.images());
   engine.stats().raiseTo("imagePlaceholders", platform().textures().failureCount());
   writeCaptures(engine.time().frameCount());
@@ -105,7 +107,12 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   // Without a GPU, the first draws that stay the same from frame to frame are copied as one layer.
   const bool layered = images.isSoftware();
   const std::size_t covered = layered ? world_->still.covered(world_->draws, display_.width(), display_.height(), clear) : 0;
-  if (covered > 0) world_->still.copy(renderer);
+  if (covered > 0) {
+    world_->still.copy(renderer);  // every pixel of the screen: nothing to clear under it
+  } else {
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer);
+  }
   spritesDrawn_ = stillDrawn_ = covered;
   for (std::size_t i = covered; i < world_->draws.size(); ++i) {
     const WorldDraw& d = world_->draws[i];

@@ -19,7 +19,8 @@ class SpriteRenderer;
 /// Draws each frame in the engine's render step: the frame cleared to the main camera's background
 /// colour, every effective SpriteRenderer through that camera (ascending sortingOrder, ties in
 /// depth-first scene order; a software renderer copies the first of them that stay the same from
-/// frame to frame as one StillLayer), then the UI canvases; then the captures asked for this frame are read
+/// frame to frame as one StillLayer, which covers every pixel, so such a frame is not cleared), then
+/// the UI canvases; then the captures asked for this frame are read
 /// and handed to the platform's worker to encode and write, and the frame is presented.
 class RenderSystem : public EngineSystem {
  public:
