@@ -51,6 +51,12 @@ std::shared_ptr<Image> fixture() {
   return Image::fromRgba("fixture", 48, 40, px);
 }
 
+// SDL's own texture of the picture in the screen's ARGB8888, the format the renderer's textures take.
+SDL_Texture* screenFormatTexture(SDL_Renderer* renderer, const Image& image) {
+  const SurfacePtr argb(SDL_ConvertSurfaceFormat(surfaceOf(image).get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  return argb ? SDL_CreateTextureFromSurface(renderer, argb.get()) : nullptr;
+}
+
 int largestDifference(const SoftwareTarget& a, const SoftwareTarget& b) {
   int largest = 0;
   for (int y = 0; y < a.surface->h; ++y)
@@ -90,7 +96,7 @@ TEST(PreparedImage, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
     cache.draw(*image, c.source, c.target.x, c.target.y, c.target.w, c.target.h, c.tint);
     SDL_RenderFlush(ours.renderer);
 
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, surfaceOf(*image).get());
+    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(texture, c.tint.a);
@@ -142,7 +148,7 @@ TEST(PreparedImage, ASteadyTintAndABackdropGoIntoThePreparedCopy) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->blended.texture == nullptr, c.backdrop);
 
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, surfaceOf(*image).get());
+    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(texture, c.tint.a);

@@ -61,7 +61,12 @@ RendererImageCache::Entry& RendererImageCache::entryFor(const Image& image) {
 SDL_Texture* RendererImageCache::texture(const Image& image) {
   Entry& entry = entryFor(image);
   if (!entry.texture) {
-    if (const SurfacePtr pixels = surfaceOf(image)) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
+    if (SurfacePtr pixels = surfaceOf(image)) {
+      // A software renderer draws into ARGB8888: a texture in that format blends without swapping
+      // channels at every draw.
+      if (software_) pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+      if (pixels) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
+    }
     if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
   }
   return entry.texture.get();
