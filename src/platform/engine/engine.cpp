@@ -202,6 +202,9 @@ Engine::ComponentSnapshot Engine::effectiveComponents() const {
 
 void Engine::runFrame(float measuredSeconds) {
   const auto started = std::chrono::steady_clock::now();
+  if (time_.frameCount_ > 0)
+    stats_.frameInterval(time_.frameCount_, std::chrono::duration<float, std::milli>(started - lastFrameStarted_).count());
+  lastFrameStarted_ = started;
   presentMs_ = 0.0f;
   ++time_.frameCount_;
   // Measured time that is within a hair of a whole tick counts as one: a display's frame times

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,6 +192,7 @@ class Engine {
   mutable std::uint64_t effectiveVersion_ = ~std::uint64_t{0};
   mutable std::unordered_map<std::type_index, std::unique_ptr<TypedListBase>> typedLists_;
   float presentMs_ = 0.0f;
+  std::chrono::steady_clock::time_point lastFrameStarted_;
   Time time_;
   Input input_;
   Stats stats_;

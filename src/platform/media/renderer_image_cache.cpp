@@ -8,6 +8,7 @@
 
 #include "platform/media/image.h"
 #include "platform/media/image_surface.h"
+#include "platform/media/memory_release.h"
 
 namespace quibo {
 
@@ -133,11 +134,20 @@ void RendererImageCache::makeRoomFor(std::size_t bytes) {
 
 void RendererImageCache::dropPrepared(Entry& entry, std::size_t index) {
   preparedTotal_ -= entry.prepared[index].image.bytes;
+  droppedSinceRelease_ += entry.prepared[index].image.bytes;
   entry.prepared.erase(entry.prepared.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void RendererImageCache::dropAllPrepared(Entry& entry) {
   while (!entry.prepared.empty()) dropPrepared(entry, entry.prepared.size() - 1);
+}
+
+void RendererImageCache::keepDrawn(const Image& image, PixelBox source, int width, int height) {
+  const auto it = entries_.find(&image);
+  if (it == entries_.end() || it->second.image.expired()) return;
+  const PixelBox region = clipped(source, image.width(), image.height());
+  for (Prepared& p : it->second.prepared)
+    if (p.width == width && p.height == height && p.region == region && p.drawnInFrame + 1 >= frame_) p.drawnInFrame = frame_;
 }
 
 void RendererImageCache::frameStarted() {
@@ -148,6 +158,10 @@ void RendererImageCache::frameStarted() {
       if (entry.prepared[i].drawnInFrame + kUndrawnFrames < frame_) dropPrepared(entry, i);
     entry.looksBefore.swap(entry.looksNow);
     entry.looksNow.clear();
+  }
+  if (droppedSinceRelease_ >= kReleaseAfterBytes) {
+    droppedSinceRelease_ = 0;
+    returnFreeMemory();
   }
 }
 

@@ -34,7 +34,9 @@ class RendererImageCache {
  public:
   static constexpr std::size_t kPreparedBudgetBytes = std::size_t{64} << 20;
   /// A prepared size not drawn for this many frames goes: copies are kept only at the sizes drawn.
-  static constexpr std::uint64_t kUndrawnFrames = 300;
+  static constexpr std::uint64_t kUndrawnFrames = 60;
+  /// Once prepared sizes of this many bytes went, the free memory goes back to the system.
+  static constexpr std::size_t kReleaseAfterBytes = std::size_t{4} << 20;
 
   /// `software`: `renderer` draws in software, and unrotated pictures are drawn from prepared sizes.
   RendererImageCache(SDL_Renderer* renderer, bool software);
@@ -68,8 +70,13 @@ class RendererImageCache {
   void draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth, float targetHeight, ImageTint tint,
             std::optional<SDL_Color> backdrop = {});
 
+  /// Counts the prepared copies of `source` of the picture at `width` × `height` that were drawn in
+  /// the frame before as drawn in this one too, for a draw that a still layer stands for: they are
+  /// needed again once the layer goes.
+  void keepDrawn(const Image& image, PixelBox source, int width, int height);
   /// Starts a frame: frees the textures and prepared sizes of the pictures that are gone and the
-  /// prepared sizes not drawn for kUndrawnFrames, and turns
+  /// prepared sizes not drawn for kUndrawnFrames (handing the memory back once kReleaseAfterBytes
+  /// went), and turns
   /// the tints drawn in the frame that ended into those of the frame before (the render system calls
   /// it once a frame, before drawing).
   void frameStarted();
@@ -110,6 +117,7 @@ class RendererImageCache {
   std::uint64_t useClock_ = 0;
   std::uint64_t frame_ = 0;  // counts frameStarted()
   std::size_t preparedTotal_ = 0;
+  std::size_t droppedSinceRelease_ = 0;
   // Share out the pixel work of the large pictures a scene's first frame prepares (software only).
   BandWorkers workers_;
 };

@@ -10,6 +10,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_surface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/memory_release.cpp
   ${CMAKE_CURRENT_LIST_DIR}/physics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_chunks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_header.cpp
