@@ -95,8 +95,6 @@ class Engine {
     }
     return list.items;
   }
-  /// Counts the changes to the scene that effectiveOf() depends on.
-  std::uint64_t sceneVersion() const { return sceneVersion_; }
   template <typename T>
   T* findComponent() const {
     T* found = nullptr;

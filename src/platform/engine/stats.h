@@ -54,7 +54,7 @@ class Stats {
   std::size_t slowFrameCount() const { return slowFrameCount_; }
 
   /// An interval from the start of one frame to the start of the next past this many milliseconds
-  /// shows one picture for two 30 Hz frames: the frame is long.
+  /// keeps one picture on the screen for more than two 60 Hz refreshes: the frame is long.
   static constexpr float kLongIntervalMs = 33.0f;
   struct LongInterval {
     std::uint64_t frame;
