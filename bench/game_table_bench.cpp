@@ -1,7 +1,8 @@
 // One table of the game's cost figures, each measured in the same run beside its reference:
 //   1. a run's frame (frame tick, physics, drawing with the software renderer at 1080 × 1920) against a
-//      bare SDL loop drawing the same sprites: the textures, rectangles, tints and blend modes that those
-//      very frames asked for, replayed through plain SDL calls;
+//      bare SDL loop replaying, on a software renderer of the same kind, exactly the SDL drawing calls
+//      that the game's renderer made in those very frames: the same textures (its prepared pieces and
+//      still layer included), rectangles, tints and blend modes;
 //   2. the main scene's first load in a fresh process, at the end of a boot paced at 60 Hz on cached
 //      skins, and the frame after it (drawn at 540 × 960), then the slowest of its warm reloads, each
 //      against a 60 Hz frame;
@@ -11,8 +12,9 @@
 //   4. the headless simulation (a run's frame without drawing) against a bare Box2D world replaying the
 //      motions of the same colliders (made, moved and removed as in the game's frames), stepped as
 //      often per frame as the game steps;
-//   5. the peak resident memory (VmHWM) of a run, in a fresh process, against the bytes of the textures
-//      that run decoded plus the font files it opened and its decoded sounds;
+//   5. the peak resident memory (VmHWM) of a run, in a fresh process, against what such a run must hold:
+//      the textures it decoded, the font files it opened and its decoded sounds, one screen of pixels,
+//      and its mapped files (the program and its libraries) as resident at the end;
 //   6. the peak memory of the first menu in Japanese against the same menu in English, fresh processes.
 // Prints one markdown table. Options: --frames N (frames timed per round, default 300), --rounds N
 // (default 3), --skin-samples N (default 7). Every figure is the median over rounds or samples.
@@ -20,9 +22,7 @@
 // The draws of item 1 are taken at the SDL boundary: this program defines the SDL drawing entry points
 // it needs, records each call while a capture is on and forwards it to SDL (found with RTLD_NEXT). The
 // game's own code calls them through these definitions; SDL and the other libraries keep calling their
-// own. The capturing game is told its renderer is not a software one, so that every picture arrives as
-// one SDL_RenderCopyF of the whole sprite (the software renderer's prepared 1:1 pieces would otherwise
-// stand in for it), and textures it frees stay alive until the replay is over. The figure is marked when
+// own. Textures the capturing game frees stay alive until the replay is over. The figure is marked when
 // the two games' frames differ or when the replay leaves other pixels than the game's own drawing did.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -110,14 +110,13 @@ struct Draw {
 };
 
 struct FrameDraws {
-  SDL_Color clear{0, 0, 0, 255};
+  std::optional<SDL_Color> clear;  // a frame whose still layer covers the screen is not cleared
   std::vector<Draw> draws;
 };
 
 struct Capture {
   bool recording = false;        // draws go into `frames.back()`
   bool keepTextures = false;     // SDL_DestroyTexture is deferred to releaseTextures()
-  bool hideSoftware = false;     // SDL_GetRendererInfo reports no SDL_RENDERER_SOFTWARE
   std::vector<FrameDraws> frames;
   std::vector<SDL_Texture*> deferred;
 };
@@ -144,7 +143,6 @@ struct RealSdl {
   decltype(&SDL_RenderCopyExF) renderCopyExF = realSdl<decltype(&SDL_RenderCopyExF)>("SDL_RenderCopyExF");
   decltype(&SDL_RenderFillRectF) renderFillRectF = realSdl<decltype(&SDL_RenderFillRectF)>("SDL_RenderFillRectF");
   decltype(&SDL_DestroyTexture) destroyTexture = realSdl<decltype(&SDL_DestroyTexture)>("SDL_DestroyTexture");
-  decltype(&SDL_GetRendererInfo) getRendererInfo = realSdl<decltype(&SDL_GetRendererInfo)>("SDL_GetRendererInfo");
 };
 
 const RealSdl& real() {
@@ -172,8 +170,10 @@ void releaseTextures() {
 /// Draws one recorded frame through the real SDL calls alone.
 void replay(SDL_Renderer* renderer, const FrameDraws& frame) {
   const RealSdl& sdl = real();
-  SDL_SetRenderDrawColor(renderer, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
-  sdl.renderClear(renderer);
+  if (frame.clear) {
+    SDL_SetRenderDrawColor(renderer, frame.clear->r, frame.clear->g, frame.clear->b, frame.clear->a);
+    sdl.renderClear(renderer);
+  }
   for (const Draw& d : frame.draws) {
     const SDL_Rect* source = d.source ? &*d.source : nullptr;
     const SDL_FRect* target = d.target ? &*d.target : nullptr;
@@ -198,7 +198,8 @@ void replay(SDL_Renderer* renderer, const FrameDraws& frame) {
 int SDL_RenderClear(SDL_Renderer* renderer) {
   if (capture().recording) {
     FrameDraws& frame = capture().frames.back();
-    SDL_GetRenderDrawColor(renderer, &frame.clear.r, &frame.clear.g, &frame.clear.b, &frame.clear.a);
+    frame.clear.emplace();
+    SDL_GetRenderDrawColor(renderer, &frame.clear->r, &frame.clear->g, &frame.clear->b, &frame.clear->a);
     frame.draws.clear();  // a frame clears once, before its first draw
   }
   return real().renderClear(renderer);
@@ -242,12 +243,6 @@ void SDL_DestroyTexture(SDL_Texture* texture) {
   else real().destroyTexture(texture);
 }
 
-int SDL_GetRendererInfo(SDL_Renderer* renderer, SDL_RendererInfo* info) {
-  const int result = real().getRendererInfo(renderer, info);
-  if (result == 0 && info && capture().hideSoftware) info->flags &= ~static_cast<Uint32>(SDL_RENDERER_SOFTWARE);
-  return result;
-}
-
 namespace {
 
 // ---- The game as a run leaves it: skins cached and listed, a run at level 2 played by the bot ----
@@ -288,6 +283,8 @@ void listCachedSkins() {
   Playing::spriteBrick1Count(counts[4]);
 }
 
+std::uint64_t statusBytes(const std::string& field);
+std::uint64_t peakResidentBytes() { return statusBytes("VmHWM:"); }
 /// The same starting state for every game of the process: a fresh platform with an empty in-memory
 /// store and its worker on a thread of its own, the skins of `dataDir` listed, the generator seeded.
 // A headless renderer of width x height for `engine`; a machine that cannot make one ends the benchmark.
@@ -350,7 +347,7 @@ std::uint64_t statusBytes(const std::string& field) {
   return 0;
 }
 
-std::uint64_t peakResidentBytes() { return statusBytes("VmHWM:"); }
+
 
 // ---- 1. A run's frame against the bare draw of the same sprites ----
 
@@ -385,9 +382,7 @@ FramePair measureFrames(const std::filesystem::path& dataDir, const Options& opt
       ours.push_back(total / options.frames);
     }
     {
-      capture().hideSoftware = true;
       Game game(dataDir, true);
-      capture().hideSoftware = false;
       capture().keepTextures = true;
       capture().frames.clear();
       spritesCaptured.clear();
@@ -648,8 +643,9 @@ int menuMemorySample(const std::filesystem::path& dataDir, SystemLanguage langua
 }
 
 /// Child: a run of `frames` frames with drawing; writes "peakBytes decodedBytes filesCounted
-/// filesDecoded fontBytes soundBytes" (filesCounted and filesDecoded differ when the cache holds a
-/// file from elsewhere).
+/// filesDecoded fontBytes soundBytes mappedBytes anonymousBytes preparedBytes screenBytes
+/// stillLayerBytes labelBytes" (filesCounted and filesDecoded differ when the cache holds a file
+/// from elsewhere).
 int memorySample(const std::filesystem::path& dataDir, int frames, const std::string& out) {
   Game game(dataDir, true);
   for (int i = 0; i < frames; ++i) game.engine.runFrame(kFrame);
@@ -657,13 +653,14 @@ int memorySample(const std::filesystem::path& dataDir, int frames, const std::st
   // Where the resident memory is at the end, before decodedTextures() decodes anything more.
   const std::uint64_t mapped = statusBytes("RssFile:"), anonymous = statusBytes("RssAnon:");
   const std::uint64_t prepared = game.media->display().images().preparedBytes();
-  const std::uint64_t screen = std::uint64_t{1080} * 1920 * 4 + game.media->renderer().stillLayerBytes();
+  const std::uint64_t screen = std::uint64_t{1080} * 1920 * 4;
+  const std::uint64_t still = game.media->renderer().stillLayerBytes();
   const std::uint64_t labels = platform().fonts().labels().bytes();
   const Decoded decoded = decodedTextures();
   std::ostringstream text;
   text << peak << ' ' << decoded.bytes << ' ' << decoded.files << ' ' << platform().textures().decodeCount() << ' '
        << platform().fonts().openFileBytes() << ' ' << platform().sounds().decodedBytes() << ' ' << mapped << ' ' << anonymous << ' '
-       << prepared << ' ' << screen << ' ' << labels;
+       << prepared << ' ' << screen << ' ' << still << ' ' << labels;
   writeResult(out, text.str());
   return 0;
 }
@@ -734,9 +731,9 @@ int table(const Options& options) {
   rows.push_back({"run frame with drawing, 1080×1920 software (ms)" + std::string(frames.sameFrames ? "" : " [the games' frames differed]") +
                       std::string(frames.samePicture ? "" : " [the replay drew other pixels]"),
                   format("%.3f", frames.oursMs),
-                  format("%.3f", frames.bareMs) + " bare SDL, " + std::to_string(frames.drawsPerFrame) + " draws/frame",
-                  ratioOf(frames.oursMs, frames.bareMs), "≤ 1.15",
-                  !frames.sameFrames || !frames.samePicture ? "not comparable" : frames.oursMs <= 1.15 * frames.bareMs ? "yes" : "no"});
+                  format("%.3f", frames.bareMs) + " bare SDL replaying the renderer's " + std::to_string(frames.drawsPerFrame) + " calls/frame",
+                  ratioOf(frames.oursMs, frames.bareMs), "≤ 1.10",
+                  !frames.sameFrames || !frames.samePicture ? "not comparable" : frames.oursMs <= 1.10 * frames.bareMs ? "yes" : "no"});
 
   std::fprintf(stderr, "main scene loads...\n");
   if (const auto first = runChild(root / "first.txt", {"--first-load-sample", dataDir.string()})) {
@@ -774,22 +771,22 @@ int table(const Options& options) {
   const auto memory = runChild(root / "memory.txt", {"--memory-sample", dataDir.string(), std::to_string(options.frames)});
   if (memory) {
     std::istringstream in(*memory);
-    double peak = 0.0, decoded = 0.0, fonts = 0.0, sounds = 0.0, mapped = 0.0, anonymous = 0.0, prepared = 0.0, screen = 0.0, labels = 0.0;
+    double peak = 0.0, decoded = 0.0, fonts = 0.0, sounds = 0.0, mapped = 0.0, anonymous = 0.0, prepared = 0.0, screen = 0.0, still = 0.0,
+           labels = 0.0;
     long counted = 0, decodes = 0;
-    in >> peak >> decoded >> counted >> decodes >> fonts >> sounds >> mapped >> anonymous >> prepared >> screen >> labels;
+    in >> peak >> decoded >> counted >> decodes >> fonts >> sounds >> mapped >> anonymous >> prepared >> screen >> still >> labels;
     const auto mib = [](double bytes) { return format("%.1f", bytes / 1048576.0); };
-    memoryNote = "where a run's memory is at its end (MiB): mapped files (the program, its libraries, fonts) " + mib(mapped) +
-                 "; anonymous " + mib(anonymous) + ": decoded pictures " + mib(decoded) + ", sounds " + mib(sounds) +
-                 ", the 1080×1920 screen and its still layer " + mib(screen) + ", prepared copies " + mib(prepared) + ", labels " +
-                 mib(labels) + ", the rest (stacks, libraries' own, the allocator's free space) " +
-                 mib(anonymous - decoded - sounds - screen - prepared - labels) + ".";
-    const double held = decoded + fonts + sounds;
-    std::string reference = format("%.1f", held / 1048576.0) + " = textures " + format("%.1f", decoded / 1048576.0) + " (" +
-                            std::to_string(counted) + " files";
+    const double held = decoded + fonts + sounds + screen + mapped;
+    memoryNote = "where a run's memory is at its end (MiB): mapped files (the program, its libraries) " + mib(mapped) + "; anonymous " +
+                 mib(anonymous) + ": decoded pictures " + mib(decoded) + ", sounds " + mib(sounds) + ", the 1080×1920 screen " +
+                 mib(screen) + ", its still layer " + mib(still) + ", prepared copies " + mib(prepared) + ", labels " + mib(labels) +
+                 ", the rest (stacks, libraries' own, the allocator's free space) " +
+                 mib(anonymous - decoded - sounds - screen - still - prepared - labels) + "; the peak's extras over the reference " +
+                 mib(peak - held) + " (aim: at most half the reference, " + mib(0.5 * held) + ").";
+    std::string reference = mib(held) + " = textures " + mib(decoded) + " (" + std::to_string(counted) + " files";
     if (counted != decodes) reference += " of " + std::to_string(decodes) + " decoded";
-    reference += ") + fonts " + format("%.1f", fonts / 1048576.0) + " + sounds " + format("%.1f", sounds / 1048576.0);
-    rows.push_back({"peak memory of a run, VmHWM (MiB)", format("%.1f", peak / 1048576.0), reference, ratioOf(peak, held), "≤ 1.50",
-                    peak <= 1.5 * held ? "yes" : "no"});
+    reference += ") + fonts " + mib(fonts) + " + sounds " + mib(sounds) + " + screen " + mib(screen) + " + mapped " + mib(mapped);
+    rows.push_back({"peak memory of a run, VmHWM (MiB)", mib(peak), reference, ratioOf(peak, held), "≤ 1.50", peak <= 1.5 * held ? "yes" : "no"});
   } else {
     rows.push_back({"peak memory of a run, VmHWM (MiB)", "sample failed", "", "", "—", "—"});
   }

@@ -90,9 +90,15 @@ nlohmann::ordered_json Report::statsJson(Engine& engine) {
   for (const Stats::SlowFrame& s : stats.slowFrames()) slow.push_back({{"frame", s.frame}, {"workMs", s.workMs}});
   out["slowFrames"] = std::move(slow);
   out["slowFrameCount"] = stats.slowFrameCount();
+  out["frameIntervalMs"] = {{"p50", stats.intervalMsQuantile(0.5)}, {"p99", stats.intervalMsQuantile(0.99)}, {"max", stats.intervalMsMax()}};
+  auto longIntervals = nlohmann::ordered_json::array();
+  for (const Stats::LongInterval& l : stats.longIntervals()) longIntervals.push_back({{"frame", l.frame}, {"ms", l.ms}});
+  out["longIntervals"] = std::move(longIntervals);
+  out["longIntervalCount"] = stats.longIntervalCount();
   out["peakRssMiB"] = peakResidentMiB();
   auto loads = nlohmann::ordered_json::array();
-  for (const Stats::SceneLoad& l : stats.sceneLoadTimes()) loads.push_back({{"scene", l.scene}, {"frame", l.frame}, {"atMs", l.atMs}});
+  for (const Stats::SceneLoad& l : stats.sceneLoadTimes())
+    loads.push_back({{"scene", l.scene}, {"frame", l.frame}, {"atMs", l.atMs}, {"firstFrameMs", l.firstFrameMs}, {"firstFrameWorkMs", l.firstFrameWorkMs}});
   out["sceneLoadTimes"] = std::move(loads);
   // The screen shown now, in window coordinates (CSS pixels in a browser).
   const LayoutFigures layout = measureLayout(engine);

@@ -62,6 +62,48 @@ TEST(Lifecycle, ActivationFollowsTheHierarchy) {
   EXPECT_EQ(log.back(), "c:disabled");
 }
 
+// A system's list of the components it serves follows every change of the scene: objects made,
+// moved, switched off and gone, components added and switched, in depth-first order.
+TEST(Lifecycle, TypedListsFollowTheSceneInDepthFirstOrder) {
+  struct Other : Component {};
+  std::vector<std::string> log;
+  Engine engine;
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  engine.registerScene("Main", [&](Engine& e) {
+    first = &e.createObject("first");
+    first->addComponent<Recorder>(log, "first");
+    second = &e.createObject("second");
+    second->addComponent<Other>();
+    second->addComponent<Recorder>(log, "second");
+  });
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const Recorder* r : engine.effectiveOf<Recorder>()) out.push_back(r->gameObject().name());
+    return out;
+  };
+  engine.loadSceneNow("Main");
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(engine.effectiveOf<Other>().size(), 1u);
+
+  GameObject& child = engine.createObject("child", first);  // after `second` in time, before it in the tree
+  child.addComponent<Recorder>(log, "child");
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "child", "second"}));
+  first->setActive(false);
+  EXPECT_EQ(names(), std::vector<std::string>{"second"});
+  first->setActive(true);
+  second->getComponent<Recorder>()->setEnabled(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "child"}));
+  child.setParent(second);
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "child"}));
+  second->getComponent<Recorder>()->setEnabled(true);
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "second", "child"}));
+  engine.destroy(*second);
+  runFrames(engine, 1);
+  EXPECT_EQ(names(), std::vector<std::string>{"first"});
+  EXPECT_TRUE(engine.effectiveOf<Other>().empty());
+}
+
 TEST(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndGoesChildrenFirst) {
   std::vector<std::string> log;
   Engine engine;

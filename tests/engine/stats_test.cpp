@@ -29,6 +29,27 @@ TEST(Stats, KeepsWorkBesideFrameTimeAndListsTheFirstSlowFrames) {
   EXPECT_FLOAT_EQ(stats.workMsQuantile(0.0), 2.0f);
 }
 
+// Intervals past 33 ms are long frames, listed by number; a scene's first frame (the one after the
+// frame that loaded it) keeps its time and its work.
+TEST(Stats, ListsLongIntervalsAndTimesEachScenesFirstFrame) {
+  Stats stats;
+  stats.frameInterval(1, 16.6f);
+  stats.frameInterval(2, 33.0f);  // just a 30 Hz frame
+  stats.frameInterval(3, 50.0f);
+  ASSERT_EQ(stats.longIntervals().size(), 1u);
+  EXPECT_EQ(stats.longIntervals()[0].frame, 3u);
+  EXPECT_EQ(stats.longIntervalCount(), 1u);
+  EXPECT_FLOAT_EQ(stats.intervalMsMax(), 50.0f);
+
+  stats.sceneLoaded("Main", 7);
+  stats.frameTook(7, 12.0f, 11.0f);
+  EXPECT_LT(stats.sceneLoadTimes().back().firstFrameMs, 0.0f);
+  stats.frameTook(8, 30.0f, 25.0f);
+  stats.frameTook(9, 5.0f, 4.0f);
+  EXPECT_FLOAT_EQ(stats.sceneLoadTimes().back().firstFrameMs, 30.0f);
+  EXPECT_FLOAT_EQ(stats.sceneLoadTimes().back().firstFrameWorkMs, 25.0f);
+}
+
 // A session's frame times are kept in a fixed amount of memory; each quantile stays within 0.1 % of
 // the sorted list's element, the smallest and the largest exact.
 TEST(Stats, QuantilesOfALongSessionStayWithinATenthOfAPercent) {

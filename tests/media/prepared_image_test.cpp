@@ -51,6 +51,12 @@ std::shared_ptr<Image> fixture() {
   return Image::fromRgba("fixture", 48, 40, px);
 }
 
+// SDL's own texture of the picture in the screen's ARGB8888, the format the renderer's textures take.
+SDL_Texture* screenFormatTexture(SDL_Renderer* renderer, const Image& image) {
+  const SurfacePtr argb(SDL_ConvertSurfaceFormat(surfaceOf(image).get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  return argb ? SDL_CreateTextureFromSurface(renderer, argb.get()) : nullptr;
+}
+
 int largestDifference(const SoftwareTarget& a, const SoftwareTarget& b) {
   int largest = 0;
   for (int y = 0; y < a.surface->h; ++y)
@@ -90,7 +96,7 @@ TEST(PreparedImage, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
     cache.draw(*image, c.source, c.target.x, c.target.y, c.target.w, c.target.h, c.tint);
     SDL_RenderFlush(ours.renderer);
 
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, surfaceOf(*image).get());
+    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(texture, c.tint.a);
@@ -142,7 +148,7 @@ TEST(PreparedImage, ASteadyTintAndABackdropGoIntoThePreparedCopy) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->blended.texture == nullptr, c.backdrop);
 
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, surfaceOf(*image).get());
+    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(texture, c.tint.a);
@@ -271,13 +277,23 @@ TEST(PreparedImage, SharingTheWorkAmongThreadsChangesNothing) {
 TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
   SoftwareTarget canvas(64, 64);
   RendererImageCache cache(canvas.renderer, true);
-  // Too large to keep whole: only the part on the screen is made, and a part seen before is let go.
+  // Too large to keep whole: only the part on the screen is made, reaching an eighth of the screen
+  // (8 pixels) beyond it on every side; that part serves while the picture moves within it, and a
+  // part no longer drawn goes after kUndrawnFrames frames.
   const auto huge = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
   EXPECT_EQ(cache.prepared(*huge, {0, 0, 64, 64}, 5000, 5000), nullptr);
-  for (float x : {-100.0f, -130.0f, -160.0f}) cache.draw(*huge, {0, 0, 64, 64}, x, -100, 5000, 5000, {});
+  constexpr std::size_t kPart = 80 * 80 * 4;
+  for (float x : {-100.0f, -104.0f}) cache.draw(*huge, {0, 0, 64, 64}, x, -100, 5000, 5000, {});
+  EXPECT_EQ(cache.preparedBytes(), kPart);
+  cache.draw(*huge, {0, 0, 64, 64}, -130, -100, 5000, 5000, {});
   SDL_RenderFlush(canvas.renderer);
   EXPECT_EQ(canvas.row(0)[0], 0xff0ac80au);
-  EXPECT_EQ(cache.preparedBytes(), std::size_t{64 * 64 * 4});
+  EXPECT_EQ(cache.preparedBytes(), 2 * kPart);
+  for (std::uint64_t frame = 0; frame <= RendererImageCache::kUndrawnFrames; ++frame) {
+    cache.frameStarted();
+    cache.draw(*huge, {0, 0, 64, 64}, -130, -100, 5000, 5000, {});
+  }
+  EXPECT_EQ(cache.preparedBytes(), kPart);
 
   const auto image = quibo::testing::solidImage(64, 64, 200, 10, 10, 255);
   for (int side = 900; side < 1300; side += 10) {

@@ -21,6 +21,7 @@ bool Component::isEffective() const {
 void Component::setEnabled(bool on) {
   if (enabledSelf_ == on) return;
   enabledSelf_ = on;
+  if (owner_) owner_->engine().sceneChanged();
   if (owner_ && owner_->isAwake()) owner_->refreshComponent(*this);
 }
 

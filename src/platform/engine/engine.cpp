@@ -45,6 +45,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     if (!parent || parent->isAwake()) pendingWake_.push_back(&ref);
   } else if (!parent || parent->isAwake()) {
     ref.awake_ = true;  // no components yet: nothing to deliver
+    sceneChanged();
   }
   return ref;
 }
@@ -78,6 +79,7 @@ void Engine::destroy(GameObject& object, float delay) {
 void Engine::wake(GameObject& root) {
   if (!root.awake_) {
     root.awake_ = true;
+    sceneChanged();
     std::vector<Component*> own;
     for (auto& c : root.components_) own.push_back(c.get());
     for (Component* c : own) {
@@ -97,12 +99,14 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
   object.parent_ = nullptr;
+  sceneChanged();
   return owned;
 }
 
 void Engine::adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
   object->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(object));
+  sceneChanged();
 }
 
 void Engine::destroyNow(GameObject& object) {
@@ -184,17 +188,23 @@ void Engine::collectEffective(const GameObject& o, std::vector<Component*>& out)
   for (auto& child : o.children_) collectEffective(*child, out);
 }
 
-std::vector<Component*> Engine::effectiveComponents() const {
-  // Walked several times a frame: sized from the last walk, so that it seldom grows.
-  std::vector<Component*> out;
-  out.reserve(lastEffectiveCount_);
-  for (auto& root : roots_) collectEffective(*root, out);
-  lastEffectiveCount_ = out.size();
-  return out;
+Engine::ComponentSnapshot Engine::effectiveComponents() const {
+  // Used several times a tick: walked again only when the scene changed since the last walk.
+  if (!effective_ || effectiveVersion_ != sceneVersion_) {
+    auto out = std::make_shared<std::vector<Component*>>();
+    out->reserve(effective_ ? effective_->size() : 0);
+    for (auto& root : roots_) collectEffective(*root, *out);
+    effective_ = std::move(out);
+    effectiveVersion_ = sceneVersion_;
+  }
+  return effective_;
 }
 
 void Engine::runFrame(float measuredSeconds) {
   const auto started = std::chrono::steady_clock::now();
+  if (time_.frameCount_ > 0)
+    stats_.frameInterval(time_.frameCount_, std::chrono::duration<float, std::milli>(started - lastFrameStarted_).count());
+  lastFrameStarted_ = started;
   presentMs_ = 0.0f;
   ++time_.frameCount_;
   // Measured time that is within a hair of a whole tick counts as one: a display's frame times
@@ -220,7 +230,8 @@ void Engine::runTick() {
   input_.beginFrame();
   for (EngineSystem* s : systems_) s->pumpEvents(*this);
 
-  for (Component* c : effectiveComponents()) {
+  const ComponentSnapshot starting = effectiveComponents();
+  for (Component* c : *starting) {
     if (c->wasStarted_ || !c->isEffective()) continue;
     c->wasStarted_ = true;
     c->started();
@@ -237,13 +248,15 @@ void Engine::runTick() {
     physicsAccumulator_ -= kStep;
     ++steps;
     time_.inFixedStep_ = true;
-    for (Component* c : effectiveComponents())
+    const ComponentSnapshot stepping = effectiveComponents();
+    for (Component* c : *stepping)
       if (c->wasStarted_ && c->isEffective()) c->physicsTick();
     for (EngineSystem* s : systems_) s->fixedStep(*this, Time::kFixedStep);
     time_.inFixedStep_ = false;
   }
 
-  for (Component* c : effectiveComponents())
+  const ComponentSnapshot ticking = effectiveComponents();
+  for (Component* c : *ticking)
     if (c->wasStarted_ && c->isEffective()) c->frameTick();
 
   tasks_.resumeDue(time_.time(), time_.tickCount());

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/engine_system.h"
@@ -75,6 +78,23 @@ class Engine {
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   /// Every object (active or not), depth first.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
+  /// The effective components of type T (their own flag on, their object and its parents awake and
+  /// active), depth first, parents before children, in creation order: the list a system walks
+  /// instead of every component. Kept from call to call and made again only after the scene changed
+  /// (an object made, moved, activated or gone, a component added or switched); valid until then.
+  template <typename T>
+  const std::vector<T*>& effectiveOf() const {
+    auto& slot = typedLists_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<TypedList<T>>();
+    auto& list = static_cast<TypedList<T>&>(*slot);
+    if (list.version != sceneVersion_) {
+      list.items.clear();
+      for (Component* c : *effectiveComponents())
+        if (auto* typed = dynamic_cast<T*>(c)) list.items.push_back(typed);
+      list.version = sceneVersion_;
+    }
+    return list.items;
+  }
   template <typename T>
   T* findComponent() const {
     T* found = nullptr;
@@ -127,7 +147,20 @@ class Engine {
     double due;
   };
 
-  std::vector<Component*> effectiveComponents() const;
+  struct TypedListBase {
+    virtual ~TypedListBase() = default;
+    std::uint64_t version = ~std::uint64_t{0};
+  };
+  template <typename T>
+  struct TypedList : TypedListBase {
+    std::vector<T*> items;
+  };
+  using ComponentSnapshot = std::shared_ptr<const std::vector<Component*>>;
+
+  /// The effective components as the scene is now; a step walks the snapshot it took at its start, so
+  /// what the step's hooks change joins from the next step.
+  ComponentSnapshot effectiveComponents() const;
+  void sceneChanged() { ++sceneVersion_; }
   static void collectEffective(const GameObject& o, std::vector<Component*>& out);
   static void walk(GameObject& o, const std::function<void(GameObject&)>& visit);
   void wake(GameObject& root);
@@ -152,8 +185,12 @@ class Engine {
   double physicsAccumulator_ = 0.0;
   double tickAccumulator_ = 0.0;
   std::uint64_t objectsMade_ = 0;
-  mutable std::size_t lastEffectiveCount_ = 0;
+  std::uint64_t sceneVersion_ = 0;
+  mutable ComponentSnapshot effective_;
+  mutable std::uint64_t effectiveVersion_ = ~std::uint64_t{0};
+  mutable std::unordered_map<std::type_index, std::unique_ptr<TypedListBase>> typedLists_;
   float presentMs_ = 0.0f;
+  std::chrono::steady_clock::time_point lastFrameStarted_;
   Time time_;
   Input input_;
   Stats stats_;

@@ -27,6 +27,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  engine_.sceneChanged();
   if (awake_) refreshEffective();
 }
 
@@ -59,6 +60,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
+  engine_.sceneChanged();
   if (awake_) {
     c.wasCreated_ = true;
     c.created();

@@ -53,11 +53,28 @@ class Stats {
   /// Every frame whose work passed kSlowWorkMs, also those not kept.
   std::size_t slowFrameCount() const { return slowFrameCount_; }
 
-  /// A scene loaded at the end of frame `frame`, `atMs` after the process started.
+  /// An interval from the start of one frame to the start of the next past this many milliseconds
+  /// keeps one picture on the screen for more than two 60 Hz refreshes: the frame is long.
+  static constexpr float kLongIntervalMs = 33.0f;
+  struct LongInterval {
+    std::uint64_t frame;
+    float ms;
+  };
+  /// Records the interval from the start of frame `frame` to the start of the one after it.
+  void frameInterval(std::uint64_t frame, float ms);
+  float intervalMsQuantile(double q) const { return intervalMs_.quantile(q); }
+  float intervalMsMax() const { return intervalMs_.max(); }
+  /// The first kSlowFramesKept frames whose interval passed kLongIntervalMs, in order, and how many did.
+  const std::vector<LongInterval>& longIntervals() const { return longIntervals_; }
+  std::size_t longIntervalCount() const { return longIntervalCount_; }
+  /// A scene loaded at the end of frame `frame`, `atMs` after the process started; the scene's first
+  /// frame (the one after it) took `firstFrameMs`, of which `firstFrameWorkMs` was work (-1 until it ran).
   struct SceneLoad {
     std::string scene;
     std::uint64_t frame;
     double atMs;
+    float firstFrameMs = -1.0f;
+    float firstFrameWorkMs = -1.0f;
   };
   void sceneLoaded(std::string scene, std::uint64_t frame);
   const std::vector<SceneLoad>& sceneLoadTimes() const { return sceneLoads_; }
@@ -69,6 +86,9 @@ class Stats {
   // In a fixed amount of memory however long the session.
   DurationQuantiles frameMs_;
   DurationQuantiles workMs_;
+  DurationQuantiles intervalMs_;
+  std::vector<LongInterval> longIntervals_;
+  std::size_t longIntervalCount_ = 0;
   std::vector<SlowFrame> slowFrames_;
   std::size_t slowFrameCount_ = 0;
   std::vector<SceneLoad> sceneLoads_;

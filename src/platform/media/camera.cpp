@@ -8,28 +8,12 @@
 
 namespace quibo {
 
-namespace {
-// Depth first; true once the tagged camera is found, which ends the walk.
-bool findCamera(const GameObject& o, Camera*& tagged, Camera*& first) {
-  if (auto* camera = o.getComponent<Camera>(); camera && camera->isEffective()) {
-    if (o.compareTag("MainCamera")) {
-      tagged = camera;
-      return true;
-    }
-    if (!first) first = camera;
-  }
-  for (const auto& child : o.children())
-    if (findCamera(*child, tagged, first)) return true;
-  return false;
-}
-}  // namespace
-
 Camera* Camera::main(const Engine& engine) {
-  Camera* tagged = nullptr;
-  Camera* first = nullptr;
-  for (const auto& root : engine.roots())
-    if (findCamera(*root, tagged, first)) break;
-  return tagged ? tagged : first;
+  // The engine keeps its list of effective cameras from frame to frame: no walk of the scene here.
+  const std::vector<Camera*>& cameras = engine.effectiveOf<Camera>();
+  for (Camera* camera : cameras)
+    if (camera->gameObject().compareTag("MainCamera")) return camera;
+  return cameras.empty() ? nullptr : cameras.front();
 }
 
 int Camera::pixelWidth() const { return Screen::width(); }

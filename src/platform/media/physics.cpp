@@ -123,26 +123,17 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
   }
 }
 
-void PhysicsSystem::syncObject(GameObject& object, std::uint64_t step) {
-  if (!object.activeSelf() || !object.isAwake() || object.isDestroyPending()) return;
-  // Most objects hold no collider: the rigid body is looked for only on those that do.
-  const bool hasCollider = std::any_of(object.components().begin(), object.components().end(),
-                                       [](const auto& c) { return dynamic_cast<BoxCollider*>(c.get()) != nullptr; });
-  if (hasCollider) {
-    const Rigidbody* rigidbody = object.getComponent<Rigidbody>();
-    const BodyType type = rigidbody && rigidbody->enabledSelf() ? rigidbody->bodyType : BodyType::Static;
-    for (const auto& c : object.components())
-      if (auto* collider = dynamic_cast<BoxCollider*>(c.get()); collider && collider->enabledSelf()) {
-        place(*collider, type);
-        if (collider->body_) collider->seenStep_ = step;
-      }
-  }
-  for (const auto& child : object.children()) syncObject(*child, step);
-}
-
 void PhysicsSystem::sync(Engine& engine) {
   const std::uint64_t step = ++step_;
-  for (const auto& root : engine.roots()) syncObject(*root, step);
+  for (BoxCollider* collider : engine.effectiveOf<BoxCollider>()) {
+    const GameObject& object = collider->gameObject();
+    bool leaving = false;  // an object that goes at the end of the frame touches nothing more
+    for (const GameObject* o = &object; o && !leaving; o = o->parent()) leaving = o->isDestroyPending();
+    if (leaving) continue;
+    const Rigidbody* rigidbody = object.getComponent<Rigidbody>();
+    place(*collider, rigidbody && rigidbody->enabledSelf() ? rigidbody->bodyType : BodyType::Static);
+    if (collider->body_) collider->seenStep_ = step;
+  }
   std::vector<BoxCollider*> gone;
   for (BoxCollider* c : inWorld_)
     if (c->seenStep_ != step) gone.push_back(c);

@@ -81,7 +81,6 @@ class PhysicsSystem : public EngineSystem {
   friend class BoxCollider;
   class Listener;
   void sync(Engine& engine);
-  void syncObject(GameObject& object, std::uint64_t step);
   void place(BoxCollider& collider, BodyType type);
   void release(BoxCollider& collider);
 

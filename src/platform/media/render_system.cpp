@@ -11,6 +11,7 @@
 #include "platform/media/display.h"
 #include "platform/media/internal/image_surface.h"
 #include "platform/media/internal/renderer_image_cache.h"
+#include "platform/media/internal/memory_release.h"
 #include "platform/media/internal/still_layer.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/texture_cache.h"
@@ -21,12 +22,12 @@ namespace quibo {
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-void collectSprites(GameObject& object, std::vector<SpriteRenderer*>& out) {
-  if (!object.activeSelf() || !object.isAwake()) return;
-  for (const auto& c : object.components())
-    if (auto* r = dynamic_cast<SpriteRenderer*>(c.get()); r && r->enabledSelf() && !r->sprite.empty() && r->color.a > 0.0f)
-      out.push_back(r);
-  for (const auto& child : object.children()) collectSprites(*child, out);
+// The pixel size a software renderer draws a target rectangle at (truncated, as the image cache does).
+bool truncatedSize(const SDL_FRect& target, int& width, int& height) {
+  if (!(std::fabs(target.w) < 1.0e9f) || !(std::fabs(target.h) < 1.0e9f)) return false;
+  width = static_cast<int>(target.w);
+  height = static_cast<int>(target.h);
+  return width > 0 && height > 0;
 }
 }  // namespace
 
@@ -52,22 +53,32 @@ void RenderSystem::render(Engine& engine) {
   display_.images().frameStarted();
   SDL_Renderer* renderer = display_.renderer();
   const Camera* camera = Camera::main(engine);
-  const Color background = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
-  SDL_SetRenderDrawColor(renderer, channel(background.r), channel(background.g), channel(background.b), 255);
-  SDL_RenderClear(renderer);
-  if (camera) drawWorld(engine, *camera);
-  else spritesDrawn_ = stillDrawn_ = 0;
+  if (camera) {
+    drawWorld(engine, *camera);
+  } else {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    spritesDrawn_ = stillDrawn_ = 0;
+  }
   painter_.paint(engine, display_.images());
   engine.stats().raiseTo("imagePlaceholders", platform().textures().failureCount());
   writeCaptures(engine.time().frameCount());
   const auto presenting = std::chrono::steady_clock::now();
   display_.present();
   engine.presentTook(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - presenting).count());
+  if (framesToRelease_ > 0 && --framesToRelease_ == 0) returnFreeMemory();
+}
+
+void RenderSystem::sceneLoaded(Engine&) {
+  // The still layer is kept in the scene's third frame: by then its pictures are prepared.
+  constexpr int kFramesBeforeRelease = 3;
+  framesToRelease_ = kFramesBeforeRelease;
 }
 
 void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   sprites_.clear();
-  for (const auto& root : engine.roots()) collectSprites(*root, sprites_);
+  for (SpriteRenderer* r : engine.effectiveOf<SpriteRenderer>())
+    if (!r->sprite.empty() && r->color.a > 0.0f) sprites_.push_back(r);
   std::stable_sort(sprites_.begin(), sprites_.end(),
                    [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
 
@@ -112,7 +123,17 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   // Without a GPU, the first draws that stay the same from frame to frame are copied as one layer.
   const bool layered = images.isSoftware();
   const std::size_t covered = layered ? world_->still.covered(world_->draws, display_.width(), display_.height(), clear) : 0;
-  if (covered > 0) world_->still.copy(renderer);
+  if (covered > 0) {
+    world_->still.copy(renderer);  // every pixel of the screen: nothing to clear under it
+    for (std::size_t i = 0; i < covered; ++i) {
+      const WorldDraw& d = world_->draws[i];
+      int width = 0, height = 0;
+      if (d.angle == 0.0f && d.flip == SDL_FLIP_NONE && truncatedSize(d.target, width, height)) images.keepDrawn(*d.image, d.source, width, height);
+    }
+  } else {
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer);
+  }
   spritesDrawn_ = stillDrawn_ = covered;
   for (std::size_t i = covered; i < world_->draws.size(); ++i) {
     const WorldDraw& d = world_->draws[i];

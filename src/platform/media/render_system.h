@@ -19,7 +19,8 @@ class SpriteRenderer;
 /// Draws each frame in the engine's render step: the frame cleared to the main camera's background
 /// colour, every effective SpriteRenderer through that camera (ascending sortingOrder, ties in
 /// depth-first scene order; a software renderer copies the first of them that stay the same from
-/// frame to frame as one StillLayer), then the UI canvases; then the captures asked for this frame are read
+/// frame to frame as one StillLayer, which covers every pixel, so such a frame is not cleared), then
+/// the UI canvases; then the captures asked for this frame are read
 /// and handed to the platform's worker to encode and write, and the frame is presented.
 class RenderSystem : public EngineSystem {
  public:
@@ -27,6 +28,9 @@ class RenderSystem : public EngineSystem {
   ~RenderSystem() override;
 
   void render(Engine& engine) override;
+  /// A scene's first frames prepare its pictures; once they are drawn, the memory that preparing
+  /// left free goes back to the system.
+  void sceneLoaded(Engine& engine) override;
 
   /// Writes a PNG of the screen at the end of the render step of the frame being run (or, asked
   /// between frames, of the next frame). The file appears whole or not at all, once the worker has
@@ -63,6 +67,8 @@ class RenderSystem : public EngineSystem {
   };
   // Shared with the worker's completions, which may come after this system is gone.
   std::shared_ptr<Outcomes> outcomes_ = std::make_shared<Outcomes>();
+  // Frames to draw after a scene load before the free memory is handed back; 0: nothing to do.
+  int framesToRelease_ = 0;
   std::size_t spritesDrawn_ = 0;
   std::size_t stillDrawn_ = 0;
   // Kept from frame to frame, so that a frame allocates nothing for them.

@@ -8,6 +8,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/internal/font_library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internal/image_surface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internal/label_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internal/memory_release.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internal/png_chunks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internal/prepared_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internal/renderer_image_cache.cpp

@@ -48,17 +48,10 @@ void paintImage(const UiImage& image, const Canvas& canvas, const UiRect2& rect,
   images.draw(*image.sprite.image(), {r.x, r.y, r.width, r.height}, target.x, target.y, target.w, target.h, tintOf(image.color));
 }
 
-void collectCanvases(GameObject& object, std::vector<Canvas*>& out) {
-  if (!object.activeSelf() || !object.isAwake()) return;
-  for (const auto& c : object.components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabledSelf()) out.push_back(canvas);
-  for (const auto& child : object.children()) collectCanvases(*child, out);
-}
 }  // namespace
 
 std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine) {
-  std::vector<Canvas*> canvases;
-  for (const auto& root : engine.roots()) collectCanvases(*root, canvases);
+  std::vector<Canvas*> canvases = engine.effectiveOf<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return canvases;
 }

@@ -277,8 +277,8 @@ std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& w
     piece.area.y += window.y;
   }
   made.bytes = bytesOf(boxes[0].width, boxes[0].height) + bytesOf(boxes[1].width, boxes[1].height);
-  // The software renderer draws into ARGB8888 and makes its own textures of RGBA32 pictures in that byte order.
-  constexpr Uint32 kFormats[2] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32};
+  // Both layers in the screen's own ARGB8888: copying and blending them swaps no channels.
+  constexpr Uint32 kFormats[2] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888};
   std::optional<OpenTexture> open[2];
   for (int k = 0; k < 2; ++k) {
     if (boxes[k].width == 0) continue;

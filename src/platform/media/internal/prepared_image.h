@@ -39,8 +39,8 @@ struct PreparedImage {
   };
   /// The opaque pieces, in the target's own pixel format, so that drawing them is a plain copy.
   Layer opaque;
-  /// The other pieces, in the byte order of SDL's own texture of the picture, so that blending them
-  /// gives the very values that drawing the picture itself gives.
+  /// The other pieces, also in the target's format (as the renderer's texture of the whole picture
+  /// is), so that blending them swaps no channels and gives the values drawing the picture gives.
   Layer blended;
   std::vector<Piece> pieces;
   std::size_t bytes = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/media/image.h"
 #include "platform/media/internal/image_surface.h"
+#include "platform/media/internal/memory_release.h"
 
 namespace quibo {
 
@@ -16,6 +17,9 @@ namespace {
 // A prepared size of more pixels than this is made only for its part on the screen: so large a picture
 // is mostly off the screen, and making all of it would cost a long frame.
 constexpr std::size_t kWholeLimitPixels = std::size_t{1} << 21;
+// The part made reaches this share of the screen's side beyond the screen on every side, so that a
+// picture moving a few pixels a frame (a backdrop layer) is made anew only every few seconds.
+constexpr int kWindowMarginShare = 8;
 
 // Float to int the way SDL's software renderer turns a target rectangle into pixels (truncation);
 // false when the value is out of int range.
@@ -30,6 +34,12 @@ PixelBox clipped(PixelBox box, int width, int height) {
   const int x0 = std::clamp(box.x, 0, width), y0 = std::clamp(box.y, 0, height);
   const int x1 = std::clamp(box.x + box.width, x0, width), y1 = std::clamp(box.y + box.height, y0, height);
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether `outer` holds all of `inner`.
+bool holds(const PixelBox& outer, const PixelBox& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
 }
 
 // A tint's colour and a backdrop as one number, to tell whether a picture keeps its look.
@@ -63,14 +73,19 @@ RendererImageCache::Entry& RendererImageCache::entryFor(const Image& image) {
 SDL_Texture* RendererImageCache::texture(const Image& image) {
   Entry& entry = entryFor(image);
   if (!entry.texture) {
-    if (const SurfacePtr pixels = surfaceOf(image)) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
+    if (SurfacePtr pixels = surfaceOf(image)) {
+      // A software renderer draws into ARGB8888: a texture in that format blends without swapping
+      // channels at every draw.
+      if (software_) pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+      if (pixels) entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
+    }
     if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
   }
   return entry.texture.get();
 }
 
 const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox region, int width, int height, PixelBox window,
-                                                  const PreparedLook& look) {
+                                                  const PreparedLook& look, PixelBox reach) {
   region = clipped(region, image.width(), image.height());
   if (region.width <= 0 || region.height <= 0 || width <= 0 || height <= 0) return nullptr;
   if (window.width == 0 && window.height == 0) window = {0, 0, width, height};
@@ -80,21 +95,24 @@ const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox r
     return nullptr;
   Entry& entry = entryFor(image);
   ++useClock_;
+  // A part made earlier serves as long as it holds the part wanted now: a picture leaving the screen
+  // needs no new part; what lies off the screen SDL clips away.
   for (Prepared& p : entry.prepared)
-    if (p.region == region && p.width == width && p.height == height && p.window == window && p.look == look) {
+    if (p.region == region && p.width == width && p.height == height && holds(p.window, window) && p.look == look) {
       p.lastUse = useClock_;
+      p.drawnInFrame = frame_;
       return &p.image;
     }
+  if (reach.width > 0 && reach.height > 0) {
+    reach = clipped(reach, width, height);
+    if (holds(reach, window) && static_cast<std::size_t>(reach.width) <= kPreparedBudgetBytes / 2 / 4 / static_cast<std::size_t>(reach.height))
+      window = reach;
+  }
   std::optional<PreparedImage> made = prepareImage(renderer_, workers_, image, region, width, height, window, look);
   if (!made) return nullptr;
-  if (window != PixelBox{0, 0, width, height})
-    for (std::size_t i = entry.prepared.size(); i-- > 0;)
-      if (entry.prepared[i].region == region && entry.prepared[i].width == width && entry.prepared[i].height == height &&
-          entry.prepared[i].look == look)
-        dropPrepared(entry, i);
   makeRoomFor(made->bytes);
   preparedTotal_ += made->bytes;
-  entry.prepared.push_back({region, width, height, window, look, useClock_, frame_, std::move(*made)});
+  entry.prepared.push_back({region, width, height, window, look, useClock_, frame_, frame_, std::move(*made)});
   return &entry.prepared.back().image;
 }
 
@@ -118,6 +136,7 @@ void RendererImageCache::makeRoomFor(std::size_t bytes) {
 
 void RendererImageCache::dropPrepared(Entry& entry, std::size_t index) {
   preparedTotal_ -= entry.prepared[index].image.bytes;
+  droppedSinceRelease_ += entry.prepared[index].image.bytes;
   entry.prepared.erase(entry.prepared.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -125,12 +144,26 @@ void RendererImageCache::dropAllPrepared(Entry& entry) {
   while (!entry.prepared.empty()) dropPrepared(entry, entry.prepared.size() - 1);
 }
 
+void RendererImageCache::keepDrawn(const Image& image, PixelBox source, int width, int height) {
+  const auto it = entries_.find(&image);
+  if (it == entries_.end() || it->second.image.expired()) return;
+  const PixelBox region = clipped(source, image.width(), image.height());
+  for (Prepared& p : it->second.prepared)
+    if (p.width == width && p.height == height && p.region == region && p.drawnInFrame + 1 >= frame_) p.drawnInFrame = frame_;
+}
+
 void RendererImageCache::frameStarted() {
   dropUnused();
   ++frame_;
   for (auto& [image, entry] : entries_) {
+    for (std::size_t i = entry.prepared.size(); i-- > 0;)
+      if (entry.prepared[i].drawnInFrame + kUndrawnFrames < frame_) dropPrepared(entry, i);
     entry.looksBefore.swap(entry.looksNow);
     entry.looksNow.clear();
+  }
+  if (droppedSinceRelease_ >= kReleaseAfterBytes) {
+    droppedSinceRelease_ = 0;
+    returnFreeMemory();
   }
 }
 
@@ -152,7 +185,7 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
   PreparedLook look;
   if (software_ && truncated(targetX, x) && truncated(targetY, y) && truncated(targetWidth, width) && truncated(targetHeight, height)) {
     if (width <= 0 || height <= 0) return;  // SDL fills no pixel of such a rectangle either
-    PixelBox window{0, 0, width, height};
+    PixelBox window{0, 0, width, height}, reach;
     if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kWholeLimitPixels) {
       int screenWidth = 0, screenHeight = 0;
       SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight);
@@ -160,6 +193,8 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
       const int right = std::min(width, screenWidth - x), bottom = std::min(height, screenHeight - y);
       if (right <= left || bottom <= top) return;  // nothing of it is on the screen
       window = {left, top, right - left, bottom - top};
+      const int marginX = screenWidth / kWindowMarginShare, marginY = screenHeight / kWindowMarginShare;
+      reach = {left - marginX, top - marginY, right - left + 2 * marginX, bottom - top + 2 * marginY};
     }
     // A steady look goes into the prepared copy; a changing one would make a copy a frame.
     if (tint.a != 255) backdrop.reset();  // a faded picture lets the backdrop through: blended as drawn
@@ -181,7 +216,7 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
       look = {tint.r, tint.g, tint.b, backdrop};
       tint.r = tint.g = tint.b = 255;
     }
-    made = prepared(image, source, width, height, window, look);
+    made = prepared(image, source, width, height, window, look, reach);
   }
   if (made) {
     for (const PreparedImage::Layer* layer : {&made->opaque, &made->blended})

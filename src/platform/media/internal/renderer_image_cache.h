@@ -33,6 +33,10 @@ struct ImageTint {
 class RendererImageCache {
  public:
   static constexpr std::size_t kPreparedBudgetBytes = std::size_t{64} << 20;
+  /// A prepared size not drawn for this many frames goes: copies are kept only at the sizes drawn.
+  static constexpr std::uint64_t kUndrawnFrames = 60;
+  /// Once prepared sizes of this many bytes went, the free memory goes back to the system.
+  static constexpr std::size_t kReleaseAfterBytes = std::size_t{4} << 20;
 
   /// `software`: `renderer` draws in software, and unrotated pictures are drawn from prepared sizes,
   /// in bands on worker threads when `bandWorkers` allows (BandWorkers::threadsForThisMachine()).
@@ -47,11 +51,13 @@ class RendererImageCache {
   /// The texture of the whole picture, blending; nullptr when it cannot be made (tried again next time).
   SDL_Texture* texture(const Image& image);
   /// `region` of the picture (clipped to it) resampled to `width` × `height` with `look`, made on first
-  /// use. Only the part `window` of that size is made (an empty window: all of it), and a part replaces
-  /// the other parts of that size and look (the picture has moved on the screen). nullptr for an empty
+  /// use. Only the part `window` of that size is made (an empty window: all of it); a part made before
+  /// that holds `window` serves for it (several objects may draw one picture at one size and look in
+  /// places of their own; a part left behind goes once it is no longer drawn). When none does, the
+  /// part `reach` is made if it holds `window` (room for the picture to move). nullptr for an empty
   /// region, size or window, one too large to keep, or when its textures cannot be made.
   const PreparedImage* prepared(const Image& image, PixelBox region, int width, int height, PixelBox window = {},
-                                const PreparedLook& look = {});
+                                const PreparedLook& look = {}, PixelBox reach = {});
 
   /// Draws `source` (pixels of `image`, clipped to it) into `target` (renderer pixels), multiplied by
   /// `tint`, blended over what is there. The picture is the one SDL_RenderCopyF draws; a software
@@ -65,7 +71,13 @@ class RendererImageCache {
   void draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth, float targetHeight, ImageTint tint,
             std::optional<SDL_Color> backdrop = {});
 
-  /// Starts a frame: frees the textures and prepared sizes of the pictures that are gone, and turns
+  /// Counts the prepared copies of `source` of the picture at `width` × `height` that were drawn in
+  /// the frame before as drawn in this one too, for a draw that a still layer stands for: they are
+  /// needed again once the layer goes.
+  void keepDrawn(const Image& image, PixelBox source, int width, int height);
+  /// Starts a frame: frees the textures and prepared sizes of the pictures that are gone and the
+  /// prepared sizes not drawn for kUndrawnFrames (handing the memory back once kReleaseAfterBytes
+  /// went), and turns
   /// the tints drawn in the frame that ended into those of the frame before (the render system calls
   /// it once a frame, before drawing).
   void frameStarted();
@@ -83,6 +95,7 @@ class RendererImageCache {
     PreparedLook look;
     std::uint64_t lastUse = 0;
     std::uint64_t madeInFrame = 0;
+    std::uint64_t drawnInFrame = 0;
     PreparedImage image;
   };
   struct Entry {
@@ -105,6 +118,7 @@ class RendererImageCache {
   std::uint64_t useClock_ = 0;
   std::uint64_t frame_ = 0;  // counts frameStarted()
   std::size_t preparedTotal_ = 0;
+  std::size_t droppedSinceRelease_ = 0;
   // Share out the pixel work of the large pictures a scene's first frame prepares (software only).
   BandWorkers workers_;
 };
