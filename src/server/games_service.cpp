@@ -109,7 +109,7 @@ ApiAnswer GamesService::createPlayer(const json& body) {
     std::transform(language.begin(), language.end(), language.begin(), [](char c) { return c & ~0x20; });
   }
   const std::string secret = randomToken(32);
-  PlayerRecord player{randomToken(12), credentials_.hashSecret(secret), generatedDisplayName()};
+  PlayerRecord player{randomToken(12), credentials_.hashSecret(secret), generatedDisplayName(language)};
   store_.createPlayer(player, language, clock_());
   return {201, {{"playerId", player.id}, {"secret", secret}, {"name", player.name}}};
 }

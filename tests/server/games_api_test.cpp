@@ -12,7 +12,10 @@ using GamesApi = ServerTest;
 TEST_P(GamesApi, PlayersSignInWithTheirSecretAndWritesNeedAValidToken) {
   Player p = newPlayer();
   EXPECT_EQ(p.secret.size(), 43u);
-  EXPECT_TRUE(p.name.rfind("Quibo ", 0) == 0 && p.name.size() == 10) << p.name;
+  EXPECT_TRUE(p.name.rfind("Player ", 0) == 0 && p.name.size() == 11) << p.name;
+  // The name is made in the language the client gave; a client that gives none gets the game's name.
+  EXPECT_EQ(call("POST", "/v1/players", R"({"language": "fr"})").body.value("name", "").rfind("Joueur ", 0), 0u);
+  EXPECT_EQ(call("POST", "/v1/players", "{}").body.value("name", "").rfind("Quibo ", 0), 0u);
   const Answer me = call("GET", "/v1/players/me", "", p.token);
   EXPECT_EQ(me.status, 200);
   EXPECT_EQ(me.body["playerId"], p.id);
@@ -80,6 +83,26 @@ TEST(DisplayNames, OnlyLettersDigitsSpacesAndMarksFromOneToSixteenCharacters) {
     } else {
       EXPECT_FALSE(name) << c.requested;
     }
+  }
+}
+
+// Every language's generated name is one the player could have chosen: letters, a space and four
+// digits, within the limit, and already in normal form.
+TEST(DisplayNames, GeneratedNamesAreInThePlayersLanguageAndAlwaysAllowed) {
+  const struct {
+    const char* code;
+    const char* word;
+  } cases[] = {{"", "Quibo"}, {"EN", "Player"}, {"DE", "Spieler"}, {"JP", "\u30D7\u30EC\u30A4\u30E4\u30FC"},
+               {"XX", "Player"}};
+  for (const auto& c : cases) {
+    const std::string name = server::generatedDisplayName(c.code);
+    EXPECT_EQ(name.substr(0, name.size() - 5), c.word) << c.code;
+    EXPECT_EQ(name.find_first_not_of("0123456789", name.size() - 4), std::string::npos) << name;
+  }
+  for (const char* code : {"AE", "CA", "CN", "DE", "DK", "ES", "FI", "FR", "ID", "IS", "IT", "JP", "KR", "NL", "NO",
+                           "PT", "RU", "SE", "TH", "UK", "VN", "EN"}) {
+    const std::string name = server::generatedDisplayName(code);
+    EXPECT_EQ(server::normalisedDisplayName(name).value_or("<refused>"), name) << code;
   }
 }
 
