@@ -46,6 +46,9 @@ class PlatformContext {
     /// How the context's worker runs its jobs: on a thread of its own, or at once on the caller's
     /// (a platform without threads).
     IoWorker::Mode ioMode = IoWorker::Mode::Thread;
+    /// Decoded pictures to share with the other contexts of the same thread, one after the other (a
+    /// verifier's replays decode each picture once); empty: a cache of the context's own.
+    std::shared_ptr<TextureCache> textures;
   };
 
   /// Takes the parts (every one must be present, and the services complete) and becomes current.
@@ -131,7 +134,7 @@ class PlatformContext {
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<Device> device_;
   PlatformServices services_;
-  std::unique_ptr<TextureCache> textures_;
+  std::shared_ptr<TextureCache> textures_;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<SoundLibrary> sounds_;
   // Last: the session's state goes first, while everything it may refer to still lives.
