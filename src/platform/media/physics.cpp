@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/engine/engine.h"
 
@@ -21,6 +22,13 @@ b2BodyType toBox2d(BodyType type) {
 }
 
 BoxCollider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<BoxCollider*>(fixture->GetUserData().pointer); }
+
+// The scene's walk asks every component of every object each step whether it is a collider: an exact
+// type test (the two classes are final) instead of a dynamic_cast, which climbs each class's bases.
+template <typename T>
+T* exactly(const std::unique_ptr<Component>& c) {
+  return typeid(*c) == typeid(T) ? static_cast<T*>(c.get()) : nullptr;
+}
 }  // namespace
 
 class PhysicsSystem::Listener : public b2ContactListener {
@@ -126,13 +134,16 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
 void PhysicsSystem::syncObject(GameObject& object, std::uint64_t step) {
   if (!object.activeSelf() || !object.isAwake() || object.isDestroyPending()) return;
   // Most objects hold no collider: the rigid body is looked for only on those that do.
-  const bool hasCollider = std::any_of(object.components().begin(), object.components().end(),
-                                       [](const auto& c) { return dynamic_cast<BoxCollider*>(c.get()) != nullptr; });
+  const auto& components = object.components();
+  const bool hasCollider =
+      std::any_of(components.begin(), components.end(), [](const auto& c) { return exactly<BoxCollider>(c) != nullptr; });
   if (hasCollider) {
-    const Rigidbody* rigidbody = object.getComponent<Rigidbody>();
+    const Rigidbody* rigidbody = nullptr;
+    for (const auto& c : components)
+      if ((rigidbody = exactly<Rigidbody>(c))) break;
     const BodyType type = rigidbody && rigidbody->enabledSelf() ? rigidbody->bodyType : BodyType::Static;
-    for (const auto& c : object.components())
-      if (auto* collider = dynamic_cast<BoxCollider*>(c.get()); collider && collider->enabledSelf()) {
+    for (const auto& c : components)
+      if (auto* collider = exactly<BoxCollider>(c); collider && collider->enabledSelf()) {
         place(*collider, type);
         if (collider->body_) collider->seenStep_ = step;
       }

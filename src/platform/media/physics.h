@@ -22,7 +22,7 @@ enum class BodyType { Static, Kinematic, Dynamic };
 /// Gives the box colliders of its object a body of this type. Without one a collider's body is static.
 /// Box2D reports contacts only where one body is dynamic: the hero carries a dynamic body; every other
 /// collider can stay static (or kinematic). A dynamic body has gravity scale 0 and never sleeps.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   Rigidbody() = default;
   explicit Rigidbody(BodyType type) : bodyType(type) {}
@@ -36,7 +36,7 @@ class Rigidbody : public Component {
 /// overlap. A collider that is switched off (setEnabled(false)) or whose object is inactive is out of
 /// the world from the next step on and makes no contacts; switched on again while overlapping, it
 /// begins a new contact.
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
  public:
   BoxCollider() = default;
   explicit BoxCollider(Vec2 boxSize, Vec2 boxOffset = {}) : size(boxSize), offset(boxOffset) {}
