@@ -151,7 +151,7 @@ TEST_P(GamesApi, ReplaysThatDoNotHoldAreRejectedWithTheirReason) {
        std::chrono::seconds(11)},
       {"too_fast", [](const std::string& id, std::int64_t seed) { return replayDocument(id, seed, 5, 6000); },
        std::chrono::seconds(99)},
-      {"ticket_expired", [](const std::string& id, std::int64_t seed) { return replayDocument(id, seed, 5); },
+      {"seed", [](const std::string& id, std::int64_t seed) { return replayDocument(id, seed + 1, 5); },
        std::chrono::minutes(61)},
       {"malformed", [](const std::string&, std::int64_t) { return std::string("{\"format\": \"quibo-replay\""); },
        std::chrono::seconds(11)},
@@ -184,6 +184,26 @@ TEST_P(GamesApi, OfflineRunsCountMarkedAsPlayedWithoutATicket) {
   EXPECT_EQ(entry["ticketed"], false);
   for (const std::string& id : {std::string(""), std::string("has space"), std::string(65, 'a')})
     EXPECT_EQ(call("POST", "/v1/replays", replayDocument(id, 1, 1, 600, "good", false), p.token).status, 400) << id;
+}
+
+// A run played with its ticket but sent after the ticket's hour is verified, and counts as a run
+// played without a ticket; sent again it answers the same, and its ticket carries no other replay.
+TEST_P(GamesApi, ARunSentAfterItsTicketExpiredCountsAsPlayedWithoutATicket) {
+  Player p = newPlayer();
+  const json t = ticket(p);
+  const std::string runId = t["runId"];
+  advance(std::chrono::minutes(61));
+  signIn(p);
+  const std::string path = "/v1/runs/" + runId + "/replay";
+  const std::string document = replayDocument(runId, t["runSeed"], 23);
+  const Answer a = call("POST", path, document, p.token);
+  EXPECT_TRUE(a.status == 202 || a.status == 200) << a.status;
+  EXPECT_EQ(finalStatus(p, runId), (json{{"runId", runId}, {"status", "accepted"}, {"score", 23}, {"ticketed", false}}));
+  EXPECT_EQ(call("POST", path, document, p.token).body["status"], "accepted");
+  EXPECT_EQ(call("POST", path, replayDocument(runId, t["runSeed"], 99), p.token).body["reason"], "ticket_used");
+  const json entry = board("all")["entries"][0];
+  EXPECT_EQ(entry["score"], 23);
+  EXPECT_EQ(entry["ticketed"], false);
 }
 
 TEST_P(GamesApi, BoardsKeepEachPlayersBestRankTiesByTimeAndTurnOverInUtc) {
