@@ -160,7 +160,8 @@ def run_phase(host, port, phase, seconds, procs, threads, tokens, replays):
         p99 = values[min(len(values) - 1, len(values) * 99 // 100)] * 1000
         codes = ", ".join(f"{code}: {n}" for code, n in sorted(statuses[kind].items()))
         print(f"{phase:12} {kind:11} {len(values) / seconds:8.0f}/s  p50 {p50:6.1f} ms  p99 {p99:6.1f} ms  ({codes})")
-    return ticks, submitted
+    taken = sum(n for code, n in statuses.get("submission", {}).items() if code in (200, 202))
+    return ticks, submitted, taken
 
 
 def verdicts(api, submitted):
@@ -252,6 +253,7 @@ def main():
     parser.add_argument("--threads", type=int, default=16, help="threads (connections) per process")
     parser.add_argument("--replays", help="a directory of replay files (*.json)")
     parser.add_argument("--phases", default="reads,submissions", help="comma-separated; empty: sign-up only")
+    parser.add_argument("--drain-wait", type=float, default=600, help="seconds to wait for the verifiers at most")
     parser.add_argument("--players-file", help="players kept between runs (JSON: [[playerId, secret], ...])")
     args = parser.parse_args()
     if bool(args.url) == bool(args.start_server):
@@ -319,20 +321,27 @@ def run_load(args, verifiers):
         sys.exit("games_load.py: no player could sign up (is the server's rate limit off?)")
 
     for phase in filter(None, args.phases.split(",")):
-        ticks, submitted = run_phase(host, port, phase, args.seconds, args.procs, args.threads, tokens, replays)
+        ticks, submitted, taken = run_phase(host, port, phase, args.seconds, args.procs, args.threads, tokens, replays)
         if phase == "submissions":
             begin = time.perf_counter()
             pending = None
             while True:
                 status, body = api.call("GET", "/v1/health")
                 pending = json.loads(body)["pendingVerifications"] if status == 200 else None
-                if pending == 0 or time.perf_counter() - begin > 600:
+                if pending == 0 or time.perf_counter() - begin > args.drain_wait:
                     break
                 time.sleep(0.2)
             drained = time.perf_counter() - begin
             minutes = ticks / 60 / 60
-            print(f"verification queue drained {drained:.1f} s after the submissions stopped; "
-                  f"{minutes:.1f} minutes of game time submitted")
+            if pending == 0:
+                print(f"verification queue drained {drained:.1f} s after the submissions stopped; "
+                      f"{minutes:.1f} minutes of game time submitted")
+            else:
+                # Not drained within the wait: count only the share of the runs verified by now.
+                left = taken if pending is None else min(pending, taken)
+                print(f"verification queue not drained {drained:.1f} s after the submissions stopped: "
+                      f"{left} of {taken} runs still pending; {minutes:.1f} minutes of game time submitted")
+                minutes *= (taken - left) / taken if taken else 0
             if verifiers:
                 # The verifiers work from the first submission until the queue is empty.
                 busy = (args.seconds + drained) / 60 * verifiers
