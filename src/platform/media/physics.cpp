@@ -13,15 +13,6 @@ namespace quibo {
 
 namespace {
 
-b2BodyType toBox2d(BodyType type) {
-  switch (type) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: break;
-  }
-  return b2_staticBody;
-}
-
 BoxCollider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<BoxCollider*>(fixture->GetUserData().pointer); }
 
 // The scene's walk asks every component of every object each step whether it is a collider: an exact
@@ -134,7 +125,7 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
     box.Set(corners, 4);
     if (type == BodyType::Dynamic) {
       b2BodyDef def;
-      def.type = toBox2d(type);
+      def.type = b2_dynamicBody;
       def.position.Set(position.x, position.y);
       def.gravityScale = 0.0f;
       def.allowSleep = false;  // a body that the game moves by hand must keep making contacts
