@@ -707,6 +707,105 @@ constexpr CodeText kYourName[] = {
     {"VN", "Tên của bạn (1 đến 16 ký tự)"},
 };
 
+// The game's own field for the display name, and how a change went.
+constexpr CodeText kNameChanged[] = {
+    {"AE", "تم تغيير الاسم"},
+    {"CA", "Nom canviat"},
+    {"CN", "名称已更改"},
+    {"DE", "Name geändert"},
+    {"DK", "Navnet er ændret"},
+    {"ES", "Nombre cambiado"},
+    {"FI", "Nimi vaihdettu"},
+    {"FR", "Nom modifié"},
+    {"ID", "Nama diubah"},
+    {"IS", "השם שונה"},
+    {"IT", "Nome cambiato"},
+    {"JP", "名前を変更しました"},
+    {"KR", "이름이 변경되었습니다"},
+    {"NL", "Naam gewijzigd"},
+    {"NO", "Navnet er endret"},
+    {"PT", "Nome alterado"},
+    {"RU", "Имя изменено"},
+    {"SE", "Namnet har ändrats"},
+    {"TH", "เปลี่ยนชื่อแล้ว"},
+    {"UK", "Ім'я змінено"},
+    {"VN", "Đã đổi tên"},
+};
+
+constexpr CodeText kNameNotChanged[] = {
+    {"AE", "لم يتغير الاسم، حاول لاحقًا"},
+    {"CA", "El nom no s'ha canviat, torna-ho a provar més tard"},
+    {"CN", "名称未更改，请稍后再试"},
+    {"DE", "Name nicht geändert, später erneut versuchen"},
+    {"DK", "Navnet blev ikke ændret, prøv senere"},
+    {"ES", "No se cambió el nombre, inténtalo más tarde"},
+    {"FI", "Nimeä ei vaihdettu, yritä myöhemmin"},
+    {"FR", "Nom non modifié, réessayez plus tard"},
+    {"ID", "Nama tidak diubah, coba lagi nanti"},
+    {"IS", "השם לא שונה, נסו מאוחר יותר"},
+    {"IT", "Nome non cambiato, riprova più tardi"},
+    {"JP", "名前を変更できませんでした。後でもう一度お試しください"},
+    {"KR", "이름을 변경하지 못했습니다. 나중에 다시 시도하세요"},
+    {"NL", "Naam niet gewijzigd, probeer het later"},
+    {"NO", "Navnet ble ikke endret, prøv senere"},
+    {"PT", "Nome não alterado, tente mais tarde"},
+    {"RU", "Имя не изменено, попробуйте позже"},
+    {"SE", "Namnet ändrades inte, försök senare"},
+    {"TH", "เปลี่ยนชื่อไม่สำเร็จ ลองใหม่ภายหลัง"},
+    {"UK", "Ім'я не змінено, спробуйте пізніше"},
+    {"VN", "Chưa đổi được tên, hãy thử lại sau"},
+};
+
+constexpr CodeText kEnterOrEscape[] = {
+    {"AE", "Enter للتأكيد، Esc للإلغاء"},
+    {"CA", "Retorn per confirmar, Esc per cancel·lar"},
+    {"CN", "回车确认，Esc 取消"},
+    {"DE", "Enter bestätigt, Esc bricht ab"},
+    {"DK", "Enter bekræfter, Esc annullerer"},
+    {"ES", "Intro para confirmar, Esc para cancelar"},
+    {"FI", "Enter vahvistaa, Esc peruuttaa"},
+    {"FR", "Entrée pour valider, Échap pour annuler"},
+    {"ID", "Enter untuk konfirmasi, Esc untuk batal"},
+    {"IS", "Enter לאישור, Esc לביטול"},
+    {"IT", "Invio per confermare, Esc per annullare"},
+    {"JP", "Enterで決定、Escでキャンセル"},
+    {"KR", "Enter로 확인, Esc로 취소"},
+    {"NL", "Enter om te bevestigen, Esc om te annuleren"},
+    {"NO", "Enter bekrefter, Esc avbryter"},
+    {"PT", "Enter para confirmar, Esc para cancelar"},
+    {"RU", "Enter — подтвердить, Esc — отмена"},
+    {"SE", "Enter bekräftar, Esc avbryter"},
+    {"TH", "Enter เพื่อยืนยัน Esc เพื่อยกเลิก"},
+    {"UK", "Enter — підтвердити, Esc — скасувати"},
+    {"VN", "Enter để xác nhận, Esc để hủy"},
+};
+
+// The word of a generated display name (the server adds four digits): letters and spaces only, at
+// most 11 characters.
+constexpr CodeText kPlayer[] = {
+    {"AE", "لاعب"},
+    {"CA", "Jugador"},
+    {"CN", "玩家"},
+    {"DE", "Spieler"},
+    {"DK", "Spiller"},
+    {"ES", "Jugador"},
+    {"FI", "Pelaaja"},
+    {"FR", "Joueur"},
+    {"ID", "Pemain"},
+    {"IS", "שחקן"},
+    {"IT", "Giocatore"},
+    {"JP", "プレイヤー"},
+    {"KR", "플레이어"},
+    {"NL", "Speler"},
+    {"NO", "Spiller"},
+    {"PT", "Jogador"},
+    {"RU", "Игрок"},
+    {"SE", "Spelare"},
+    {"TH", "ผู้เล่น"},
+    {"UK", "Гравець"},
+    {"VN", "Người chơi"},
+};
+
 // Every row with its fallback text, which is also the "EN" text.
 constexpr TranslationRow kRows[] = {
     {"EASY", "EASY", kEasy},
@@ -737,6 +836,10 @@ constexpr TranslationRow kRows[] = {
     {"Too many name changes", "Too many name changes, try later", kTooManyNameChanges},
     {"Leaderboard unavailable", "Leaderboard unavailable", kLeaderboardUnavailable},
     {"Your name", "Your name (1 to 16 characters)", kYourName},
+    {"Name changed", "Name changed", kNameChanged},
+    {"Name not changed", "Name not changed, try later", kNameNotChanged},
+    {"Enter to confirm, Escape to cancel", "Enter to confirm, Escape to cancel", kEnterOrEscape},
+    {"Player", "Player", kPlayer},
 };
 
 // Greetings by position: a draw picks position r mod N, so the order matters, and a repeated last

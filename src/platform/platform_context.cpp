@@ -41,7 +41,7 @@ PlatformContext::PlatformContext(Parts parts)
       http_(required(std::move(parts.http), "HTTP client")),
       device_(required(std::move(parts.device), "device")),
       services_(std::move(parts.services)),
-      textures_(std::make_unique<TextureCache>()),
+      textures_(parts.textures ? std::move(parts.textures) : std::make_shared<TextureCache>()),
       fonts_(std::make_unique<FontLibrary>()),
       sounds_(std::make_unique<SoundLibrary>()) {
   if (!services_.isComplete()) {

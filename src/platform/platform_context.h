@@ -49,6 +49,9 @@ class PlatformContext {
     IoWorker::Mode ioMode = IoWorker::Mode::Thread;
     /// Where the platform's code must act differently (threads, audio opening, frame pacing).
     PlatformCapabilities capabilities;
+    /// Decoded pictures to share with the other contexts of the same thread, one after the other (a
+    /// verifier's replays decode each picture once); empty: a cache of the context's own.
+    std::shared_ptr<TextureCache> textures;
   };
 
   /// Takes the parts (every one must be present, and the services complete) and becomes current.
@@ -136,7 +139,7 @@ class PlatformContext {
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<Device> device_;
   PlatformServices services_;
-  std::unique_ptr<TextureCache> textures_;
+  std::shared_ptr<TextureCache> textures_;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<SoundLibrary> sounds_;
   // Last: the session's state goes first, while everything it may refer to still lives.

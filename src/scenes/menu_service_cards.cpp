@@ -17,6 +17,7 @@
 #include "localisation/json_data.h"
 #include "menus/replace_all.h"
 #include "scenes/menu_effects.h"
+#include "scenes/menu_text_field.h"
 #include "scenes/menu_text_fit.h"
 #include "services/sound_manager.h"
 
@@ -29,7 +30,7 @@ constexpr Vec2 kClosePos{kCardSize.x * 0.5f - 105.0f, kCardSize.y * 0.5f - 82.0f
 constexpr float kCloseSize = 120.0f;
 constexpr float kStarSize = 120.0f;
 constexpr float kStarPitch = 135.0f;
-constexpr float kRowPitch = 74.0f;
+constexpr float kRowPitch = 70.0f;  // ten rows clear of the status line under them
 constexpr float kTimeBarY = -300.0f;
 constexpr Vec2 kTimeBarSize{420.0f, 52.0f};  // the loading bar's frame, as drawn
 constexpr float kTimeFillInset = 12.0f;      // the fill's left end inside the frame
@@ -111,15 +112,22 @@ void MenuServiceCards::showRating() {
 /// still waiting for their scores.
 std::string boardStatusText(const LeaderboardOverlay& shown) {
   using NameChange = LeaderboardOverlay::NameChange;
-  if (shown.nameChange == NameChange::Invalid) return JsonData::getChipByID("Name not allowed");
-  if (shown.nameChange == NameChange::RateLimited) return JsonData::getChipByID("Too many name changes");
-  if (shown.nameChange == NameChange::Failed || shown.unavailable) return JsonData::getChipByID("Leaderboard unavailable");
+  switch (shown.nameChange) {
+    case NameChange::Sending: return JsonData::getChipByID("Loading...");
+    case NameChange::Done: return JsonData::getChipByID("Name changed");
+    case NameChange::Invalid: return JsonData::getChipByID("Name not allowed");
+    case NameChange::RateLimited: return JsonData::getChipByID("Too many name changes");
+    case NameChange::Failed: return JsonData::getChipByID("Name not changed");
+    case NameChange::None: break;
+  }
+  if (shown.unavailable) return JsonData::getChipByID("Leaderboard unavailable");
   if (shown.pending > 0) return JsonData::getChipByID("Pending: ") + std::to_string(shown.pending);
   return {};
 }
 
 void MenuServiceCards::showLeaderboard() {
   const auto shown = platform().games().overlay();
+  if (!shown && nameField->isOpen()) nameField->close();
   leaderboardCard->setActive(shown.has_value());
   if (!shown) return;
   emptyBoard->setActive(shown->entries.empty() && !shown->loading);
@@ -139,7 +147,7 @@ void MenuServiceCards::showLeaderboard() {
     spanButtons[i]->color = chosen ? kInk : kSpanOff;
   }
   boardStatus->text = boardStatusText(*shown);
-  nameButton->setActive(!shown->playerName.empty() && platform().device().canAskText());
+  nameButton->setActive(!shown->playerName.empty());
   nameText->text = shown->playerName;
 }
 
@@ -156,9 +164,37 @@ void MenuServiceCards::chooseSpan(int span) { platform().games().chooseSpan(stat
 void MenuServiceCards::askName() {
   const auto shown = platform().games().overlay();
   if (!shown) return;
+  if (!platform().device().canAskText()) {
+    nameField->open(shown->playerName);  // the game's own field, which hands its text to changeName
+    return;
+  }
   if (const auto name = platform().device().askText(JsonData::getChipByID("Your name"), shown->playerName))
     platform().games().changeName(*name);
 }
+
+namespace {
+
+/// The game's own field for the display name, over the leaderboard card, for a device without a prompt
+/// of its own: the question with its limit, the text typed, the characters used and how to end.
+MenuTextField& nameField(Engine& engine, GameObject& cardObject) {
+  UiImage& shade = menuPicture(engine, "NameField", cardObject, {}, {4000.0f, 4000.0f}, Sprite(), kShade);
+  shade.raycastTarget = true;  // presses stop here: the card under it waits for the field
+  shade.gameObject().addComponent<UiButton>();
+  GameObject& panel = menuPicture(engine, "NameFieldPanel", shade.gameObject(), {}, {760.0f, 460.0f},
+                                  menuSprite("panel.png")).gameObject();
+  auto& field = shade.gameObject().addComponent<MenuTextField>();
+  label(engine, "NameFieldQuestion", panel, {0.0f, 120.0f}, 600.0f, 40.0f, kInk).text = JsonData::getChipByID("Your name");
+  UiImage& box = menuPicture(engine, "NameFieldBox", panel, {0.0f, 10.0f}, {600.0f, 90.0f}, Sprite(), kSpanOff);
+  field.shown = &label(engine, "NameFieldText", box.gameObject(), {}, 580.0f, 44.0f, kWhite);
+  field.count = &label(engine, "NameFieldCount", panel, {230.0f, -75.0f}, 140.0f, 34.0f, kInk);
+  label(engine, "NameFieldHint", panel, {0.0f, -150.0f}, 640.0f, 30.0f, kInk).text =
+      JsonData::getChipByID("Enter to confirm, Escape to cancel");
+  field.onConfirm = [](const std::string& name) { platform().games().changeName(name); };
+  shade.gameObject().setActive(false);
+  return field;
+}
+
+}  // namespace
 
 MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
   GameObject& root = engine.createObject("ServiceCards", &canvas);
@@ -222,13 +258,15 @@ MenuServiceCards& buildServiceCards(Engine& engine, GameObject& canvas) {
     button.gameObject().setActive(false);
     cards.spanButtons[static_cast<std::size_t>(i)] = &button;
   }
-  cards.boardStatus = &label(engine, "LeaderboardStatus", boardPanel, {0.0f, -420.0f}, 640.0f, 36.0f, kInk);
-  // The player's display name, which pressing changes.
-  UiImage& name = menuPicture(engine, "LeaderboardName", boardPanel, {-170.0f, kClosePos.y}, {300.0f, 70.0f}, Sprite(), kSpanOff);
+  cards.boardStatus = &label(engine, "LeaderboardStatus", boardPanel, {0.0f, -450.0f}, 640.0f, 36.0f, kInk);
+  // The player's display name, which pressing changes: left of the icon, wide enough for 16 characters
+  // of any script.
+  UiImage& name = menuPicture(engine, "LeaderboardName", boardPanel, {-215.0f, kClosePos.y}, {300.0f, 70.0f}, Sprite(), kSpanOff);
   pressable(name, [self] { self->askName(); });
-  cards.nameText = &label(engine, "LeaderboardNameText", name.gameObject(), {}, 280.0f, 34.0f, kWhite);
+  cards.nameText = &label(engine, "LeaderboardNameText", name.gameObject(), {}, 290.0f, 28.0f, kWhite);
   cards.nameButton = &name.gameObject();
   cards.nameButton->setActive(false);
+  cards.nameField = &nameField(engine, *cards.leaderboardCard);
   pressable(menuPicture(engine, "LeaderboardClose", boardPanel, kClosePos, {kCloseSize, kCloseSize},
                     menuSprite("button_close.png")),
             [self] { self->closeLeaderboard(); });

@@ -8,6 +8,7 @@ namespace quibo {
 
 class Engine;
 class GameObject;
+class MenuTextField;
 class UiImage;
 class UiText;
 
@@ -15,8 +16,9 @@ class UiText;
 /// back to them: the house ad's card (its countdown, closed early or by itself), the in-app review's
 /// rating card (one to five stars, then closed) and the leaderboard overlay (the best scores, then
 /// closed; on a board kept per span, the span buttons "Today", "This week", "All time", the player's
-/// own row highlighted, the runs still pending, and the player's display name with a way to change
-/// it where the device can ask for a text). Each card says what it is: the ad its kind, its reward and the time left (in seconds and
+/// own row highlighted, the runs still pending, and the player's display name, which pressing
+/// changes: through the device's own prompt where it has one, else in the game's text field; the
+/// card then says how the change went: sent, done, or refused and why). Each card says what it is: the ad its kind, its reward and the time left (in seconds and
 /// as a bar), the rating card its question, the leaderboard "No scores yet" while it is empty. Each card is shown exactly while its service holds it; with other service
 /// implementations (a device's own screens, the recording doubles) nothing is shown. A card covers
 /// the whole screen and takes every press, so nothing under it, the run included, sees one.
@@ -39,6 +41,7 @@ class MenuServiceCards : public Component {
   UiText* boardStatus = nullptr;  // runs pending, the board being out of reach, a name refused
   GameObject* nameButton = nullptr;
   UiText* nameText = nullptr;
+  MenuTextField* nameField = nullptr;  // the desktop's own text field for the name
 
   void frameTick() override;
 

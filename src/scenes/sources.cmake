@@ -8,6 +8,7 @@ target_sources(quibo_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menu_effects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_focus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_text_fit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_text_field.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_service_cards.cpp
   ${CMAKE_CURRENT_LIST_DIR}/showcase_scene.cpp

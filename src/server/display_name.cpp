@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "localisation/translation_table.h"
+
 namespace quibo::server {
 namespace {
 
@@ -27,10 +29,11 @@ bool validUtf8(std::string_view text) {
 
 }  // namespace
 
-std::string generatedDisplayName() {
-  char name[16];
-  std::snprintf(name, sizeof name, "Quibo %04u", static_cast<unsigned>(randombytes_uniform(10000)));
-  return name;
+std::string generatedDisplayName(std::string_view languageCode) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, " %04u", static_cast<unsigned>(randombytes_uniform(10000)));
+  const auto word = languageCode.empty() ? std::nullopt : translatedText("Player", languageCode);
+  return std::string(word.value_or("Quibo")) + digits;
 }
 
 std::optional<std::string> normalisedDisplayName(std::string_view requested) {

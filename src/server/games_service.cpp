@@ -109,7 +109,7 @@ ApiAnswer GamesService::createPlayer(const json& body) {
     std::transform(language.begin(), language.end(), language.begin(), [](char c) { return c & ~0x20; });
   }
   const std::string secret = randomToken(32);
-  PlayerRecord player{randomToken(12), credentials_.hashSecret(secret), generatedDisplayName()};
+  PlayerRecord player{randomToken(12), credentials_.hashSecret(secret), generatedDisplayName(language)};
   store_.createPlayer(player, language, clock_());
   return {201, {{"playerId", player.id}, {"secret", secret}, {"name", player.name}}};
 }
@@ -202,9 +202,11 @@ ApiAnswer GamesService::submit(const std::string& playerId, const std::optional<
   if (!facts) {
     reject("malformed");
   } else if (ticket) {
-    if (now > ticket->expiresAt) {
-      reject("ticket_expired");
-    } else if (static_cast<std::int64_t>(facts->runSeed) != ticket->runSeed) {
+    // A run played with its ticket's seed but sent after the ticket's hour (the player went offline
+    // after taking it) is not lost: it is verified like a run played without a ticket, and counts as
+    // one. Its seed still has to be the ticket's.
+    if (now > ticket->expiresAt) s.ticketed = false;
+    if (static_cast<std::int64_t>(facts->runSeed) != ticket->runSeed) {
       reject("seed");
     } else if (limits_.wallTimeCheck && (now - ticket->issuedAt) * 60 < static_cast<std::int64_t>(facts->ticks) * 1000) {
       // A run of `ticks` game ticks takes at least ticks/60 seconds of wall time.

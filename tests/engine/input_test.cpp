@@ -36,6 +36,7 @@ TEST(InputScript, MalformedLinesAreNamed) {
       {"1 click", "line 1: click needs a name"},
       {"\n\n1 key", "line 3: key needs a name"},
       {"2 tap now", "line 1: tap takes no argument"},
+      {"4 text   ", "line 1: text needs the text typed"},
   };
   for (const auto& c : cases) {
     InputScript script;
@@ -65,6 +66,42 @@ TEST(Input, TapsComeFromJumpReleaseMousePressOrTouchBeganUnlessTheUiTookThePress
   input.beginFrame();  // the same finger held: no new tap
   EXPECT_FALSE(input.tapped());
   EXPECT_EQ(input.touches().size(), 1u);
+}
+
+// Text entry turns the keyboard into typing: a field's keys and text arrive as its edits, in order,
+// and no other reader sees a press (the back key, the Jump button's tap); a key held when the entry
+// began lets go without a press. Off again, keys are keys and typed text is ignored.
+TEST(Input, TextEntryTakesTheKeyboardForTheFieldOnly) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.parse("1 compose \u3057\n1 text Zo\u00eb 7\n1 key Backspace\n1 key Return\n2 key Escape\n", error))
+      << error;
+  Input input;
+  input.keyDown("Space");  // held as the field opens
+  input.setTextEntry(true);
+  input.beginFrame();
+  script.feed(1, input);
+  using Kind = Input::TextEdit::Kind;
+  ASSERT_EQ(input.textEdits().size(), 3u);
+  EXPECT_EQ(input.textEdits()[0].kind, Kind::Insert);
+  EXPECT_EQ(input.textEdits()[0].text, "Zo\u00eb 7");
+  EXPECT_EQ(input.textEdits()[1].kind, Kind::Erase);
+  EXPECT_EQ(input.textEdits()[2].kind, Kind::Confirm);
+  EXPECT_EQ(input.textComposition(), "") << "committing ends the composition";
+  EXPECT_FALSE(input.getKeyDown("Return"));
+  input.keyUp("Space");
+  EXPECT_FALSE(input.tapped());
+  EXPECT_FALSE(input.getKey("Space"));
+  input.beginFrame();
+  script.feed(2, input);
+  EXPECT_EQ(input.textEdits().back().kind, Kind::Cancel);
+  EXPECT_FALSE(input.getKeyDown("Escape"));
+
+  input.setTextEntry(false);
+  input.beginFrame();
+  script.feed(1, input);
+  EXPECT_TRUE(input.textEdits().empty());
+  EXPECT_TRUE(input.getKeyDown("Return"));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "engine/engine_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/media/internal/fat_bounds.h"
 #include "platform/media/physics.h"
+#include <random>
 
 namespace quibo {
 namespace {
@@ -43,6 +45,33 @@ struct World {
     return out;
   }
 };
+
+// The physics system keeps the broad phase's bounds of the boxes it moves itself: they must be the
+// ones Box2D's own tree keeps, to the bit, for boxes that move by small steps and by jumps.
+TEST(Physics, FatBoundsAreBox2dsOwn) {
+  b2DynamicTree tree;
+  std::mt19937 generator(7);
+  auto between = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(generator); };
+  for (int box = 0; box < 40; ++box) {
+    b2AABB bounds;
+    bounds.lowerBound.Set(between(-50.0f, 50.0f), between(-50.0f, 50.0f));
+    bounds.upperBound = bounds.lowerBound + b2Vec2(between(0.01f, 3.0f), between(0.01f, 3.0f));
+    const int32 id = tree.CreateProxy(bounds, nullptr);
+    b2AABB fat = freshFatBounds(bounds);
+    for (int move = 0; move < 300; ++move) {
+      const float reach = move % 50 == 0 ? 4.0f : 0.08f;
+      const b2Vec2 by(between(-reach, reach), between(-reach, reach));
+      bounds.lowerBound += by;
+      bounds.upperBound += by;
+      tree.MoveProxy(id, bounds, b2Vec2_zero);
+      moveFatBounds(fat, bounds);
+      const b2AABB& real = tree.GetFatAABB(id);
+      ASSERT_TRUE(real.lowerBound.x == fat.lowerBound.x && real.lowerBound.y == fat.lowerBound.y &&
+                  real.upperBound.x == fat.upperBound.x && real.upperBound.y == fat.upperBound.y)
+          << "box " << box << ", move " << move;
+    }
+  }
+}
 
 TEST(Physics, AnOverlapBeginsOnceAndReachesBothObjects) {
   World w;

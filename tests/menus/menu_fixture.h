@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/desktop/desktop_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "platform/desktop/curl_http_client.h"
 #include "platform/io/device.h"
 #include "platform/io/device_language.h"
 #include "platform/io/preference_store.h"
@@ -20,6 +22,7 @@
 #include "platform/media/ui_text.h"
 #include "platform/platform_context.h"
 #include "scenes/menu_scene.h"
+#include "services/games_server.h"
 #include "services/sound_manager.h"
 #include "state/playing.h"
 #include "support/temp_dir.h"
@@ -35,6 +38,8 @@ class ClickFeed : public EngineSystem {
   std::vector<std::string> next;
   std::vector<Vec2> presses;  // input pixels, origin at the top left
   std::vector<std::string> keys;  // pressed and released within the frame
+  std::vector<std::string> typed;  // text committed, as the keyboard or an input method types it
+  std::optional<std::string> composing;  // an input method's composition
   void pumpEvents(Engine& engine) override {
     platform().update(engine.time().unscaledDeltaTime());
     for (const std::string& name : next) engine.input().scriptedClick(name);
@@ -43,9 +48,13 @@ class ClickFeed : public EngineSystem {
       engine.input().keyDown(key);
       engine.input().keyUp(key);
     }
+    for (std::string& text : typed) engine.input().textTyped(std::move(text));
+    if (composing) engine.input().textComposed(*composing);
     next.clear();
     presses.clear();
     keys.clear();
+    typed.clear();
+    composing.reset();
   }
 };
 
@@ -60,6 +69,35 @@ inline PlatformServices desktopMenuServices(const AppPaths& paths, double reward
   settings.launchesPrograms = false;
   return makeDesktopServices(settings);
 }
+
+/// A games server on 127.0.0.1 (the test's double of the API) and the desktop's services signed in
+/// to it, for the leaderboard card's online parts: spans, pending runs, the display name.
+struct OnlineMenuServices {
+  GamesServer server;
+  CurlHttpClient http;
+
+  std::function<PlatformServices(const AppPaths&)> services(std::string language = "EN") {
+    return [this, language](const AppPaths& paths) {
+      DesktopServicesSettings settings;
+      settings.dataDir = paths.dataDir;
+      settings.launchesPrograms = false;
+      settings.games = {server.address(), language};
+      settings.http = &http;
+      return makeDesktopServices(settings);
+    };
+  }
+  /// Runs frames of `frame` (with the answers that came in) until `done` holds; false when it never
+  /// does within a few seconds of answers.
+  template <typename Frame>
+  bool frameUntil(const std::function<bool()>& done, Frame frame) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      http.wait(std::chrono::milliseconds(5));
+      http.poll();
+      frame();
+    }
+    return done();
+  }
+};
 
 struct MenuOptions {
   /// Fills the store before Playing is initialised from it, as a previous process would have.
@@ -122,6 +160,14 @@ class MenuSession {
 
   void key(const std::string& name) {
     feed.keys.push_back(name);
+    frame();
+  }
+  void type(const std::string& text) {
+    feed.typed.push_back(text);
+    frame();
+  }
+  void compose(const std::string& text) {
+    feed.composing = text;
     frame();
   }
 

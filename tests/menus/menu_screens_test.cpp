@@ -132,6 +132,46 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
   }
 }
 
+// The leaderboard card of a signed-in player: the game's own name field and every answer to a name
+// change, in every language.
+TEST(MenuScreens, TheNameFieldAndTheAnswersToANameChangeFitInEveryLanguage) {
+  using NameChange = LeaderboardOverlay::NameChange;
+  for (const SystemLanguage language : testing::kGameLanguages) {
+    testing::OnlineMenuServices online;
+    MenuSession s({.extraScene = buildServiceHub, .drawn = true, .language = language, .services = online.services()});
+    auto frames = [&s] { s.frame(); };
+    ASSERT_TRUE(online.frameUntil([] { return platform().games().isSignedIn(); }, frames));
+    s.click("Leaderboard");
+    ASSERT_TRUE(online.frameUntil([&s] { return s.shown("LeaderboardName"); }, frames));
+    s.click("LeaderboardName");
+    s.type("\u6771\u4eac\u6771\u4eac\u6771\u4eac\u6771\u4eac\u6771\u4eac\u6771\u4eac");  // 16 wide characters
+    const char* dir = std::getenv("QUIBO_MENU_SCREENSHOTS");
+    auto photograph = [&](const char* screen) {
+      s.frame(2);
+      if (!dir || !shotName(language)) return;
+      s.media->requestScreenshot(std::filesystem::path(dir) / ("menu_" + std::string(screen) + "_" + shotName(language) + ".png"));
+      s.frame();
+    };
+    photograph("name_field");
+    EXPECT_EQ(overflowingLabels(s.engine), "") << systemLanguageName(language) << ", the name field";
+    s.key("Return");
+    const auto answered = [] { return platform().games().overlay()->nameChange != NameChange::Sending; };
+    ASSERT_TRUE(online.frameUntil(answered, frames));
+    photograph("name_changed");
+    EXPECT_EQ(overflowingLabels(s.engine), "") << systemLanguageName(language) << ", the name changed";
+    for (const auto& [status, code] : {std::pair{500, "internal"}, std::pair{429, "rate_limited"}, std::pair{400, "invalid_name"}}) {
+      online.server.answerNext("PUT /v1/players/me/name",
+                               {status, nlohmann::json{{"error", {{"code", code}, {"message", "x"}}}}.dump()});
+      s.click("LeaderboardName");
+      s.key("Return");
+      ASSERT_TRUE(online.frameUntil(answered, frames));
+      s.frame(2);
+      EXPECT_EQ(overflowingLabels(s.engine), "") << systemLanguageName(language) << ", " << code;
+    }
+    EXPECT_TRUE(s.engine.stats().missingGlyphs().empty()) << systemLanguageName(language);
+  }
+}
+
 // The first menu and the menu after a run show the player's best score in the level chooser's title,
 // and a five-digit score fits there in every language.
 TEST(MenuScreens, TheFirstMenuAndTheMenuAfterARunShowTheBestScoreInEveryLanguage) {

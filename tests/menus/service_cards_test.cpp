@@ -6,12 +6,14 @@
 #include "platform/media/audio.h"
 #include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
+#include "scenes/menu_text_fit.h"
 
 namespace quibo {
 namespace {
 
 using testing::desktopMenuServices;
 using testing::MenuSession;
+using testing::OnlineMenuServices;
 
 /// The menu and the hub (and, with `run`, the whole run) over the desktop services, quick house ads,
 /// nothing launched.
@@ -93,6 +95,112 @@ TEST(ServiceCards, LeaderboardShowsTheBestScoresUntilClosed) {
   d.s.key("Return");
   d.s.frame();
   EXPECT_FALSE(d.s.shown("LeaderboardCard"));
+}
+
+/// The leaderboard card of a player signed in to a games server, open.
+struct OnlineBoard {
+  OnlineBoard() : s({.extraScene = buildServiceHub, .services = online.services()}) {
+    EXPECT_TRUE(online.frameUntil([] { return platform().games().isSignedIn(); }, [this] { s.frame(); }));
+    s.click("Leaderboard");
+    EXPECT_TRUE(online.frameUntil([this] { return s.shown("LeaderboardName"); }, [this] { s.frame(); }));
+  }
+  /// A label's text as the game set it, before any line break that fitting it added.
+  std::string text(const std::string& object) { return s.object(object).getComponent<MenuTextFit>()->sourceText(); }
+  /// The answer to the name change sent last has come.
+  bool answered() {
+    return online.frameUntil(
+        [] { return platform().games().overlay()->nameChange != LeaderboardOverlay::NameChange::Sending; },
+        [this] { s.frame(); });
+  }
+  OnlineMenuServices online;
+  MenuSession s;
+};
+
+// On the desktop the name opens the game's own field: it types (an input method's composition shown
+// until committed), erases, stops at 16 characters; Escape leaves the card as it was, Enter sends the
+// name and the card shows the server's answer. Nothing typed reaches the menu under it.
+TEST(ServiceCards, TheNameFieldTypesTheNameAndTheCardShowsTheServersAnswer) {
+  OnlineBoard b;
+  const std::string generated = platform().games().overlay()->playerName;
+  ASSERT_FALSE(generated.empty());
+  b.s.click("LeaderboardName");
+  ASSERT_TRUE(b.s.shown("NameField"));
+  EXPECT_TRUE(b.s.engine.input().textEntry());
+  EXPECT_EQ(b.text("NameFieldText"), generated + "|");
+  EXPECT_EQ(b.text("NameFieldCount"), std::to_string(generated.size()) + "/16");
+  for (std::size_t i = 0; i <= generated.size(); ++i) b.s.key("Backspace");  // one more than there is
+  EXPECT_EQ(b.text("NameFieldText"), "|");
+  b.s.type("Zo");
+  b.s.compose("\u6771");  // composing: shown and counted, not yet typed
+  EXPECT_EQ(b.text("NameFieldText"), "Zo\u6771|");
+  EXPECT_EQ(b.text("NameFieldCount"), "3/16");
+  b.s.type("\u6771\u4eac");  // committed: the composition goes
+  EXPECT_EQ(b.text("NameFieldText"), "Zo\u6771\u4eac|");
+  b.s.key("Backspace");
+  EXPECT_EQ(b.text("NameFieldText"), "Zo\u6771|");
+  b.s.type("e\u0308");  // a letter and its mark: Backspace takes the mark first
+  b.s.key("Backspace");
+  EXPECT_EQ(b.text("NameFieldText"), "Zo\u6771e|");
+  b.s.type(std::string(20, 'x'));
+  EXPECT_EQ(b.text("NameFieldCount"), "16/16");
+  EXPECT_EQ(b.s.engine.input().getKeyDown("Backspace"), false);
+  b.s.key("Escape");
+  EXPECT_FALSE(b.s.shown("NameField"));
+  EXPECT_TRUE(b.s.shown("LeaderboardCard")) << "Escape closed the field only";
+  EXPECT_FALSE(b.s.engine.input().textEntry());
+  EXPECT_EQ(b.online.server.count("PUT /v1/players/me/name"), 0);
+
+  b.s.click("LeaderboardName");
+  EXPECT_EQ(b.text("NameFieldText"), generated + "|") << "a cancelled text is not kept";
+  for (std::size_t i = 0; i < generated.size(); ++i) b.s.key("Backspace");
+  b.s.type("Ana Z");
+  b.s.key("Return");
+  EXPECT_FALSE(b.s.shown("NameField"));
+  ASSERT_TRUE(b.answered());
+  b.s.frame();
+  EXPECT_EQ(b.text("LeaderboardStatus"), "Name changed");
+  EXPECT_EQ(b.text("LeaderboardNameText"), "Ana Z");
+  EXPECT_TRUE(b.s.shown("LeaderboardCard"));
+  std::string sent;
+  for (const auto& request : b.online.server.log())
+    if (request.route == "PUT /v1/players/me/name") sent = request.body;
+  EXPECT_NE(sent.find("Ana Z"), std::string::npos) << sent;
+
+  // Refusals, each with its reason: the server's, and an empty name the game does not send.
+  b.online.server.answerNext("PUT /v1/players/me/name", {400, R"({"error":{"code":"invalid_name","message":"x"}})"});
+  b.s.click("LeaderboardName");
+  b.s.type("!");
+  b.s.key("Return");
+  ASSERT_TRUE(b.answered());
+  b.s.frame();
+  EXPECT_EQ(b.text("LeaderboardStatus"), "Name not allowed");
+  EXPECT_EQ(b.text("LeaderboardNameText"), "Ana Z");
+  b.online.server.answerNext("PUT /v1/players/me/name", {429, R"({"error":{"code":"rate_limited","message":"x"}})", {{"Retry-After", "60"}}});
+  b.s.click("LeaderboardName");
+  b.s.key("Return");
+  ASSERT_TRUE(b.answered());
+  b.s.frame();
+  EXPECT_EQ(b.text("LeaderboardStatus"), "Too many name changes, try later");
+  const int sentSoFar = b.online.server.count("PUT /v1/players/me/name");
+  b.s.click("LeaderboardName");
+  for (int i = 0; i < 6; ++i) b.s.key("Backspace");
+  b.s.key("Return");
+  b.s.frame();
+  EXPECT_EQ(b.text("LeaderboardStatus"), "Name not allowed");
+  EXPECT_EQ(b.online.server.count("PUT /v1/players/me/name"), sentSoFar);
+}
+
+// The card closed while the field is open (the service closed it) gives the keyboard back.
+TEST(ServiceCards, ANameFieldClosedWithItsCardGivesTheKeyboardBack) {
+  OnlineBoard b;
+  b.s.click("LeaderboardName");
+  ASSERT_TRUE(b.s.engine.input().textEntry());
+  platform().games().closeOverlay();
+  b.s.frame(2);
+  EXPECT_FALSE(b.s.shown("LeaderboardCard"));
+  EXPECT_FALSE(b.s.engine.input().textEntry());
+  b.s.key("Escape");
+  EXPECT_TRUE(b.s.engine.input().getKeyDown("Escape")) << "the back key works again";
 }
 
 // Back closes the topmost card (an ad closed early earns nothing); only then, on the bare level

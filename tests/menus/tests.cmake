@@ -8,3 +8,4 @@ quibo_test(tests_menus
   ${CMAKE_CURRENT_LIST_DIR}/service_cards_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sharing_test.cpp
 )
+target_link_libraries(tests_menus PRIVATE PkgConfig::HTTPLIB)

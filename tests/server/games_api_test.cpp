@@ -12,7 +12,10 @@ using GamesApi = ServerTest;
 TEST_P(GamesApi, PlayersSignInWithTheirSecretAndWritesNeedAValidToken) {
   Player p = newPlayer();
   EXPECT_EQ(p.secret.size(), 43u);
-  EXPECT_TRUE(p.name.rfind("Quibo ", 0) == 0 && p.name.size() == 10) << p.name;
+  EXPECT_TRUE(p.name.rfind("Player ", 0) == 0 && p.name.size() == 11) << p.name;
+  // The name is made in the language the client gave; a client that gives none gets the game's name.
+  EXPECT_EQ(call("POST", "/v1/players", R"({"language": "fr"})").body.value("name", "").rfind("Joueur ", 0), 0u);
+  EXPECT_EQ(call("POST", "/v1/players", "{}").body.value("name", "").rfind("Quibo ", 0), 0u);
   const Answer me = call("GET", "/v1/players/me", "", p.token);
   EXPECT_EQ(me.status, 200);
   EXPECT_EQ(me.body["playerId"], p.id);
@@ -83,6 +86,26 @@ TEST(DisplayNames, OnlyLettersDigitsSpacesAndMarksFromOneToSixteenCharacters) {
   }
 }
 
+// Every language's generated name is one the player could have chosen: letters, a space and four
+// digits, within the limit, and already in normal form.
+TEST(DisplayNames, GeneratedNamesAreInThePlayersLanguageAndAlwaysAllowed) {
+  const struct {
+    const char* code;
+    const char* word;
+  } cases[] = {{"", "Quibo"}, {"EN", "Player"}, {"DE", "Spieler"}, {"JP", "\u30D7\u30EC\u30A4\u30E4\u30FC"},
+               {"XX", "Player"}};
+  for (const auto& c : cases) {
+    const std::string name = server::generatedDisplayName(c.code);
+    EXPECT_EQ(name.substr(0, name.size() - 5), c.word) << c.code;
+    EXPECT_EQ(name.find_first_not_of("0123456789", name.size() - 4), std::string::npos) << name;
+  }
+  for (const char* code : {"AE", "CA", "CN", "DE", "DK", "ES", "FI", "FR", "ID", "IS", "IT", "JP", "KR", "NL", "NO",
+                           "PT", "RU", "SE", "TH", "UK", "VN", "EN"}) {
+    const std::string name = server::generatedDisplayName(code);
+    EXPECT_EQ(server::normalisedDisplayName(name).value_or("<refused>"), name) << code;
+  }
+}
+
 TEST_P(GamesApi, AVerifiedRunEntersTheBoardsOnceAndResubmissionsAnswerItsStatus) {
   Player p = newPlayer();
   const json t = ticket(p);
@@ -128,7 +151,7 @@ TEST_P(GamesApi, ReplaysThatDoNotHoldAreRejectedWithTheirReason) {
        std::chrono::seconds(11)},
       {"too_fast", [](const std::string& id, std::int64_t seed) { return replayDocument(id, seed, 5, 6000); },
        std::chrono::seconds(99)},
-      {"ticket_expired", [](const std::string& id, std::int64_t seed) { return replayDocument(id, seed, 5); },
+      {"seed", [](const std::string& id, std::int64_t seed) { return replayDocument(id, seed + 1, 5); },
        std::chrono::minutes(61)},
       {"malformed", [](const std::string&, std::int64_t) { return std::string("{\"format\": \"quibo-replay\""); },
        std::chrono::seconds(11)},
@@ -161,6 +184,26 @@ TEST_P(GamesApi, OfflineRunsCountMarkedAsPlayedWithoutATicket) {
   EXPECT_EQ(entry["ticketed"], false);
   for (const std::string& id : {std::string(""), std::string("has space"), std::string(65, 'a')})
     EXPECT_EQ(call("POST", "/v1/replays", replayDocument(id, 1, 1, 600, "good", false), p.token).status, 400) << id;
+}
+
+// A run played with its ticket but sent after the ticket's hour is verified, and counts as a run
+// played without a ticket; sent again it answers the same, and its ticket carries no other replay.
+TEST_P(GamesApi, ARunSentAfterItsTicketExpiredCountsAsPlayedWithoutATicket) {
+  Player p = newPlayer();
+  const json t = ticket(p);
+  const std::string runId = t["runId"];
+  advance(std::chrono::minutes(61));
+  signIn(p);
+  const std::string path = "/v1/runs/" + runId + "/replay";
+  const std::string document = replayDocument(runId, t["runSeed"], 23);
+  const Answer a = call("POST", path, document, p.token);
+  EXPECT_TRUE(a.status == 202 || a.status == 200) << a.status;
+  EXPECT_EQ(finalStatus(p, runId), (json{{"runId", runId}, {"status", "accepted"}, {"score", 23}, {"ticketed", false}}));
+  EXPECT_EQ(call("POST", path, document, p.token).body["status"], "accepted");
+  EXPECT_EQ(call("POST", path, replayDocument(runId, t["runSeed"], 99), p.token).body["reason"], "ticket_used");
+  const json entry = board("all")["entries"][0];
+  EXPECT_EQ(entry["score"], 23);
+  EXPECT_EQ(entry["ticketed"], false);
 }
 
 TEST_P(GamesApi, BoardsKeepEachPlayersBestRankTiesByTimeAndTurnOverInUtc) {

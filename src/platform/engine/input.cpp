@@ -1,6 +1,7 @@
 #include "platform/engine/input.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quibo {
 
@@ -8,6 +9,15 @@ namespace {
 // The keys of the "Jump" button.
 bool anyJump(const std::set<std::string>& keys) {
   return keys.contains("Space") || keys.contains("Up") || keys.contains("GamepadA");
+}
+
+// What a key does to a text field; nothing for the keys that only type (their text comes apart).
+std::optional<Input::TextEdit::Kind> editOf(std::string_view key) {
+  using Kind = Input::TextEdit::Kind;
+  if (key == "Backspace") return Kind::Erase;
+  if (key == "Return" || key == "Keypad Enter" || key == "GamepadA") return Kind::Confirm;
+  if (key == "Escape" || key == "AC Back" || key == "GamepadB") return Kind::Cancel;
+  return std::nullopt;
 }
 }  // namespace
 
@@ -28,16 +38,40 @@ void Input::beginFrame() {
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
   presses_.clear();
   clicks_.clear();
+  textEdits_.clear();
   pressClaimed_ = false;
 }
 
 void Input::keyDown(std::string key) {
+  if (textEntry_) {
+    // Every press counts here, the system's key repeat included: a held Backspace keeps erasing.
+    if (const auto kind = editOf(key)) textEdits_.push_back({*kind, {}});
+    return;
+  }
   if (keysHeld_.insert(key).second) keysDown_.insert(std::move(key));  // key repeat is not a new press
 }
 
 void Input::keyUp(std::string key) {
   keysHeld_.erase(key);
-  keysUp_.insert(std::move(key));
+  // While text is entered a release is no press of anything either (a Space let go is no tap).
+  if (!textEntry_) keysUp_.insert(std::move(key));
+}
+
+void Input::setTextEntry(bool on) {
+  if (on == textEntry_) return;
+  textEntry_ = on;
+  textEdits_.clear();
+  composition_.clear();
+}
+
+void Input::textTyped(std::string utf8) {
+  if (!textEntry_ || utf8.empty()) return;
+  composition_.clear();  // a composition ends by being committed
+  textEdits_.push_back({TextEdit::Kind::Insert, std::move(utf8)});
+}
+
+void Input::textComposed(std::string utf8) {
+  if (textEntry_) composition_ = std::move(utf8);
 }
 
 void Input::mouseButtonDown(Vec2 position) {

@@ -47,6 +47,24 @@ class Input {
   /// Whether the game's window has the keyboard focus (and the app is in the foreground).
   bool focused() const { return focused_; }
 
+  /// One step of typing into a text field: text committed (typed, or an input method's composition
+  /// finished), the last character erased (Backspace, repeats included), the text confirmed (Enter,
+  /// a gamepad's A) or the entry cancelled (Escape, the back key, a gamepad's B).
+  struct TextEdit {
+    enum class Kind { Insert, Erase, Confirm, Cancel } kind;
+    std::string text;  // Insert only
+  };
+  /// Text entry: while it is on, the keyboard types into the text field that turned it on. Its keys
+  /// become this frame's textEdits() instead of key presses, so no other reader (the back key, the
+  /// focus ring, the Jump button) sees them; keys already held still report their release to
+  /// getKey(). The platform shows the system's input method while it is on.
+  void setTextEntry(bool on);
+  bool textEntry() const { return textEntry_; }
+  /// This frame's typing, in order; empty while text entry is off.
+  const std::vector<TextEdit>& textEdits() const { return textEdits_; }
+  /// The text an input method is composing and has not committed yet (shown, not yet typed).
+  const std::string& textComposition() const { return composition_; }
+
   // Fed by the platform (or a script) before the frame runs.
   void beginFrame();
   void setFocused(bool focused) { focused_ = focused; }
@@ -57,6 +75,9 @@ class Input {
   void mouseButtonUp(Vec2 position);
   void touch(Touch t);
   void scriptedClick(std::string objectName) { clicks_.push_back(std::move(objectName)); }
+  /// Committed UTF-8 text, and the composition an input method shows; ignored while text entry is off.
+  void textTyped(std::string utf8);
+  void textComposed(std::string utf8);
   /// A scripted tap: the Jump button pressed and released within this frame.
   void scriptedTap();
 
@@ -69,6 +90,9 @@ class Input {
   std::vector<std::string> clicks_;
   bool pressClaimed_ = false;
   bool focused_ = true;
+  bool textEntry_ = false;
+  std::vector<TextEdit> textEdits_;
+  std::string composition_;
 };
 
 }  // namespace quibo

@@ -59,8 +59,15 @@ bool InputScript::parse(std::string_view text, std::string& error) {
       if (argument.empty()) return fail(std::string(verb) + " needs a name");
       event.kind = verb == "click" ? Event::Kind::Click : Event::Kind::Key;
       event.argument = std::string(argument);
+    } else if (verb == "text") {
+      if (argument.empty()) return fail("text needs the text typed");
+      event.kind = Event::Kind::Text;
+      event.argument = std::string(argument);
+    } else if (verb == "compose") {
+      event.kind = Event::Kind::Compose;
+      event.argument = std::string(argument);
     } else {
-      return fail("unknown event (expected tap, click or key)");
+      return fail("unknown event (expected tap, click, key, text or compose)");
     }
     events_[frame].push_back(std::move(event));
   }
@@ -79,6 +86,8 @@ void InputScript::feed(std::uint64_t frame, Input& input) const {
         input.keyDown(e.argument);
         input.keyUp(e.argument);
         break;
+      case Event::Kind::Text: input.textTyped(e.argument); break;
+      case Event::Kind::Compose: input.textComposed(e.argument); break;
     }
   }
 }

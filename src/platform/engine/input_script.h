@@ -11,12 +11,15 @@ namespace quibo {
 
 class Input;
 
-/// Scripted input, one event a line: `FRAME tap`, `FRAME click OBJECT-NAME`, `FRAME key NAME`.
-/// FRAME counts from 1 (the first frame run). Blank lines and lines starting with '#' are skipped.
+/// Scripted input, one event a line: `FRAME tap`, `FRAME click OBJECT-NAME`, `FRAME key NAME`, and
+/// for a text field `FRAME text TEXT` (TEXT typed, as committed by the keyboard or an input method)
+/// and `FRAME compose [TEXT]` (an input method composing TEXT, or nothing). TEXT is the rest of the
+/// line, UTF-8, without its blanks at the ends. FRAME counts from 1 (the first frame run). Blank lines
+/// and lines starting with '#' are skipped.
 class InputScript {
  public:
   struct Event {
-    enum class Kind { Tap, Click, Key } kind;
+    enum class Kind { Tap, Click, Key, Text, Compose } kind;
     std::string argument;
   };
 

@@ -6,21 +6,40 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/media/internal/fat_bounds.h"
 
 namespace quibo {
 
 namespace {
 
-b2BodyType toBox2d(BodyType type) {
-  switch (type) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: break;
-  }
-  return b2_staticBody;
-}
-
 BoxCollider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<BoxCollider*>(fixture->GetUserData().pointer); }
+
+}  // namespace
+
+/// A collider that is not dynamic, as Box2D would hold it in a static body: its shape, its body's
+/// transform and its broad-phase bounds.
+struct PlacedBox {
+  b2PolygonShape shape;
+  b2Transform transform;
+  b2AABB fat;
+};
+
+void PlacedBoxDeleter::operator()(PlacedBox* box) const { delete box; }
+
+namespace {
+
+/// Finds the broad-phase box of a body's only fixture.
+struct ProxyOf {
+  const b2BroadPhase* broadPhase;
+  const b2Fixture* fixture;
+  int found = -1;
+  bool QueryCallback(int32 proxyId) {
+    if (static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture != fixture) return true;
+    found = proxyId;
+    return false;
+  }
+};
+
 }  // namespace
 
 class PhysicsSystem::Listener : public b2ContactListener {
@@ -43,6 +62,7 @@ PhysicsSystem::~PhysicsSystem() {
   for (BoxCollider* c : inWorld_) {
     c->system_ = nullptr;
     c->body_ = nullptr;
+    c->box_.reset();
   }
   world_->SetContactListener(nullptr);
 }
@@ -55,11 +75,12 @@ float BoxCollider::worldBottom() const {
 
 float BoxCollider::worldTop() const { return worldBottom() + std::fabs(size.y * gameObject().lossyScale().y); }
 
-std::size_t PhysicsSystem::bodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
+std::size_t PhysicsSystem::bodyCount() const { return inWorld_.size(); }
 
 void PhysicsSystem::release(BoxCollider& collider) {
   if (collider.body_) world_->DestroyBody(collider.body_);
   collider.body_ = nullptr;
+  collider.box_.reset();
   collider.system_ = nullptr;
   std::erase(inWorld_, &collider);
 }
@@ -74,24 +95,18 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
   // Box2D must never see a non-finite value: such a collider stays out of the world.
   for (float v : {shapeSize.x, shapeSize.y, shapeOffset.x, shapeOffset.y, position.x, position.y, angle})
     if (!std::isfinite(v)) {
-      if (collider.body_) release(collider);
+      if (collider.isInWorld()) release(collider);
       return;
     }
 
   // Bodies never turn: a turned collider is a box whose corners are turned here, with the engine's
   // own rotation, so that no library sine or cosine (which may differ between builds in the last
   // bit) decides a contact. A new angle makes a new shape.
-  if (collider.body_ && (collider.bodyType_ != type || collider.shapeSize_ != shapeSize || collider.shapeOffset_ != shapeOffset ||
-                         collider.placedAngle_ != angle)) {
+  if (collider.isInWorld() && (collider.bodyType_ != type || collider.shapeSize_ != shapeSize ||
+                               collider.shapeOffset_ != shapeOffset || collider.placedAngle_ != angle)) {
     release(collider);
   }
-  if (!collider.body_) {
-    b2BodyDef def;
-    def.type = toBox2d(type);
-    def.position.Set(position.x, position.y);
-    def.gravityScale = 0.0f;
-    def.allowSleep = false;  // a body that the game moves by hand must keep making contacts
-    b2Body* body = world_->CreateBody(&def);
+  if (!collider.isInWorld()) {
     const Vec2 half{std::max(shapeSize.x * 0.5f, 1e-4f), std::max(shapeSize.y * 0.5f, 1e-4f)};
     b2Vec2 corners[4];
     const Vec2 signs[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
@@ -101,14 +116,36 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
     }
     b2PolygonShape box;
     box.Set(corners, 4);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.isSensor = true;  // contacts only: the world moves nothing
-    fixture.density = 1.0f;
-    fixture.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
-    body->CreateFixture(&fixture);
-    collider.body_ = body;
+    if (type == BodyType::Dynamic) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position.Set(position.x, position.y);
+      def.gravityScale = 0.0f;
+      def.allowSleep = false;  // a body that the game moves by hand must keep making contacts
+      b2Body* body = world_->CreateBody(&def);
+      b2FixtureDef fixture;
+      fixture.shape = &box;
+      fixture.isSensor = true;  // contacts only: the world moves nothing
+      fixture.density = 1.0f;
+      fixture.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+      const b2Fixture* made = body->CreateFixture(&fixture);
+      collider.body_ = body;
+      const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+      ProxyOf proxy{&broadPhase, made};
+      broadPhase.Query(&proxy, made->GetAABB(0));
+      collider.proxyId_ = proxy.found;
+    } else {
+      // As a static body made at the position: its transform, and its box's bounds in the broad phase.
+      std::unique_ptr<PlacedBox, PlacedBoxDeleter> placed(new PlacedBox);
+      placed->shape = box;
+      placed->transform.Set(b2Vec2(position.x, position.y), 0.0f);
+      b2AABB bounds;
+      placed->shape.ComputeAABB(&bounds, placed->transform, 0);
+      placed->fat = freshFatBounds(bounds);
+      collider.box_ = std::move(placed);
+    }
     collider.system_ = this;
+    collider.placement_ = ++placements_;
     collider.bodyType_ = type;
     collider.shapeSize_ = shapeSize;
     collider.shapeOffset_ = shapeOffset;
@@ -118,7 +155,16 @@ void PhysicsSystem::place(BoxCollider& collider, BodyType type) {
     return;
   }
   if (collider.placedAt_ != position) {
-    collider.body_->SetTransform(b2Vec2(position.x, position.y), 0.0f);
+    if (collider.body_) {
+      collider.body_->SetTransform(b2Vec2(position.x, position.y), 0.0f);
+    } else {
+      // As b2Body::SetTransform moves a static body: the new transform, its box's bounds moved.
+      PlacedBox& placed = *collider.box_;
+      placed.transform.Set(b2Vec2(position.x, position.y), 0.0f);
+      b2AABB bounds;
+      placed.shape.ComputeAABB(&bounds, placed.transform, 0);
+      moveFatBounds(placed.fat, bounds);
+    }
     collider.placedAt_ = position;
   }
 }
@@ -132,7 +178,7 @@ void PhysicsSystem::sync(Engine& engine) {
     if (leaving) continue;
     const Rigidbody* rigidbody = object.getComponent<Rigidbody>();
     place(*collider, rigidbody && rigidbody->enabledSelf() ? rigidbody->bodyType : BodyType::Static);
-    if (collider->body_) collider->seenStep_ = step;
+    if (collider->isInWorld()) collider->seenStep_ = step;
   }
   std::vector<BoxCollider*> gone;
   for (BoxCollider* c : inWorld_)
@@ -140,11 +186,39 @@ void PhysicsSystem::sync(Engine& engine) {
   for (BoxCollider* c : gone) release(*c);
 }
 
+std::vector<std::pair<WeakRef<BoxCollider>, WeakRef<BoxCollider>>> PhysicsSystem::boxTouchesBegun() {
+  // What Box2D's contact manager finds at the start of a step, before it moves anything: a pair has a
+  // contact while the broad-phase bounds of its boxes overlap, and touches while b2TestOverlap holds
+  // (the same in either order of the two shapes); a touch begins when the pair did not touch at the
+  // last step, or was not both in the world then.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
+  std::vector<std::pair<WeakRef<BoxCollider>, WeakRef<BoxCollider>>> began;
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  for (BoxCollider* dynamic : inWorld_) {
+    if (!dynamic->body_) continue;
+    const b2AABB& dynamicFat = broadPhase.GetFatAABB(dynamic->proxyId_);
+    const b2Shape* dynamicShape = dynamic->body_->GetFixtureList()->GetShape();
+    const b2Transform& dynamicTransform = dynamic->body_->GetTransform();
+    for (BoxCollider* other : inWorld_) {
+      const PlacedBox* box = other->box_.get();
+      if (!box || !b2TestOverlap(dynamicFat, box->fat)) continue;
+      if (!b2TestOverlap(dynamicShape, 0, &box->shape, 0, dynamicTransform, box->transform)) continue;
+      const std::pair key{dynamic->placement_, other->placement_};
+      now.push_back(key);
+      if (!std::binary_search(touching_.begin(), touching_.end(), key)) began.emplace_back(dynamic, other);
+    }
+  }
+  std::sort(now.begin(), now.end());
+  touching_ = std::move(now);
+  return began;
+}
+
 void PhysicsSystem::fixedStep(Engine& engine, float step) {
   sync(engine);
+  auto began = boxTouchesBegun();
   listener_->began.clear();
-  world_->Step(step, 1, 1);
-  auto began = std::move(listener_->began);
+  world_->Step(step, 1, 1);  // the dynamic bodies among themselves
+  began.insert(began.end(), listener_->began.begin(), listener_->began.end());
   listener_->began.clear();
   // Box2D reports the contacts of a step in an order that depends on the world's history (which
   // bodies came and went before): deliver them in the order their objects were made, earlier object

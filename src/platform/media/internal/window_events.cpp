@@ -68,10 +68,20 @@ void WindowEvents::setPaused(bool paused) {
   else audio::resumeAll();
 }
 
+void WindowEvents::followTextEntry(const Input& input) {
+  // SDL starts with text input on, on the desktop; it is on here only while a field wants text, so the
+  // system's input method shows only then.
+  if (textInputOn_ && *textInputOn_ == input.textEntry()) return;
+  textInputOn_ = input.textEntry();
+  if (*textInputOn_) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
 void WindowEvents::pumpEvents(Engine& engine) {
   if (display_.isHeadless()) return;  // a headless run's input comes from its script
   Input& input = engine.input();
   const float ratio = display_.pixelRatio();
+  followTextEntry(input);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -109,13 +119,15 @@ void WindowEvents::pumpEvents(Engine& engine) {
         }
         break;
       case SDL_KEYDOWN:
-        if (e.key.repeat) break;
+        if (e.key.repeat && !input.textEntry()) break;  // a text field takes repeats (a held Backspace)
         if (e.key.keysym.sym == SDLK_F11) display_.toggleFullscreen();
         input.keyDown(keyName(e.key.keysym.sym));
         break;
       case SDL_KEYUP:
         input.keyUp(keyName(e.key.keysym.sym));
         break;
+      case SDL_TEXTINPUT: input.textTyped(e.text.text); break;
+      case SDL_TEXTEDITING: input.textComposed(e.edit.text); break;
       case SDL_CONTROLLERDEVICEADDED:
         SDL_GameControllerOpen(e.cdevice.which);
         break;

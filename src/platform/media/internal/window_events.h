@@ -1,17 +1,22 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/engine/engine_system.h"
 
 namespace quibo {
 
 class Display;
+class Input;
 
 /// Feeds the window's events into the engine in the event step: keys (by SDL's key names: "Space",
 /// "Up", "Escape", "F11", "A"...; a gamepad's A button as "GamepadA"), the primary mouse button and
 /// touches (positions in drawable pixels, origin top left), and the lifecycle: focus loss, minimising
 /// or backgrounding pause the game (audio paused, and Media::nextFrameTime gives no time) until the
 /// window returns; entering the background also flushes the preference store; closing the window asks
-/// the engine to quit (whose quit handlers flush the store). F11 toggles full screen.
+/// the engine to quit (whose quit handlers flush the store). F11 toggles full screen. While the input
+/// is in text entry, the system's text input is on: typed and composed text reach the input, and a
+/// held key repeats.
 class WindowEvents : public EngineSystem {
  public:
   explicit WindowEvents(Display& display) : display_(display) {}
@@ -24,8 +29,12 @@ class WindowEvents : public EngineSystem {
   void setPaused(bool paused);
 
  private:
+  /// Turns the system's text input on or off as the input's text entry is.
+  void followTextEntry(const Input& input);
+
   Display& display_;
   bool paused_ = false;
+  std::optional<bool> textInputOn_;  // unknown until the first frame
 };
 
 }  // namespace quibo
