@@ -77,6 +77,11 @@ void MenuPop::frameTick() {
   text->color.a = 1.0f - t * t;
 }
 
+void MenuNotice::frameTick() {
+  elapsed_ += engine().time().runningDeltaTime();
+  if (elapsed_ >= duration) gameObject().setActive(false);
+}
+
 void MenuMirroredPicture::frameTick() {
   if (auto* image = gameObject().getComponent<UiImage>()) {
     image->sprite = gameObject().localScale().x < 0.0f ? mirrored : normal;

@@ -73,6 +73,19 @@ class MenuPop : public Component {
   float elapsed_ = 0.0f;
 };
 
+/// Each time its object becomes active, keeps it on screen for `duration` seconds of unscaled time,
+/// then deactivates it: a short notice.
+class MenuNotice : public Component {
+ public:
+  float duration = 3.0f;
+
+  void enabled() override { elapsed_ = 0.0f; }
+  void frameTick() override;
+
+ private:
+  float elapsed_ = 0.0f;
+};
+
 /// Shows `mirrored` in its object's UiImage while the object's x scale is negative, `normal`
 /// otherwise: the canvas draws pictures unmirrored whatever their scale, and the menu turns its level
 /// arrow round by mirroring it.

@@ -84,6 +84,7 @@ constexpr Vec2 kAdsSize{500.0f, 162.0f};
 constexpr float kAdsViewY = -125.0f;  // the second caption, under the control
 constexpr Vec2 kVotePos{400.0f, -720.0f};
 constexpr float kVoteSize = 160.0f;
+constexpr Vec2 kNoticeSize{920.0f, 170.0f};
 
 // The game's palette (DESIGN: one palette for every picture).
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -329,6 +330,17 @@ void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
   ui.VOTE->setActive(false);
 }
 
+/// Where the network settings cannot be opened: "offline, the game plays on" on a shade over the
+/// logo, for a few seconds after each press.
+void buildOfflineNotice(Engine& engine, GameObject& menu, UI& ui) {
+  UiImage& plate = menuPicture(engine, "OfflineNotice", menu, kLogoPos, kNoticeSize, Sprite(), kShade);
+  label(engine, "OfflineCaption", plate.gameObject(), {}, kNoticeSize - Vec2{60.0f, 20.0f}, 44.0f, kWhite).text =
+      JsonData::getChipByID("Offline");
+  plate.gameObject().addComponent<MenuNotice>();
+  plate.gameObject().setActive(false);
+  ui.OfflineNotice = &plate.gameObject();
+}
+
 void buildCover(Engine& engine, GameObject& canvas, UI& ui) {
   // Larger than any screen, so that it hides everything whatever the window's shape.
   UiImage& cover = menuPicture(engine, "hidenGround", canvas, {}, {4000.0f, 4000.0f}, menuSprite("cover.png"));
@@ -394,6 +406,7 @@ UI& buildMenuContent(Engine& engine) {
   buildPlayPanel(engine, menu, ui);
   buildCustomisation(engine, menu, ui);
   buildLifeAndRating(engine, menu, ui);
+  buildOfflineNotice(engine, menu, ui);
   menu.setActive(Playing::boolStart());
 
   buildCover(engine, canvasObject, ui);

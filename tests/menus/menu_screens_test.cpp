@@ -95,6 +95,9 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
       s.click("LEVEL");
       walk.screen(window == 4 ? "levels_last" : "levels_" + std::to_string(window), /*kept=*/window == 4);
     }
+    s.ui().OfflineNotice->setActive(true);  // as a browser page shows it
+    walk.screen("offline_notice", /*kept=*/false);
+    s.ui().OfflineNotice->setActive(false);
     s.click("Slot1");
     walk.screen("play");
     s.click("SkinButton");
