@@ -33,6 +33,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_manager.cpp
 )
 # The browser finds its bundled fonts in a fixed chain (src/platform/web/).
 if(NOT EMSCRIPTEN)
