@@ -118,6 +118,9 @@ UiText& caption(GameObject& object, Vec2 box, float fontSize, Color colour, bool
   text.color = colour;
   text.bold = bold;
   text.font = kLabelFont;
+  // White labels lie on the bright pictures of the pills and the brick band: a rim of the darkest ink
+  // keeps them at a readable contrast whatever lies behind.
+  if (colour == kWhite) text.outline = kInk;
   object.addComponent<MenuTextFit>(fontSize, std::move(row));
   return text;
 }
@@ -416,6 +419,8 @@ UI& buildMenuContent(Engine& engine) {
   // Last, so that it is drawn over the control it marks, cards included.
   auto& focus = canvasObject.addComponent<MenuFocus>();
   GameObject& ring = engine.createObject("FocusRing", &canvasObject);
+  // A dark rim on both sides of the yellow band, so that the frame shows on light and dark pictures alike.
+  for (const char* edge : {"TopRim", "BottomRim", "LeftRim", "RightRim"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kInk);
   for (const char* edge : {"Top", "Bottom", "Left", "Right"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kFocusRing);
   ring.setActive(false);
   focus.ring = &ring;

@@ -76,14 +76,14 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
 
   const std::map<int, std::uint64_t> expected = {
       {60, 17464260053306484123u},
-      {300, 10205408928260485039u},
-      {470, 9341023364344318905u},
+      {300, 9462048750884807920u},
+      {470, 17911586096111096921u},
       {700, 2493833556749760264u},
       {800, 3284911036174142902u},
       {900, 8613641708666890614u},
       {1000, 4191283458823509405u},
-      {1100, 6071955533366970123u},
-      {2100, 6071955533366970123u},
+      {1100, 13349139436849176487u},
+      {2100, 13349139436849176487u},
   };
   for (int frame : shotFrames)
     EXPECT_EQ(pixelHash(dir / (std::to_string(frame) + ".png")), expected.at(frame)) << "frame " << frame;

@@ -25,6 +25,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/still_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_animator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_contrast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
