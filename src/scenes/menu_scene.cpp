@@ -38,7 +38,8 @@ constexpr int kCanvasOrder = 10;  // over any canvas of the gameplay
 // The top bar keeps a margin of 100 units under the screen's top edge for notches and status bars;
 // the panel and the extra-life row stand lower, so the layout fills the screen down to its lower third.
 // On a screen of another shape the top bar's two halves keep to the top corners and the run's score to
-// the top edge; everything else keeps its place around the centre.
+// the top edge, both of the safe area (clear of a notch); everything else keeps its place around the
+// centre.
 constexpr float kTopBarY = 790.0f;
 constexpr float kIconSize = 140.0f;
 constexpr float kIconPitch = 180.0f;
@@ -164,10 +165,20 @@ GameObject& anchoredGroup(Engine& engine, const char* name, GameObject& parent, 
   return object;
 }
 
+/// A group as large as the canvas less the screen's safe-area insets, for what keeps to the screen's
+/// edges but clear of a notch or the system's bars.
+GameObject& safeArea(Engine& engine, const char* name, GameObject& parent) {
+  GameObject& area = group(engine, name, parent, {}, kReference);
+  area.addComponent<MenuFillCanvas>(true);
+  return area;
+}
+
 void buildTopBar(Engine& engine, GameObject& menu, UI& ui) {
-  // Three icons keep to each top corner, at their design distances from the reference's edges.
-  GameObject& left = anchoredGroup(engine, "TopBarLeft", menu, {0.0f, 1.0f});
-  GameObject& right = anchoredGroup(engine, "TopBarRight", menu, {1.0f, 1.0f});
+  // Three icons keep to each top corner of the safe area, at their design distances from the
+  // reference's edges.
+  GameObject& area = safeArea(engine, "TopBarArea", menu);
+  GameObject& left = anchoredGroup(engine, "TopBarLeft", area, {0.0f, 1.0f});
+  GameObject& right = anchoredGroup(engine, "TopBarRight", area, {1.0f, 1.0f});
   const float x0 = -2.5f * kIconPitch;
   const auto at = [&](int i) {
     const float x = x0 + kIconPitch * static_cast<float>(i);
@@ -387,7 +398,7 @@ UI& buildMenuContent(Engine& engine) {
   // The run's running score: shown only while a run is on, under the top edge.
   GameObject& hud = group(engine, "HUD", canvasObject, {}, kReference);
   hud.addComponent<MenuFillCanvas>();
-  UiImage& runPlate = menuPicture(engine, "CurrentScorePlate", hud, kRunScorePos - Vec2{0.0f, kReference.y * 0.5f},
+  UiImage& runPlate = menuPicture(engine, "CurrentScorePlate", safeArea(engine, "HudArea", hud), kRunScorePos - Vec2{0.0f, kReference.y * 0.5f},
                                   kScoreSize, menuSprite("score_plate.png"));
   runPlate.anchor = {0.5f, 1.0f};
   ui.txtCurrentScore = &label(engine, "CurrentScore", runPlate.gameObject(), kScoreCaptionOffset, kScoreCaptionBox, 56.0f, kYellow);

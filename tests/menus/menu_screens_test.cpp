@@ -153,7 +153,7 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
 
 // Over the whole main scene, every text of every screen reaches the 4.5:1 of WCAG 2.1 AA against the
 // pixels drawn behind its glyphs, in a Latin, an Arabic and a Japanese font, on a phone and a wide window.
-TEST(MenuScreens, EveryTextOfEveryScreenStandsOutFromWhatIsBehindIt) {
+TEST(MenuScreens, TextsOfEveryScreenStandOutFromWhatIsBehindThem) {
   for (const auto& [language, width, height] : {std::tuple{SystemLanguage::English, 540, 960},
                                                 std::tuple{SystemLanguage::Arabic, 540, 960},
                                                 std::tuple{SystemLanguage::Japanese, 1000, 600}}) {
