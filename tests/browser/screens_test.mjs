@@ -52,6 +52,20 @@ for band in (rows(0), rows(image.height - 10)):
   return {top: {colours: lines[0][0], page: lines[0][1]}, bottom: {colours: lines[1][0], page: lines[1][1]}};
 };
 
+// The share of a box's pixels (CSS pixels of a screenshot) that are dark, as the offline notice's shade is.
+const darkShare = (path, [left, top, width, height], cssWidth) => {
+  const result = spawnSync('/usr/bin/python3', ['-c', `
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert('RGB')
+scale = image.width / float(sys.argv[6])
+box = [round(float(v) * scale) for v in sys.argv[2:6]]
+pixels = [image.getpixel((x, y)) for y in range(box[1], box[1] + box[3]) for x in range(box[0], box[0] + box[2])]
+print(sum(1 for p in pixels if sum(p) < 240) / max(1, len(pixels)))
+`, path, left, top, width, height, cssWidth].map(String), {encoding: 'utf8'});
+  return Number(result.stdout.trim());
+};
+
 const server = await serve(site);
 const browser = await Browser.launch();
 const errors = [];
@@ -71,11 +85,12 @@ const framesPass = async (count) => {
   const frames = (await report()).frames;
   await browser.waitFor(`window.quibo.report().frames >= ${frames + count}`, 30000, `${count} frames`);
 };
-const screenshot = async (path) => {
+const screenshotPath = async (path) => {
   const shot = await browser.send('Page.captureScreenshot', {format: 'png'});
   writeFileSync(path, Buffer.from(shot.data, 'base64'));
-  return edges(path);
+  return path;
 };
+const screenshot = async (path) => edges(await screenshotPath(path));
 const reachMain = () => browser.waitFor(
   '(function() { var r = window.quibo && window.quibo.report && window.quibo.report(); var q = window.quibo;' +
   ' return r && r.scene === "Main" && (q.controlCentre("PLAY") || q.controlCentre("Slot1")) && r; })()',
@@ -137,6 +152,24 @@ try {
     await setInsets(0, 0, 0);
     await browser.waitFor(`(function(c) { return c && c.y < ${sound.y + 2}; })(window.quibo.controlCentre("SoundSwitch", 2))`,
       10000, 'the top bar back in its corners');
+
+    if (screen === screens[0]) {
+      // Offline, the network-settings control has no settings to open in a page: a notice over the
+      // logo says so (the menu canvas keeps the design frame whole: the logo stands 615 units above
+      // the centre of a 1080 x 1920 frame, the notice is 920 x 170).
+      const scale = screen.width / screen.height < 1080 / 1920 ? screen.width / 1080 : screen.height / 1920;
+      const box = [screen.width / 2 - 400 * scale, screen.height / 2 - 615 * scale - 70 * scale, 800 * scale, 140 * scale];
+      const before = darkShare(await screenshotPath(join(output, `web_${screen.name}_online.png`)), box, screen.width);
+      await browser.send('Network.enable');
+      await browser.send('Network.emulateNetworkConditions', {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+      await browser.waitFor('navigator.onLine === false', 5000, 'the page to be offline');
+      await touchControl('NetworkSettings');
+      await framesPass(5);
+      const after = darkShare(await screenshotPath(join(output, `web_${screen.name}_offline_notice.png`)), box, screen.width);
+      check(before < 0.3 && after > 0.6,
+        `${screen.name}: offline, the network-settings control shows its notice (dark share over the logo ${before.toFixed(2)} -> ${after.toFixed(2)})`);
+      await browser.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    }
 
     const hint = await browser.evaluate('!document.getElementById("rotate-hint").hidden');
     check(hint === !upright, `${screen.name}: the hint to turn the phone is ${hint ? 'shown' : 'hidden'}`);
