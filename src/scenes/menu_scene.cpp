@@ -92,6 +92,8 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kMarker{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 0.55f};
 constexpr Color kFocusRing{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};  // the palette's yellow
+// The ink darkened: 12:1 against the yellow, so that on any picture the band or its rim stands out 3:1.
+constexpr Color kFocusRim{0x1e / 255.0f, 0x17 / 255.0f, 0x29 / 255.0f, 1.0f};
 constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
 
@@ -431,7 +433,7 @@ UI& buildMenuContent(Engine& engine) {
   auto& focus = canvasObject.addComponent<MenuFocus>();
   GameObject& ring = engine.createObject("FocusRing", &canvasObject);
   // A dark rim on both sides of the yellow band, so that the frame shows on light and dark pictures alike.
-  for (const char* edge : {"TopRim", "BottomRim", "LeftRim", "RightRim"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kInk);
+  for (const char* edge : {"TopRim", "BottomRim", "LeftRim", "RightRim"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kFocusRim);
   for (const char* edge : {"Top", "Bottom", "Left", "Right"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kFocusRing);
   ring.setActive(false);
   focus.ring = &ring;
