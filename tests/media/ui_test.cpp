@@ -162,7 +162,10 @@ namespace {
 
 // WCAG 2.1's figures: black on white 21:1, the grey #767676 just passes 4.5:1 on white, #777777 just fails.
 TEST(TextContrast, RatiosOfRelativeLuminances) {
-  const auto grey = [](int v) { return relativeLuminance(v / 255.0f, v / 255.0f, v / 255.0f); };
+  const auto grey = [](int v) {
+    const float c = static_cast<float>(v) / 255.0f;
+    return relativeLuminance(c, c, c);
+  };
   EXPECT_NEAR(contrastRatio(grey(0), grey(255)), 21.0f, 0.01f);
   EXPECT_NEAR(contrastRatio(grey(255), grey(0x76)), 4.54f, 0.01f);
   EXPECT_LT(contrastRatio(grey(0x77), grey(255)), 4.5f);

@@ -78,7 +78,9 @@ class ScreenWalk {
     if (contrast_ > 0.0f) {
       const float lowest = session_.engine.stats().lowestTextContrast();
       // A screen without any text judged (the cover) reports 0.
-      if (lowest > 0.0f) EXPECT_GE(lowest, contrast_) << systemLanguageName(language_) << ", " << name;
+      if (lowest > 0.0f) {
+        EXPECT_GE(lowest, contrast_) << systemLanguageName(language_) << ", " << name;
+      }
     }
   }
 

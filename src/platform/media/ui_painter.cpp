@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -121,7 +121,7 @@ void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, co
   if (text.outline.a > 0.0f) {
     // The glyphs in the rim's colour, moved by its width in eight directions, under the glyphs.
     const float width = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 12.0f));
-    for (const auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+    for (const auto& [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
       images.draw(*image, {0, 0, image->width(), image->height()}, std::round(x) + width * static_cast<float>(dx),
                   std::round(y) + width * static_cast<float>(dy), w, h, tintOf(text.outline));
   }

@@ -16,8 +16,9 @@ struct UiRect2;
 /// has to the engine's stats.
 ///
 /// With `measureContrast`, each opaque text wholly on screen is judged against the pixels drawn before it
-/// under its glyphs (read back from the renderer, which costs a wait for the drawing so far), and the
-/// lowest contrast of the frame goes to the engine's stats (Stats::lowestTextContrast).
+/// under its glyphs, its own outline included (read back from the renderer, which costs a wait for the
+/// drawing so far), and the lowest contrast of the frame goes to the engine's stats
+/// (Stats::lowestTextContrast).
 class UiPainter {
  public:
   bool measureContrast = false;
