@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """F11 in a real window on a virtual X display with no window manager (plain Xvfb): the first F11
 makes the window cover the whole screen and the game draws into all of it; the second gives the
-window back its size and place. Each step waits, with a bound, for the window's geometry to change.
+window back its size and place. A game started full screen covers the screen at once, and F11 gives
+it the size asked for, centred. Each step waits, with a bound, for the window's geometry to change.
 
 Usage: fullscreen.py QUIBO-BINARY OUT-DIR
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or xwd on this machine).
@@ -20,7 +21,10 @@ WINDOW = (600, 800)
 
 
 def geometry(session):
+    """The window's place and size, or None while X does not tell them (the window not yet mapped)."""
     shell = dict(line.split("=", 1) for line in session.xdotool("getwindowgeometry", "--shell", session.window).split())
+    if not all(key in shell for key in ("X", "Y", "WIDTH", "HEIGHT")):
+        return None
     return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
 
 
@@ -29,10 +33,14 @@ def wait_for_geometry(session, what, test, timeout=10):
     while True:
         session.alive()
         now = geometry(session)
-        if test(now):
+        if now is None:
+            # SDL may make the window anew when it makes its renderer: look for the one there is now.
+            session.find_window()
+            now = geometry(session)
+        if now and test(now):
             return now
         if time.monotonic() > deadline:
-            raise Failure(f"{what}: the window stayed at {now[2]}x{now[3]} at {now[0]},{now[1]} for {timeout} s")
+            raise Failure(f"{what}: the window stayed at {now} (x, y, width, height) for {timeout} s")
         time.sleep(POLL)
 
 
@@ -61,7 +69,18 @@ def run(session):
     press_f11(session)
     back = wait_for_geometry(session, "the window after the second F11", lambda g: (g[2], g[3]) == WINDOW)
     check(back == windowed, f"the window came back at {back}, it stood at {windowed}")
-    print(f"passed: {WINDOW[0]}x{WINDOW[1]} -> {full[2]}x{full[3]} -> {back[2]}x{back[3]} at {back[0]},{back[1]}")
+    print(f"{WINDOW[0]}x{WINDOW[1]} -> {full[2]}x{full[3]} -> {back[2]}x{back[3]} at {back[0]},{back[1]}")
+
+    # Started full screen (--fullscreen): the whole screen at once, and F11 gives the asked size, centred.
+    session.game.kill()
+    session.game.wait()
+    session.start_game(["--fullscreen", "--window-size", f"{WINDOW[0]}x{WINDOW[1]}"])
+    session.find_window()
+    wait_for_geometry(session, "a start in full screen", lambda g: g == (0, 0, *SCREEN))
+    press_f11(session)
+    centred = ((SCREEN[0] - WINDOW[0]) // 2, (SCREEN[1] - WINDOW[1]) // 2, *WINDOW)
+    wait_for_geometry(session, "F11 after a start in full screen", lambda g: g == centred)
+    print(f"passed; started full screen, F11 gave {WINDOW[0]}x{WINDOW[1]} at {centred[0]},{centred[1]}")
 
 
 def main(argv):

@@ -29,6 +29,11 @@ bool isOnAScreen(const WindowPlacement& p) {
   }
   return false;
 }
+
+/// The bounds of the screen that `window` is on.
+bool screenOf(SDL_Window* window, SDL_Rect& bounds) {
+  return SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0;
+}
 }  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error) {
@@ -55,6 +60,7 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
       error = std::string("cannot open a window: ") + SDL_GetError();
       return nullptr;
     }
+    display->fillScreenWhenShown_ = config.fullscreen;
     const Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     display->renderer_.reset(SDL_CreateRenderer(display->window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
     if (!display->renderer_) display->renderer_.reset(SDL_CreateRenderer(display->window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -118,7 +124,7 @@ void Display::toggleFullscreen() {
   // one the window would keep its size while frames of the screen's size are drawn into it.
   if (hasWindowManager(window)) return;
   SDL_Rect screen;
-  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &screen) != 0) return;
+  if (!screenOf(window, screen)) return;
   if (!full) {
     placeWindow(window, screen);
   } else if (windowed_) {
@@ -127,6 +133,17 @@ void Display::toggleFullscreen() {
     placeWindow(window, {screen.x + (screen.w - windowedWidth_) / 2, screen.y + (screen.h - windowedHeight_) / 2,
                          windowedWidth_, windowedHeight_});
   }
+}
+
+void Display::windowShown() {
+  if (!fillScreenWhenShown_ || !window_) return;
+  fillScreenWhenShown_ = false;
+  // Without a window manager nothing sizes a window that starts full screen (see toggleFullscreen);
+  // before it shows, SDL would give it back its own size.
+  SDL_Rect screen;
+  if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 && !hasWindowManager(window_.get()) &&
+      screenOf(window_.get(), screen))
+    placeWindow(window_.get(), screen);
 }
 
 std::shared_ptr<Image> Display::readPixels(const std::string& name) const {
