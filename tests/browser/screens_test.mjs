@@ -6,7 +6,8 @@
 // leaderboard card and keeps the page; in a run, touches where bars used to be make the hero jump.
 // Every text of the menu and the run stands out 4.5:1 from what is drawn behind it (the report's
 // stats.layout.lowestTextContrast), and with a safe area's insets (set through the page's CSS
-// variables, as a notch would through env(safe-area-inset-*)) the top bar keeps to its corners.
+// variables, as a notch would through env(safe-area-inset-*)) the top bar keeps to its corners. On
+// the first screen, with the network cut, the network-settings control shows its offline notice.
 // The menu and the run of each screen are written to OUTPUT-DIR as web_<screen>_menu.png and _run.png.
 // Usage: node screens_test.mjs SITE-DIR OUTPUT-DIR. Exits 77 (skipped) when SITE-DIR does not exist.
 import {existsSync, mkdirSync, writeFileSync} from 'node:fs';
