@@ -15,9 +15,11 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # Text shaping needs the bidi algorithm (fribidi) and HarfBuzz's Unicode data beside SDL2_ttf.
 pkg_check_modules(QUIBO_TEXT REQUIRED IMPORTED_TARGET fribidi harfbuzz)
 find_package(box2d REQUIRED)
+# The window's place and size on an X display without a window manager (F11's full screen).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # The third-party libraries of the platform layer: linked PRIVATE by quibo_platform, so that their
 # include folders never reach the game's code.
 add_library(quibo_deps INTERFACE)
 target_link_libraries(quibo_deps INTERFACE PkgConfig::SDL2 PkgConfig::FONTCONFIG PkgConfig::CURL PkgConfig::QUIBO_TEXT
-  SQLite::SQLite3 nlohmann_json::nlohmann_json box2d::box2d Threads::Threads)
+  PkgConfig::X11 SQLite::SQLite3 nlohmann_json::nlohmann_json box2d::box2d Threads::Threads)

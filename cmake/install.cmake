@@ -56,6 +56,7 @@ set(QUIBO_DEBIAN_DEPENDS
   "libsqlite3-0 (>= 3.5.9)"
   "libfribidi0 (>= 1.0.0)"
   "libharfbuzz0b (>= 0.9.9)"
+  libx11-6  # full screen without a window manager; the symbols used are all in its first version
   fonts-noto-core
   fonts-noto-cjk
   fonts-dejavu-core)

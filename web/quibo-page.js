@@ -27,13 +27,13 @@
   }
 
   // --- The command line from the address ----------------------------------------------------------
-  // ?seed=7&language=ja&bot&start-run&frames=600&scene=Main&ads=fail&input=30 tap;60 click PLAY
+  // ?seed=7&language=ja&bot&start-run&measure-contrast&frames=600&scene=Main&ads=fail&input=30 tap;60 click PLAY
   var query = new URLSearchParams(location.search);
   var args = ['--data-dir', '/data', '--assets-dir', '/assets', '--content-base', new URL('content/', location.href).href];
   ['seed', 'language', 'frames', 'scene', 'ads'].forEach(function(name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   });
-  ['bot', 'start-run'].forEach(function(name) {
+  ['bot', 'start-run', 'measure-contrast'].forEach(function(name) {
     if (query.has(name)) args.push('--' + name);
   });
   var inputScript = query.has('input') ? query.get('input').split(';').join('\n') + '\n' : null;

@@ -1,6 +1,7 @@
 // The page's screen and its gestures: the canvas laid over the whole viewport (the game draws more
 // world on a screen of any shape), the hint to turn a phone held sideways, and the browser's back,
-// which goes back in the game as its back key does. Loaded before quibo-page.js, which calls
+// which goes back in the game as its back key does; the safe area's insets, which the game keeps its
+// top bar and hearts clear of. Loaded before quibo-page.js, which calls
 // QuiboScreen.layout() whenever the viewport changes and QuiboScreen.start(Module) once the game runs.
 (function() {
   'use strict';
@@ -13,6 +14,19 @@
   hint.hidden = true;
   document.body.appendChild(hint);
 
+  var probe = document.createElement('div');
+  probe.id = 'safe-area-probe';
+  document.body.appendChild(probe);
+  var game = null;  // the program, once it runs
+
+  // The safe area's insets in CSS pixels, handed to the game whenever the layout may have changed.
+  var sendSafeArea = function() {
+    if (!game || !game._quibo_web_set_safe_area) return;
+    var style = getComputedStyle(probe);
+    var inset = function(side) { return parseFloat(style['padding' + side]) || 0; };
+    game._quibo_web_set_safe_area(inset('Left'), inset('Top'), inset('Right'), inset('Bottom'));
+  };
+
   var isPhoneSideways = function(width, height) {
     var touch = (navigator.maxTouchPoints || 0) > 0 || (window.matchMedia && matchMedia('(pointer: coarse)').matches);
     return touch && width > height && height <= 540;
@@ -24,6 +38,7 @@
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
     hint.hidden = !isPhoneSideways(width, height);
+    sendSafeArea();
   };
 
   // --- Back ------------------------------------------------------------------------------------------
@@ -32,6 +47,8 @@
   // key; a step the game closes itself gives its entry back. From the bare level chooser there is no
   // entry of ours, so the browser's back leaves the page.
   var start = function(Module) {
+    game = Module;
+    sendSafeArea();
     var pushed = 0;      // entries of ours on top of the page's own
     var unwinding = 0;   // history.back() calls of ours whose popstate is still to come
     var pressed = false; // a back key sent to the game, whose step has not gone yet

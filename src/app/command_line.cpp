@@ -113,6 +113,8 @@ const std::vector<Option>& options() {
       {"--scene", "NAME", "start at the scene NAME instead of the boot scene",
        [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.scene); }},
       {"--fullscreen", "", "start full screen (F11 toggles)", [](CommandLine& c, const std::string&) { return c.fullscreen = true; }},
+      {"--measure-contrast", "", "judge each text against the pixels behind it (the report's stats.layout.lowestTextContrast)",
+       [](CommandLine& c, const std::string&) { return c.measureContrast = true; }},
       {"--window-size", "WxH", "the window's size (headless: the picture's) in pixels, 200 to 8192 a side",
        [](CommandLine& c, const std::string& v) {
          CommandLine::WindowSize size;

@@ -40,6 +40,7 @@ struct CommandLine {
   bool startRun = false;
   bool bot = false;
   bool fullscreen = false;
+  bool measureContrast = false;
   /// The window's size; when absent, the saved place or the 540 × 960 default.
   std::optional<WindowSize> windowSize;
   AdsMode ads = AdsMode::House;

@@ -103,7 +103,8 @@ nlohmann::ordered_json Report::statsJson(Engine& engine) {
   // The screen shown now, in window coordinates (CSS pixels in a browser).
   const LayoutFigures layout = measureLayout(engine);
   out["layout"] = {{"viewCssWidth", layout.viewWidth}, {"viewCssHeight", layout.viewHeight},
-                   {"smallestControlCssPx", layout.smallestControl}, {"smallestTextCssPx", layout.smallestText}};
+                   {"smallestControlCssPx", layout.smallestControl}, {"smallestTextCssPx", layout.smallestText},
+                   {"lowestTextContrast", layout.lowestTextContrast}};
   return out;
 }
 

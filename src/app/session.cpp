@@ -94,6 +94,7 @@ bool Session::openMedia() {
   MediaConfig media;
   media.headless = commandLine_.headless;
   media.fullscreen = commandLine_.fullscreen;
+  media.measureContrast = commandLine_.measureContrast;
   media.assetsDir = platform_->paths().assetsDir;
   if (commandLine_.windowSize) {
     media.width = commandLine_.windowSize->width;

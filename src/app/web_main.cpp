@@ -19,6 +19,7 @@
 #include "menus/ui.h"
 #include "platform/engine/game_object.h"
 #include "platform/io/preference_store.h"
+#include "platform/media/screen.h"
 #include "platform/media/ui_button.h"
 #include "platform/media/ui_input.h"
 #include "platform/platform_context.h"
@@ -100,6 +101,12 @@ EMSCRIPTEN_KEEPALIVE void quibo_web_back() {
     event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     SDL_PushEvent(&event);
   }
+}
+
+/// The page's safe area (env(safe-area-inset-*)), in CSS pixels: the top bar and the hearts keep
+/// clear of a notch, rounded corners or the system's bars. Given at the start and at every change.
+EMSCRIPTEN_KEEPALIVE void quibo_web_set_safe_area(float left, float top, float right, float bottom) {
+  quibo::Screen::setSafeArea({left, top, right, bottom});
 }
 
 /// How many runs have ended in this session: the page asks for leave to notify only after one.

@@ -806,6 +806,31 @@ constexpr CodeText kPlayer[] = {
     {"VN", "Người chơi"},
 };
 
+// Where the device's network settings cannot be opened (a browser page): offline, and the game goes on.
+constexpr CodeText kOffline[] = {
+    {"AE", "أنت غير متصل. اللعبة مستمرة."},
+    {"CA", "Sense connexió. El joc continua."},
+    {"CN", "你已离线，游戏照常进行。"},
+    {"DE", "Du bist offline. Das Spiel läuft weiter."},
+    {"DK", "Du er offline. Spillet fortsætter."},
+    {"ES", "Sin conexión. El juego continúa."},
+    {"FI", "Olet offline-tilassa. Peli jatkuu."},
+    {"FR", "Vous êtes hors ligne. Le jeu continue."},
+    {"ID", "Kamu sedang offline. Permainan tetap berjalan."},
+    {"IS", "אין חיבור לרשת. המשחק ממשיך."},
+    {"IT", "Sei offline. Il gioco continua."},
+    {"JP", "オフラインです。ゲームはそのまま遊べます。"},
+    {"KR", "오프라인 상태입니다. 게임은 계속됩니다."},
+    {"NL", "Je bent offline. Het spel gaat door."},
+    {"NO", "Du er frakoblet. Spillet fortsetter."},
+    {"PT", "Está offline. O jogo continua."},
+    {"RU", "Нет сети. Игра продолжается."},
+    {"SE", "Du är offline. Spelet fortsätter."},
+    {"TH", "คุณออฟไลน์อยู่ เกมยังเล่นต่อได้"},
+    {"UK", "Немає мережі. Гра триває."},
+    {"VN", "Bạn đang ngoại tuyến. Trò chơi vẫn tiếp tục."},
+};
+
 // Every row with its fallback text, which is also the "EN" text.
 constexpr TranslationRow kRows[] = {
     {"EASY", "EASY", kEasy},
@@ -840,6 +865,7 @@ constexpr TranslationRow kRows[] = {
     {"Name not changed", "Name not changed, try later", kNameNotChanged},
     {"Enter to confirm, Escape to cancel", "Enter to confirm, Escape to cancel", kEnterOrEscape},
     {"Player", "Player", kPlayer},
+    {"Offline", "You are offline. The game plays on.", kOffline},
 };
 
 // Greetings by position: a draw picks position r mod N, so the order matters, and a repeated last

@@ -72,6 +72,7 @@ class UI : public Singleton<UI> {
   UiText* txtLivesPop = nullptr;     // "+1" or "+2" when lives are earned; its object pops when activated
   UiImage* imgPartMarker = nullptr;  // the customisation preview's marker behind the selected part
   UiText* txtBestScore = nullptr;    // the level chooser's title: translated "BEST: " and the best score
+  GameObject* OfflineNotice = nullptr;  // says that the device is offline, where no settings screen opens
 
   void enabled() override;
   void started() override;
@@ -120,7 +121,8 @@ class UI : public Singleton<UI> {
   void SettingRANK();
   /// Opens the Wi-Fi settings when the device has no network connection.
   void OpenSetting();
-  /// Opens the Wi-Fi settings; a failure is ignored.
+  /// Opens the Wi-Fi settings; a failure is ignored. A platform without that screen (a browser page)
+  /// shows a short notice instead: the device is offline and the game plays on.
   void setWifiEnabled();
   /// Whether the device has any network connection.
   static bool InternetStatus();

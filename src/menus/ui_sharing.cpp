@@ -86,7 +86,12 @@ void UI::OpenSetting() {
 }
 
 void UI::setWifiEnabled() {
-  // A platform without the Wi-Fi settings screen: the failure is ignored, nothing is shown.
+  if (!platform().systemSettings().hasWifiSettings()) {
+    OfflineNotice->setActive(false);  // a press while it shows starts it over
+    OfflineNotice->setActive(true);
+    return;
+  }
+  // A failure to open the screen is ignored, nothing is shown.
   try {
     platform().systemSettings().openWifiSettings();
   } catch (...) {

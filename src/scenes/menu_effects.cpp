@@ -39,7 +39,16 @@ void MenuCanvasFit::fit() {
 void MenuFillCanvas::fit() {
   auto* panel = gameObject().getComponent<UiPanel>();
   const Canvas* canvas = panel ? panel->canvas() : nullptr;
-  if (canvas) panel->size = canvas->size();
+  if (!canvas) return;
+  const Vec2 size = canvas->size();
+  if (!safeArea || canvas->scaleFactor() <= 0.0f) {
+    panel->size = size;
+    return;
+  }
+  const Screen::Insets inset = Screen::safeAreaPixels();
+  const float perPixel = 1.0f / canvas->scaleFactor();  // canvas units
+  panel->size = {size.x - (inset.left + inset.right) * perPixel, size.y - (inset.top + inset.bottom) * perPixel};
+  gameObject().setLocalPosition({(inset.left - inset.right) * 0.5f * perPixel, (inset.bottom - inset.top) * 0.5f * perPixel});
 }
 
 void MenuPulse::enabled() {
@@ -75,6 +84,11 @@ void MenuPop::frameTick() {
   const float t = std::min(elapsed_ / duration, 1.0f);
   gameObject().setLocalPosition({start_.x, start_.y + rise * t});
   text->color.a = 1.0f - t * t;
+}
+
+void MenuNotice::frameTick() {
+  elapsed_ += engine().time().runningDeltaTime();
+  if (elapsed_ >= duration) gameObject().setActive(false);
 }
 
 void MenuMirroredPicture::frameTick() {

@@ -31,9 +31,16 @@ class MenuCanvasFit : public Component {
 };
 
 /// Makes its object's panel as large as its canvas, so that children anchored to the panel's edges
-/// sit at the screen's edges while the rest stays in the middle at its design size.
+/// sit at the screen's edges while the rest stays in the middle at its design size. With `safeArea`
+/// the panel is the canvas less the screen's safe-area insets (Screen::safeAreaPixels), so that its
+/// anchored children keep clear of a notch or the system's bars.
 class MenuFillCanvas : public Component {
  public:
+  MenuFillCanvas() = default;
+  explicit MenuFillCanvas(bool toSafeArea) : safeArea(toSafeArea) {}
+
+  bool safeArea = false;
+
   void enabled() override { fit(); }
   void frameTick() override { fit(); }
 
@@ -70,6 +77,19 @@ class MenuPop : public Component {
 
  private:
   Vec2 start_;
+  float elapsed_ = 0.0f;
+};
+
+/// Each time its object becomes active, keeps it on screen for `duration` seconds of unscaled time,
+/// then deactivates it: a short notice.
+class MenuNotice : public Component {
+ public:
+  float duration = 3.0f;
+
+  void enabled() override { elapsed_ = 0.0f; }
+  void frameTick() override;
+
+ private:
   float elapsed_ = 0.0f;
 };
 

@@ -221,11 +221,15 @@ void MenuFocus::placeRing(const Control& control) {
       {{-half.x, 0.0f}, {kThickness, 2.0f * half.y + kThickness}},
       {{half.x, 0.0f}, {kThickness, 2.0f * half.y + kThickness}},
   };
+  // The ring's first four children are its rim, the next four its band, both in the order of `edges`.
+  constexpr float kRim = 6.0f;
   std::size_t i = 0;
   for (const auto& child : ring->children()) {
-    if (i >= std::size(edges)) break;
-    child->setLocalPosition(edges[i].position);
-    if (auto* image = child->getComponent<UiImage>()) image->size = edges[i].size;
+    if (i >= 2 * std::size(edges)) break;
+    const auto& edge = edges[i % std::size(edges)];
+    const float grow = i < std::size(edges) ? 2.0f * kRim : 0.0f;
+    child->setLocalPosition(edge.position);
+    if (auto* image = child->getComponent<UiImage>()) image->size = edge.size + Vec2{grow, grow};
     ++i;
   }
 }

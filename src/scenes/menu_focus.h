@@ -13,7 +13,8 @@ class GameObject;
 /// focus through the controls in reading order, the arrow keys and a controller's pad or stick move it
 /// to the nearest control in that direction, and Enter or a controller's A presses it. Only the
 /// controls of the top layer take the focus: a layer that covers the whole screen (a service card,
-/// a cover) hides everything drawn before it. The focused control is framed by `ring`, which shows
+/// a cover) hides everything drawn before it. The focused control is framed by `ring` (its children:
+/// the four edges of a dark rim, then the four of a yellow band over it), which shows
 /// from the first key that moves the focus until the next mouse press or touch.
 ///
 /// When the controls on screen change under the focus, it follows them: a panel or card that opens

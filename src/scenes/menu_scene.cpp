@@ -38,7 +38,8 @@ constexpr int kCanvasOrder = 10;  // over any canvas of the gameplay
 // The top bar keeps a margin of 100 units under the screen's top edge for notches and status bars;
 // the panel and the extra-life row stand lower, so the layout fills the screen down to its lower third.
 // On a screen of another shape the top bar's two halves keep to the top corners and the run's score to
-// the top edge; everything else keeps its place around the centre.
+// the top edge, both of the safe area (clear of a notch); everything else keeps its place around the
+// centre.
 constexpr float kTopBarY = 790.0f;
 constexpr float kIconSize = 140.0f;
 constexpr float kIconPitch = 180.0f;
@@ -84,12 +85,15 @@ constexpr Vec2 kAdsSize{500.0f, 162.0f};
 constexpr float kAdsViewY = -125.0f;  // the second caption, under the control
 constexpr Vec2 kVotePos{400.0f, -720.0f};
 constexpr float kVoteSize = 160.0f;
+constexpr Vec2 kNoticeSize{920.0f, 170.0f};
 
 // The game's palette (DESIGN: one palette for every picture).
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kInk{0x3a / 255.0f, 0x2e / 255.0f, 0x4d / 255.0f, 1.0f};
 constexpr Color kMarker{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 0.55f};
 constexpr Color kFocusRing{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};  // the palette's yellow
+// The ink darkened: 12:1 against the yellow, so that on any picture the band or its rim stands out 3:1.
+constexpr Color kFocusRim{0x1e / 255.0f, 0x17 / 255.0f, 0x29 / 255.0f, 1.0f};
 constexpr Color kShade{0.08f, 0.06f, 0.12f, 0.72f};
 constexpr Color kYellow{0xff / 255.0f, 0xd6 / 255.0f, 0x46 / 255.0f, 1.0f};
 
@@ -117,6 +121,9 @@ UiText& caption(GameObject& object, Vec2 box, float fontSize, Color colour, bool
   text.color = colour;
   text.bold = bold;
   text.font = kLabelFont;
+  // White labels lie on the bright pictures of the pills and the brick band: a rim of the darkest ink
+  // keeps them at a readable contrast whatever lies behind.
+  if (colour == kWhite) text.outline = kInk;
   object.addComponent<MenuTextFit>(fontSize, std::move(row));
   return text;
 }
@@ -160,10 +167,20 @@ GameObject& anchoredGroup(Engine& engine, const char* name, GameObject& parent, 
   return object;
 }
 
+/// A group as large as the canvas less the screen's safe-area insets, for what keeps to the screen's
+/// edges but clear of a notch or the system's bars.
+GameObject& safeArea(Engine& engine, const char* name, GameObject& parent) {
+  GameObject& area = group(engine, name, parent, {}, kReference);
+  area.addComponent<MenuFillCanvas>(true);
+  return area;
+}
+
 void buildTopBar(Engine& engine, GameObject& menu, UI& ui) {
-  // Three icons keep to each top corner, at their design distances from the reference's edges.
-  GameObject& left = anchoredGroup(engine, "TopBarLeft", menu, {0.0f, 1.0f});
-  GameObject& right = anchoredGroup(engine, "TopBarRight", menu, {1.0f, 1.0f});
+  // Three icons keep to each top corner of the safe area, at their design distances from the
+  // reference's edges.
+  GameObject& area = safeArea(engine, "TopBarArea", menu);
+  GameObject& left = anchoredGroup(engine, "TopBarLeft", area, {0.0f, 1.0f});
+  GameObject& right = anchoredGroup(engine, "TopBarRight", area, {1.0f, 1.0f});
   const float x0 = -2.5f * kIconPitch;
   const auto at = [&](int i) {
     const float x = x0 + kIconPitch * static_cast<float>(i);
@@ -329,6 +346,17 @@ void buildLifeAndRating(Engine& engine, GameObject& menu, UI& ui) {
   ui.VOTE->setActive(false);
 }
 
+/// Where the network settings cannot be opened: "offline, the game plays on" on a shade over the
+/// logo, for a few seconds after each press.
+void buildOfflineNotice(Engine& engine, GameObject& menu, UI& ui) {
+  UiImage& plate = menuPicture(engine, "OfflineNotice", menu, kLogoPos, kNoticeSize, Sprite(), kShade);
+  label(engine, "OfflineCaption", plate.gameObject(), {}, kNoticeSize - Vec2{60.0f, 20.0f}, 44.0f, kWhite).text =
+      JsonData::getChipByID("Offline");
+  plate.gameObject().addComponent<MenuNotice>();
+  plate.gameObject().setActive(false);
+  ui.OfflineNotice = &plate.gameObject();
+}
+
 void buildCover(Engine& engine, GameObject& canvas, UI& ui) {
   // Larger than any screen, so that it hides everything whatever the window's shape.
   UiImage& cover = menuPicture(engine, "hidenGround", canvas, {}, {4000.0f, 4000.0f}, menuSprite("cover.png"));
@@ -372,7 +400,7 @@ UI& buildMenuContent(Engine& engine) {
   // The run's running score: shown only while a run is on, under the top edge.
   GameObject& hud = group(engine, "HUD", canvasObject, {}, kReference);
   hud.addComponent<MenuFillCanvas>();
-  UiImage& runPlate = menuPicture(engine, "CurrentScorePlate", hud, kRunScorePos - Vec2{0.0f, kReference.y * 0.5f},
+  UiImage& runPlate = menuPicture(engine, "CurrentScorePlate", safeArea(engine, "HudArea", hud), kRunScorePos - Vec2{0.0f, kReference.y * 0.5f},
                                   kScoreSize, menuSprite("score_plate.png"));
   runPlate.anchor = {0.5f, 1.0f};
   ui.txtCurrentScore = &label(engine, "CurrentScore", runPlate.gameObject(), kScoreCaptionOffset, kScoreCaptionBox, 56.0f, kYellow);
@@ -394,6 +422,7 @@ UI& buildMenuContent(Engine& engine) {
   buildPlayPanel(engine, menu, ui);
   buildCustomisation(engine, menu, ui);
   buildLifeAndRating(engine, menu, ui);
+  buildOfflineNotice(engine, menu, ui);
   menu.setActive(Playing::boolStart());
 
   buildCover(engine, canvasObject, ui);
@@ -403,6 +432,8 @@ UI& buildMenuContent(Engine& engine) {
   // Last, so that it is drawn over the control it marks, cards included.
   auto& focus = canvasObject.addComponent<MenuFocus>();
   GameObject& ring = engine.createObject("FocusRing", &canvasObject);
+  // A dark rim on both sides of the yellow band, so that the frame shows on light and dark pictures alike.
+  for (const char* edge : {"TopRim", "BottomRim", "LeftRim", "RightRim"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kFocusRim);
   for (const char* edge : {"Top", "Bottom", "Left", "Right"}) menuPicture(engine, edge, ring, {}, {}, Sprite(), kFocusRing);
   ring.setActive(false);
   focus.ring = &ring;

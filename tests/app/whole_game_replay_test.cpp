@@ -76,14 +76,14 @@ TEST(WholeGameReplay, ASeededSessionWithScriptedInputGivesTheRecordedStateAndFra
 
   const std::map<int, std::uint64_t> expected = {
       {60, 4413732438181902513u},
-      {300, 16892945839893389516u},
-      {470, 7250693808591990418u},
+      {300, 13907696119239887285u},
+      {470, 11861645037933777271u},
       {700, 9337352315309631031u},
       {800, 16270750967850071224u},
       {900, 14122496098404139993u},
       {1000, 18188270715365070572u},
-      {1100, 8505830953279490190u},
-      {2100, 8505830953279490190u},
+      {1100, 5943050076951608798u},
+      {2100, 5943050076951608798u},
   };
   for (int frame : shotFrames)
     EXPECT_EQ(pixelHash(dir / (std::to_string(frame) + ".png")), expected.at(frame)) << "frame " << frame;

@@ -124,7 +124,7 @@ class Session:
         self.env["DISPLAY"] = ":" + number.strip().decode()
         self.env["SDL_AUDIODRIVER"] = "dummy"  # CI machines have no sound card; the window is what is tested
 
-    def start_game(self):
+    def start_game(self, options=()):
         data = os.path.join(self.out, "data")
         shutil.rmtree(data, ignore_errors=True)
         self.report = os.path.join(self.out, "report.json")
@@ -133,7 +133,7 @@ class Session:
         self.data = data
         with open(os.path.join(self.out, "game.log"), "wb") as log:
             self.game = subprocess.Popen([self.binary, "--data-dir", data, "--seed", "7", "--language", "English",
-                                          "--report", self.report], env=self.env, stdout=subprocess.DEVNULL,
+                                          "--report", self.report, *options], env=self.env, stdout=subprocess.DEVNULL,
                                          stderr=log)
 
     def xdotool(self, *args):

@@ -110,7 +110,7 @@ TEST(Text, RunsFollowTheBidiOrderScriptAndFallbackFace) {
 TEST(Text, EveryTranslatedTextOfTheGameDrawsWithNoMissingGlyph) {
   const RecordingPlatform recording = makeRecordingPlatform();
   const char* keys[] = {"EASY", "NORMAL", "HARD", "STAR", "COMBATANT", "KNIGHT", "SUPERMAN", "MY SCORE: ", "Score: ",
-                        "Select Skin", "TAP TO PLAY", "LIVE", "Health", "View Ads", "Hey guy", "Update new version ?", "Loading..."};
+                        "Select Skin", "TAP TO PLAY", "LIVE", "Health", "View Ads", "Hey guy", "Update new version ?", "Loading...", "Offline"};
   const char* codes[] = {"EN", "AE", "CA", "CN", "DE", "DK", "ES", "FI", "FR", "ID", "IS",
                          "IT", "JP", "KR", "NL", "NO", "PT", "RU", "SE", "TH", "UK", "VN"};
   int texts = 0;

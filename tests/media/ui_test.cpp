@@ -6,6 +6,9 @@
 #include "media_fixture.h"
 #include "platform/media/camera.h"
 #include "platform/media/canvas.h"
+#include "platform/media/image.h"
+#include "platform/media/render_system.h"
+#include "platform/media/text_contrast.h"
 #include "platform/media/ui_button.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
@@ -149,6 +152,62 @@ TEST(Ui, TextSitsInItsRectangleByAlignmentInItsColour) {
   const auto right = inkRange(*s.m.shot());
   EXPECT_GT(right.second, 180);
   EXPECT_NEAR(right.second - right.first, left.second - left.first, 1);
+}
+
+}  // namespace
+}  // namespace quibo
+
+namespace quibo {
+namespace {
+
+// WCAG 2.1's figures: black on white 21:1, the grey #767676 just passes 4.5:1 on white, #777777 just fails.
+TEST(TextContrast, RatiosOfRelativeLuminances) {
+  const auto grey = [](int v) {
+    const float c = static_cast<float>(v) / 255.0f;
+    return relativeLuminance(c, c, c);
+  };
+  EXPECT_NEAR(contrastRatio(grey(0), grey(255)), 21.0f, 0.01f);
+  EXPECT_NEAR(contrastRatio(grey(255), grey(0x76)), 4.54f, 0.01f);
+  EXPECT_LT(contrastRatio(grey(0x77), grey(255)), 4.5f);
+  EXPECT_FLOAT_EQ(contrastRatio(grey(200), grey(200)), 1.0f);
+  EXPECT_NEAR(relativeLuminance(1.0f, 0.0f, 0.0f), 0.2126f, 1e-4f);
+}
+
+// Only the pixels under a glyph's body count, not those under its anti-aliased rim nor outside it.
+TEST(TextContrast, OnlyPixelsUnderTheGlyphsBodyCount) {
+  const auto glyphs = Image::fromRgba("glyphs", 4, 1, std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255, 255, 64,
+                                                                                  255, 255, 255, 0, 255, 255, 255, 200});
+  const std::vector<std::uint8_t> behind{0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0x77, 0x77, 0x77, 255};
+  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  EXPECT_NEAR(lowestContrastBehind(*glyphs, behind, white), contrastRatio(1.0f, relativeLuminance(0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f)), 1e-4f);
+  EXPECT_EQ(lowestContrastBehind(*glyphs, std::vector<std::uint8_t>(8), white), 0.0f);  // not the glyphs' size
+  const auto rimOnly = Image::fromRgba("rim", 1, 1, std::vector<std::uint8_t>{255, 255, 255, 100});
+  EXPECT_EQ(lowestContrastBehind(*rimOnly, std::vector<std::uint8_t>{0, 0, 0, 255}, white), 0.0f);
+}
+
+// In a drawn frame: a white label on a white picture is judged 1:1; its dark outline lies under the
+// glyphs and lifts it far past 4.5:1. A label reaching past the screen is not judged.
+TEST(TextContrast, TheFrameJudgesEachLabelAgainstWhatIsDrawnBehindIt) {
+  UiScene s;
+  s.m.media->renderer().measureContrast(true);
+  GameObject& plate = s.m.engine.createObject("Plate", &s.canvasObject);
+  UiImage& picture = plate.addComponent<UiImage>();
+  picture.size = {100.0f, 200.0f};
+  GameObject& label = s.m.engine.createObject("Label", &s.canvasObject);
+  UiText& text = label.addComponent<UiText>();
+  text.text = "HEHE";
+  text.fontSize = 20.0f;
+  text.bold = true;
+  text.size = {100.0f, 40.0f};
+  text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  s.m.frame();
+  EXPECT_NEAR(s.m.engine.stats().lowestTextContrast(), 1.0f, 0.01f);
+  text.outline = {0.0f, 0.0f, 0.0f, 1.0f};
+  s.m.frame();
+  EXPECT_GT(s.m.engine.stats().lowestTextContrast(), 15.0f);
+  label.setLocalPosition({90.0f, 0.0f});
+  s.m.frame();
+  EXPECT_EQ(s.m.engine.stats().lowestTextContrast(), 0.0f);
 }
 
 }  // namespace

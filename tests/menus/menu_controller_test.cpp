@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "platform/media/text_contrast.h"
+#include "platform/media/ui_image.h"
 #include "scenes/menu_focus.h"
 
 namespace quibo {
@@ -231,6 +233,26 @@ TEST(MenuController, KeysAndAControllerMoveTheFocusAndPress) {
   EXPECT_NE(focused(), "none");
   s.pressAt({5.0f, 955.0f});
   EXPECT_FALSE(s.shown("FocusRing"));
+}
+
+// The focus frame is a yellow band over a dark rim that shows on both its sides. Their contrast is 9:1,
+// so on any picture at least one of them stands out 3:1 (WCAG's figure for a focus indicator): the
+// band's and the rim's contrasts against a background multiply to at least theirs.
+TEST(MenuController, TheFocusFrameShowsOnLightAndDarkPicturesAlike) {
+  MenuSession s({.drawn = true});
+  s.key("Tab");
+  s.frame();
+  const auto& edges = s.object("FocusRing").children();
+  ASSERT_EQ(edges.size(), 8u);
+  const auto luminance = [](const Color& c) { return relativeLuminance(c.r, c.g, c.b); };
+  for (std::size_t i = 0; i < 4; ++i) {
+    const UiImage& rim = *edges[i]->getComponent<UiImage>();
+    const UiImage& band = *edges[i + 4]->getComponent<UiImage>();
+    EXPECT_GE(contrastRatio(luminance(rim.color), luminance(band.color)), 9.0f) << edges[i]->name();
+    EXPECT_GT(rim.size.x, band.size.x) << edges[i]->name();  // the rim shows on both sides of the band
+    EXPECT_GT(rim.size.y, band.size.y) << edges[i]->name();
+    EXPECT_EQ(edges[i]->localPosition(), edges[i + 4]->localPosition()) << edges[i]->name();
+  }
 }
 
 // The focus follows the screen: after Enter on a slot the next Tab lands on the new panel's first

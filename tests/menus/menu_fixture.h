@@ -108,6 +108,8 @@ struct MenuOptions {
   bool drawn = false;
   int width = 540;
   int height = 960;
+  /// Drawn frames judge their texts' contrast (Stats::lowestTextContrast).
+  bool measureContrast = false;
   SystemLanguage language = SystemLanguage::English;
   /// The platform's services; empty: recording doubles.
   std::function<PlatformServices(const AppPaths&)> services{};
@@ -134,6 +136,7 @@ class MenuSession {
       config.assetsDir = platform().paths().assetsDir;
       config.width = options.width;
       config.height = options.height;
+      config.measureContrast = options.measureContrast;
       std::string error;
       media = Media::create(engine, config, error);
       EXPECT_TRUE(media) << error;

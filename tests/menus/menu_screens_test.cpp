@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game_languages.h"
@@ -60,7 +61,9 @@ std::string overflowingLabels(Engine& engine) {
 
 class ScreenWalk {
  public:
-  ScreenWalk(MenuSession& session, SystemLanguage language) : session_(session), language_(language) {
+  /// With `contrast`, each screen's texts must reach at least that contrast against what is behind them.
+  ScreenWalk(MenuSession& session, SystemLanguage language, float contrast = 0.0f)
+      : session_(session), language_(language), contrast_(contrast) {
     if (const char* dir = std::getenv("QUIBO_MENU_SCREENSHOTS"); dir && shotName(language)) {
       dir_ = dir;
       shot_ = shotName(language);
@@ -72,14 +75,68 @@ class ScreenWalk {
     if (!dir_.empty() && kept) session_.media->requestScreenshot(dir_ / ("menu_" + name + "_" + shot_ + ".png"));
     session_.frame();
     EXPECT_EQ(overflowingLabels(session_.engine), "") << systemLanguageName(language_) << ", " << name;
+    if (contrast_ > 0.0f) {
+      const float lowest = session_.engine.stats().lowestTextContrast();
+      // A screen without any text judged (the cover) reports 0.
+      if (lowest > 0.0f) {
+        EXPECT_GE(lowest, contrast_) << systemLanguageName(language_) << ", " << name;
+      }
+    }
   }
 
  private:
   MenuSession& session_;
   SystemLanguage language_;
+  float contrast_;
   std::string shot_;
   std::filesystem::path dir_;
 };
+
+/// Every screen of the menus, in order: the first menu, each window of the level chooser, the offline
+/// notice, the play and customisation panels, the cover, a run and its pause, the menu after the run,
+/// the replay panel and the three service cards.
+void walkEveryScreen(MenuSession& s, ScreenWalk& walk) {
+  walk.screen("first");
+  for (int window = 1; window <= 4; ++window) {  // every level's name and lives text
+    s.click("LEVEL");
+    walk.screen(window == 4 ? "levels_last" : "levels_" + std::to_string(window), /*kept=*/window == 4);
+  }
+  s.ui().OfflineNotice->setActive(true);  // as a browser page shows it
+  walk.screen("offline_notice", /*kept=*/false);
+  s.ui().OfflineNotice->setActive(false);
+  s.click("Slot1");
+  walk.screen("play");
+  s.click("SkinButton");
+  walk.screen("customise");
+  s.click("SkinButton");
+  s.click("PLAY");
+  walk.screen("cover");
+  s.frame(12, 0.25f);  // the run's scene
+  for (int point = 0; point < 27; ++point) Playing::Score();
+  walk.screen("run");
+  s.engine.input().setFocused(false);  // the window loses the focus: the run waits for a tap
+  walk.screen("paused");
+  s.engine.input().setFocused(true);
+  s.key("Space");
+  s.endRunToTheMenu();
+  s.seconds(0.5f);  // the ads have loaded
+  walk.screen("after_run");
+  s.click("Slot0");
+  walk.screen("replay");
+  s.ui().ReviewGame();
+  walk.screen("rating_card");
+  s.click("RatingClose");
+  s.click("Leaderboard");
+  walk.screen("leaderboard_empty");
+  s.click("LeaderboardClose");
+  platform().games().reportScore(1234, "CgkIqLqR2bAeEAIQAQ");
+  s.frame(2);
+  s.click("Leaderboard");
+  walk.screen("leaderboard");
+  s.click("LeaderboardClose");
+  s.click("ADSButton");
+  walk.screen("ad_card");
+}
 
 TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
   const bool photographing = std::getenv("QUIBO_MENU_SCREENSHOTS") != nullptr;
@@ -90,43 +147,7 @@ TEST(MenuScreens, EveryLabelOfEveryScreenFitsAndHasItsGlyphsInEveryLanguage) {
                    .language = language,
                    .services = desktopServices});
     ScreenWalk walk(s, language);
-    walk.screen("first");
-    for (int window = 1; window <= 4; ++window) {  // every level's name and lives text
-      s.click("LEVEL");
-      walk.screen(window == 4 ? "levels_last" : "levels_" + std::to_string(window), /*kept=*/window == 4);
-    }
-    s.click("Slot1");
-    walk.screen("play");
-    s.click("SkinButton");
-    walk.screen("customise");
-    s.click("SkinButton");
-    s.click("PLAY");
-    walk.screen("cover");
-    s.frame(12, 0.25f);  // the run's scene
-    for (int point = 0; point < 27; ++point) Playing::Score();
-    walk.screen("run");
-    s.engine.input().setFocused(false);  // the window loses the focus: the run waits for a tap
-    walk.screen("paused");
-    s.engine.input().setFocused(true);
-    s.key("Space");
-    s.endRunToTheMenu();
-    s.seconds(0.5f);  // the ads have loaded
-    walk.screen("after_run");
-    s.click("Slot0");
-    walk.screen("replay");
-    s.ui().ReviewGame();
-    walk.screen("rating_card");
-    s.click("RatingClose");
-    s.click("Leaderboard");
-    walk.screen("leaderboard_empty");
-    s.click("LeaderboardClose");
-    platform().games().reportScore(1234, "CgkIqLqR2bAeEAIQAQ");
-    s.frame(2);
-    s.click("Leaderboard");
-    walk.screen("leaderboard");
-    s.click("LeaderboardClose");
-    s.click("ADSButton");
-    walk.screen("ad_card");
+    walkEveryScreen(s, walk);
     EXPECT_TRUE(s.engine.stats().missingGlyphs().empty()) << systemLanguageName(language);
     EXPECT_EQ(s.engine.stats().counter("textOverflows"), 0) << systemLanguageName(language);
   }
@@ -169,6 +190,24 @@ TEST(MenuScreens, TheNameFieldAndTheAnswersToANameChangeFitInEveryLanguage) {
       EXPECT_EQ(overflowingLabels(s.engine), "") << systemLanguageName(language) << ", " << code;
     }
     EXPECT_TRUE(s.engine.stats().missingGlyphs().empty()) << systemLanguageName(language);
+  }
+}
+
+// Over the whole main scene, every text of every screen reaches the 4.5:1 of WCAG 2.1 AA against the
+// pixels drawn behind its glyphs, in a Latin, an Arabic and a Japanese font, on a phone and a wide window.
+TEST(MenuScreens, TextsOfEveryScreenStandOutFromWhatIsBehindThem) {
+  for (const auto& [language, width, height] : {std::tuple{SystemLanguage::English, 540, 960},
+                                                std::tuple{SystemLanguage::Arabic, 540, 960},
+                                                std::tuple{SystemLanguage::Japanese, 1000, 600}}) {
+    MenuSession s({.extraScene = mainSceneContent(),
+                   .drawn = true,
+                   .width = width,
+                   .height = height,
+                   .measureContrast = true,
+                   .language = language,
+                   .services = desktopServices});
+    ScreenWalk walk(s, language, /*contrast=*/4.5f);
+    walkEveryScreen(s, walk);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "menu_fixture.h"
 #include "menus/store_placeholder.h"
 #include "platform/io/files.h"
+#include "platform/media/ui_text.h"
 #include "scenes/hub_content.h"
 #include "state/build_settings.h"
 
@@ -84,6 +85,27 @@ TEST(Sharing, NetworkSettingsOpenOnlyWhenOffline) {
   s.device->networkReachable = false;
   s.click("NetworkSettings");
   EXPECT_EQ(s.services.systemSettings->wifiRequests(), 1);
+  EXPECT_FALSE(s.shown("OfflineNotice"));
+}
+
+// A browser page has no settings screen to open: offline, the control says so for a few seconds, and a
+// press while it shows starts them over; online it does nothing.
+TEST(Sharing, WithoutASettingsScreenTheNetworkControlSaysTheGamePlaysOffline) {
+  MenuSession s({.language = SystemLanguage::German});
+  s.services.systemSettings->wifiSettings = false;
+  s.click("NetworkSettings");
+  EXPECT_FALSE(s.shown("OfflineNotice"));
+  s.device->networkReachable = false;
+  s.click("NetworkSettings");
+  ASSERT_TRUE(s.shown("OfflineNotice"));
+  EXPECT_EQ(s.object("OfflineCaption").getComponent<UiText>()->text, "Du bist offline. Das Spiel läuft weiter.");
+  s.seconds(2.0f);
+  s.click("NetworkSettings");
+  s.seconds(2.0f);
+  EXPECT_TRUE(s.shown("OfflineNotice"));
+  s.seconds(1.5f);
+  EXPECT_FALSE(s.shown("OfflineNotice"));
+  EXPECT_EQ(s.services.systemSettings->wifiRequests(), 0);
 }
 
 TEST(Sharing, CommunityPageOpensOnceAndOnlyAsAWebAddress) {

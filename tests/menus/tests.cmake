@@ -5,6 +5,7 @@ quibo_test(tests_menus
   ${CMAKE_CURRENT_LIST_DIR}/menu_controller_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_journey_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_screens_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/safe_area_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/service_cards_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sharing_test.cpp
 )

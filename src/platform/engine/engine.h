@@ -133,6 +133,7 @@ class Engine {
   const Time& time() const { return time_; }
   Input& input() { return input_; }
   Stats& stats() { return stats_; }
+  const Stats& stats() const { return stats_; }
   /// Tells the frame being run how long it waited to show the frame (the render step times its
   /// present, which may wait for the display's refresh): that wait is not the frame's work.
   void presentTook(float milliseconds) { presentMs_ += milliseconds; }

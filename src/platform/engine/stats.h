@@ -79,6 +79,11 @@ class Stats {
   void sceneLoaded(std::string scene, std::uint64_t frame);
   const std::vector<SceneLoad>& sceneLoadTimes() const { return sceneLoads_; }
 
+  /// The lowest contrast ratio of a text against the pixels drawn behind it, in the last frame whose
+  /// texts were judged (0: none judged, or contrast is not measured).
+  void textContrastMeasured(float lowest) { lowestTextContrast_ = lowest; }
+  float lowestTextContrast() const { return lowestTextContrast_; }
+
  private:
   std::map<std::string, std::int64_t> counters_;
   std::map<std::string, std::int64_t> sounds_;
@@ -92,6 +97,7 @@ class Stats {
   std::vector<SlowFrame> slowFrames_;
   std::size_t slowFrameCount_ = 0;
   std::vector<SceneLoad> sceneLoads_;
+  float lowestTextContrast_ = 0.0f;
 };
 
 }  // namespace quibo

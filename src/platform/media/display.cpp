@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/media/internal/renderer_image_cache.h"
 #include "platform/media/internal/sdl_runtime.h"
+#include "platform/media/internal/window_manager.h"
 #include "platform/media/screen.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
@@ -27,6 +29,11 @@ bool isOnAScreen(const WindowPlacement& p) {
   }
   return false;
 }
+
+/// The bounds of the screen that `window` is on.
+bool screenOf(SDL_Window* window, SDL_Rect& bounds) {
+  return SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0;
+}
 }  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error) {
@@ -46,11 +53,14 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
     if (config.placement && isOnAScreen(*config.placement)) place = *config.placement;
+    display->windowedWidth_ = place.width;
+    display->windowedHeight_ = place.height;
     display->window_.reset(SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags));
     if (!display->window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return nullptr;
     }
+    display->fillScreenWhenShown_ = config.fullscreen;
     const Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     display->renderer_.reset(SDL_CreateRenderer(display->window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
     if (!display->renderer_) display->renderer_.reset(SDL_CreateRenderer(display->window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -107,8 +117,34 @@ std::optional<WindowPlacement> Display::windowPlacement() const {
 
 void Display::toggleFullscreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Window* window = window_.get();
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) windowed_ = windowPlacement();
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // A window manager sizes the window for SDL's request and gives its place back afterwards; without
+  // one the window would keep its size while frames of the screen's size are drawn into it.
+  if (hasWindowManager(window)) return;
+  SDL_Rect screen;
+  if (!screenOf(window, screen)) return;
+  if (!full) {
+    placeWindow(window, screen);
+  } else if (windowed_) {
+    placeWindow(window, {windowed_->x, windowed_->y, windowed_->width, windowed_->height});
+  } else {  // started full screen: the window's configured size, centred
+    placeWindow(window, {screen.x + (screen.w - windowedWidth_) / 2, screen.y + (screen.h - windowedHeight_) / 2,
+                         windowedWidth_, windowedHeight_});
+  }
+}
+
+void Display::windowShown() {
+  if (!fillScreenWhenShown_ || !window_) return;
+  fillScreenWhenShown_ = false;
+  // Without a window manager nothing sizes a window that starts full screen (see toggleFullscreen);
+  // before it shows, SDL would give it back its own size.
+  SDL_Rect screen;
+  if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 && !hasWindowManager(window_.get()) &&
+      screenOf(window_.get(), screen))
+    placeWindow(window_.get(), screen);
 }
 
 std::shared_ptr<Image> Display::readPixels(const std::string& name) const {

@@ -57,7 +57,11 @@ class Display {
   void refreshSize();
   /// Drawable pixels per window coordinate (2 on a high-DPI screen), to map mouse positions.
   float pixelRatio() const;
+  /// SDL's desktop full screen on or off; off gives the window back the size and place it had (also
+  /// on an X display without a window manager, where the window is moved and sized here).
   void toggleFullscreen();
+  /// The window has shown (its first SDL_WINDOWEVENT_SHOWN places a window that starts full screen).
+  void windowShown();
   /// The window's place now; nothing when headless or full screen (a full screen has no place to keep).
   std::optional<WindowPlacement> windowPlacement() const;
 
@@ -73,6 +77,10 @@ class Display {
   RendererPtr renderer_;
   std::unique_ptr<RendererImageCache> images_;
   bool vsync_ = false;
+  std::optional<WindowPlacement> windowed_;  // before full screen; none when it started full screen
+  int windowedWidth_ = 0;                    // the size asked for at the start
+  int windowedHeight_ = 0;
+  bool fillScreenWhenShown_ = false;         // started full screen, not yet shown
   int width_ = 0;
   int height_ = 0;
 };

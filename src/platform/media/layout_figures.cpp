@@ -44,6 +44,7 @@ LayoutFigures measureLayout(const Engine& engine) {
   out.viewWidth = std::round(static_cast<float>(Screen::width()) / ratio);
   out.viewHeight = std::round(static_cast<float>(Screen::height()) / ratio);
   for (const auto& root : engine.roots()) measureCanvases(*root, 1.0f / ratio, out);
+  out.lowestTextContrast = engine.stats().lowestTextContrast();
   return out;
 }
 

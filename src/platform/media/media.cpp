@@ -32,6 +32,7 @@ std::unique_ptr<Media> Media::create(Engine& engine, const MediaConfig& config, 
   media->ui_ = std::make_unique<UiInputSystem>();
   media->physics_ = std::make_unique<PhysicsSystem>();
   media->render_ = std::make_unique<RenderSystem>(*media->display_);
+  media->render_->measureContrast(config.measureContrast);
   engine.addSystem(*media->events_);
   engine.addSystem(*media->ui_);
   engine.addSystem(*media->physics_);

@@ -28,6 +28,9 @@ struct MediaConfig {
   bool vsync = true;
   /// The window's place from the last session (see DisplayConfig::placement).
   std::optional<WindowPlacement> placement;
+  /// Each frame judges the contrast of its texts against what is drawn behind them, for the layout
+  /// figures (Stats::lowestTextContrast); it waits for the drawing each time, so only for checks.
+  bool measureContrast = false;
 };
 
 /// Everything the game shows, plays and touches: the display, its window events, the UI's press

@@ -42,6 +42,9 @@ class RenderSystem : public EngineSystem {
   int capturesWritten() const { return outcomes_->written; }
   int capturesFailed() const { return outcomes_->failed; }
 
+  /// Judge every text drawn against the pixels behind it (see UiPainter::measureContrast).
+  void measureContrast(bool on) { painter_.measureContrast = on; }
+
   /// Sprites drawn in the last frame (for benchmarks and checks).
   std::size_t spritesDrawn() const { return spritesDrawn_; }
   /// Of those, the first ones the last frame copied as one still layer instead of drawing them.

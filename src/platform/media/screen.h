@@ -21,6 +21,20 @@ class Screen {
   static float pixelRatio();
   static void setPixelRatio(float ratio);
 
+  /// How far in from each edge a notch, rounded corners or the system's bars may cover the screen.
+  struct Insets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+  };
+  /// The safe area's insets in window coordinates (a page's CSS pixels), as the platform gives them:
+  /// zero on the desktop. Values that are not numbers or below 0 are taken as 0.
+  static void setSafeArea(Insets insets);
+  /// The same in drawing pixels, each at most a quarter of the screen's side, so that what keeps to
+  /// the safe area stays on screen whatever the platform said.
+  static Insets safeAreaPixels();
+
   /// An input position (pixels, origin top left, y down: what Input reports) as a screen point
   /// (pixels, origin bottom left, y up: what Camera's conversions use), and back.
   static Vec2 fromInputPosition(Vec2 input);

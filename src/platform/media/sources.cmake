@@ -17,6 +17,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/internal/sdl_runtime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internal/still_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/internal/window_events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/internal/window_manager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layout_figures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media.cpp
   ${CMAKE_CURRENT_LIST_DIR}/physics.cpp
@@ -27,6 +28,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_animator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_contrast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp

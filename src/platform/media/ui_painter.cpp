@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/media/canvas.h"
 #include "platform/media/image.h"
 #include "platform/media/internal/renderer_image_cache.h"
+#include "platform/media/text_contrast.h"
 #include "platform/media/text_layout.h"
 #include "platform/media/ui_image.h"
 #include "platform/media/ui_text.h"
@@ -57,6 +61,7 @@ std::vector<Canvas*> canvasesInDrawOrder(const Engine& engine) {
 }
 
 void UiPainter::paint(Engine& engine, RendererImageCache& images) {
+  lowestContrast_ = 0.0f;
   for (Canvas* canvas : canvasesInDrawOrder(engine)) {
     canvas->forEachInDrawOrder([&](GameObject& object, const UiRect2& rect) {
       for (const auto& c : object.components()) {
@@ -66,6 +71,20 @@ void UiPainter::paint(Engine& engine, RendererImageCache& images) {
       }
     });
   }
+  if (measureContrast) engine.stats().textContrastMeasured(lowestContrast_);
+}
+
+void UiPainter::judgeContrast(const UiText& text, int x, int y, RendererImageCache& images) {
+  const Image& glyphs = *text.rendered_.image;
+  SDL_Renderer* renderer = images.renderer();
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+  if (x < 0 || y < 0 || x + glyphs.width() > width || y + glyphs.height() > height) return;
+  std::vector<std::uint8_t> behind(static_cast<std::size_t>(glyphs.width()) * static_cast<std::size_t>(glyphs.height()) * 4);
+  const SDL_Rect area{x, y, glyphs.width(), glyphs.height()};
+  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, behind.data(), glyphs.width() * 4) != 0) return;
+  const float contrast = lowestContrastBehind(glyphs, behind, text.color);
+  if (contrast > 0.0f) lowestContrast_ = lowestContrast_ > 0.0f ? std::min(lowestContrast_, contrast) : contrast;
 }
 
 void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, const UiRect2& rect, RendererImageCache& images) {
@@ -92,6 +111,15 @@ void UiPainter::paintText(Engine& engine, UiText& text, const Canvas& canvas, co
   const auto h = static_cast<float>(image->height());
   const float x = column == 0 ? box.x : column == 2 ? box.x + box.w - w : box.x + (box.w - w) * 0.5f;
   const float y = row == 0 ? box.y : row == 2 ? box.y + box.h - h : box.y + (box.h - h) * 0.5f;
+  if (text.outline.a > 0.0f) {
+    // The glyphs in the rim's colour, moved by its width in eight directions, under the glyphs.
+    const float width = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 12.0f));
+    for (const auto& [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+      images.draw(*image, {0, 0, image->width(), image->height()}, std::round(x) + width * static_cast<float>(dx),
+                  std::round(y) + width * static_cast<float>(dy), w, h, tintOf(text.outline));
+  }
+  if (measureContrast && text.color.a >= 1.0f)
+    judgeContrast(text, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), images);
   images.draw(*image, {0, 0, image->width(), image->height()}, std::round(x), std::round(y), w, h, tintOf(text.color));
 }
 

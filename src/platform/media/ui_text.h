@@ -32,6 +32,9 @@ class UiText : public UiElement {
   Color color;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  /// A rim of this colour around the glyphs, a twelfth of the pixel size wide (at least a pixel), so that
+  /// a light text stays readable on a light picture; none while its alpha is 0.
+  Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 
  private:
   friend class UiPainter;

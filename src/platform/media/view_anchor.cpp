@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/media/camera.h"
+#include "platform/media/screen.h"
 
 namespace quibo {
 
@@ -18,7 +19,15 @@ void ViewAnchor::place() {
   const Camera* camera = viewCamera(*this);
   if (!camera) return;
   const Vec2 view = camera->viewSize();
-  gameObject().setLocalPosition({(anchor.x - 0.5f) * view.x + offset.x, (anchor.y - 0.5f) * view.y + offset.y});
+  // The insets in world units: the view spans the screen's pixels.
+  const Screen::Insets inset = Screen::safeAreaPixels();
+  const float perPixelX = view.x / static_cast<float>(Screen::width());
+  const float perPixelY = view.y / static_cast<float>(Screen::height());
+  const float left = -0.5f * view.x + inset.left * perPixelX;
+  const float right = 0.5f * view.x - inset.right * perPixelX;
+  const float bottom = -0.5f * view.y + inset.bottom * perPixelY;
+  const float top = 0.5f * view.y - inset.top * perPixelY;
+  gameObject().setLocalPosition({left + anchor.x * (right - left) + offset.x, bottom + anchor.y * (top - bottom) + offset.y});
 }
 
 void ViewFill::fit() {

@@ -8,8 +8,9 @@ namespace quibo {
 class Camera;
 
 /// Keeps an object that rides on a camera (a child of the camera's object) at a place of what the
-/// screen shows, whatever the screen's shape: `anchor` of the view ((0, 0) its bottom left, (1, 1) its
-/// top right) moved by `offset` world units. Placed when it becomes effective and on every frame.
+/// screen shows, whatever the screen's shape: `anchor` of the view's safe area ((0, 0) its bottom left,
+/// (1, 1) its top right; the whole view where the screen has no insets, Screen::safeAreaPixels) moved
+/// by `offset` world units. Placed when it becomes effective and on every frame.
 class ViewAnchor : public Component {
  public:
   Vec2 anchor{0.5f, 0.5f};

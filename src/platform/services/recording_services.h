@@ -90,6 +90,10 @@ class RecordingShareSheet : public ShareSheet {
 };
 
 class RecordingSystemSettings : public SystemSettings {
+ public:
+  bool wifiSettings = true;  // false: a platform without the screen, as a browser page
+  bool hasWifiSettings() const override { return wifiSettings; }
+
  protected:
   void launchWifiSettings() override {}
 };

@@ -12,7 +12,8 @@ class SystemSettings : public PlatformService {
     launchWifiSettings();
   }
   int wifiRequests() const { return wifiRequests_; }
-
+  /// Whether the platform has a Wi-Fi settings screen to open (a browser page has none).
+  virtual bool hasWifiSettings() const { return true; }
 
  protected:
   virtual void launchWifiSettings() = 0;

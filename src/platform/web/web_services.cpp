@@ -36,6 +36,9 @@ class WebShareSheet : public ShareSheet {
 
 /// A page cannot open the system's settings.
 class WebSystemSettings : public SystemSettings {
+ public:
+  bool hasWifiSettings() const override { return false; }
+
  protected:
   void launchWifiSettings() override {}
 };

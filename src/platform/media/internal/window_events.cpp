@@ -108,9 +108,11 @@ void WindowEvents::pumpEvents(Engine& engine) {
             setPaused(true);
             input.setFocused(false);
             break;
+          case SDL_WINDOWEVENT_SHOWN:
+            display_.windowShown();
+            [[fallthrough]];
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SHOWN:
             setPaused(false);
             input.setFocused(true);
             break;
