@@ -46,6 +46,11 @@ void Session::buildPlatform() {
   const std::uint64_t drawn = (std::uint64_t{entropy()} << 32 | std::uint64_t{entropy()}) & ((std::uint64_t{1} << 53) - 1);
   const std::uint64_t seed = commandLine_.seed.value_or(drawn);
   platform_->seedSession(seed);
+  // Headless, work spread over frames (the boot's downloads) is timed by the game's ticks: a boot
+  // takes the same frames on any machine. A window or a page keeps the real clock.
+  if (commandLine_.headless)
+    platform_->monotonicClock().setSource(
+        [this] { return MonotonicClock::afterTicks(engine_.time().tickCount(), Time::kTick); });
   report_.addSection("seed", [seed] { return nlohmann::ordered_json(seed); });
   // The store must reach the disk before the process can end.
   engine_.onQuit([this] {
