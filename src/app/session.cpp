@@ -10,6 +10,7 @@
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "menus/ui.h"
+#include "platform/io/bundled_skins.h"
 #include "platform/io/files.h"
 #include "replay/recorded_runs.h"
 #include "platform/io/preference_store.h"
@@ -39,6 +40,8 @@ bool Session::setUp() {
 
 void Session::buildPlatform() {
   platform_ = makePlatform_(commandLine_);
+  // Before the boot, and before anything of the session reads the data directory's cache.
+  if (!commandLine_.bundledSkinsDir.empty()) seedSpriteCache(commandLine_.bundledSkinsDir, platform_->paths().dataDir);
   // Every session plays its own game unless a seed is given; the report names the seed used, so any
   // session can be played again with --seed. A drawn seed has 53 bits, which every JSON reader (a
   // browser's too) reads back exactly.
