@@ -71,4 +71,6 @@ set_target_properties(render_bench PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTOR
   LINK_DEPENDS "${web_platform}/web_library.js;${web_platform}/web_pre.js")
 target_link_options(render_bench PRIVATE ${QUIBO_WEB_LINK_OPTIONS})
 add_custom_command(TARGET render_bench POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/render_bench.html ${CMAKE_BINARY_DIR}/bench/index.html VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/render_bench.html ${CMAKE_BINARY_DIR}/bench/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/render_bench_page.js ${CMAKE_BINARY_DIR}/bench/render_bench_page.js
+  VERBATIM)
