@@ -50,7 +50,10 @@ target_link_options(quibo PRIVATE ${QUIBO_WEB_LINK_OPTIONS}
   -sEXPORTED_FUNCTIONS=_main,_quibo_web_report,_quibo_web_lifecycle,_quibo_web_control_at,_malloc,_free
   # The game's read-only files at /assets, as on the desktop, without the developers' notes.
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.md"
-  "SHELL:--preload-file ${QUIBO_WEB_FONTS_DIR}@/assets/fonts")
+  "SHELL:--preload-file ${QUIBO_WEB_FONTS_DIR}@/assets/fonts"
+  # The content repository's skins, which the page has copied into the sprite cache at a first start
+  # (--bundled-skins).
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/skins")
 
 # The site: the program under its digests, the page, the content repository, the icons and the
 # service worker's list of every file.
@@ -68,4 +71,6 @@ set_target_properties(render_bench PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTOR
   LINK_DEPENDS "${web_platform}/web_library.js;${web_platform}/web_pre.js")
 target_link_options(render_bench PRIVATE ${QUIBO_WEB_LINK_OPTIONS})
 add_custom_command(TARGET render_bench POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/render_bench.html ${CMAKE_BINARY_DIR}/bench/index.html VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/render_bench.html ${CMAKE_BINARY_DIR}/bench/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/render_bench_page.js ${CMAKE_BINARY_DIR}/bench/render_bench_page.js
+  VERBATIM)

@@ -254,6 +254,8 @@
       // Syncs of the saved data to IndexedDB that ended well, and those that failed.
       quibo.syncs = function() { return window.Module && window.Module.quiboSyncs || 0; };
       quibo.syncFailures = function() { return window.Module && window.Module.quiboSyncFailures || 0; };
+      // Whether a change of the saved data still waits for its sync.
+      quibo.syncPending = function() { return !!(window.Module && window.Module.quiboSyncPending && window.Module.quiboSyncPending()); };
     }
   };
 })();

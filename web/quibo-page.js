@@ -1,7 +1,7 @@
 // The page around the game: checks what the browser can do, turns the page's address into the
 // game's command line, has the canvas laid over the viewport (quibo-screen.js), shows the loading bar
 // and any message, starts the program through quibo-app.js (one playing tab, updates, the build's
-// files), and offers window.quibo.report() to tests.
+// files), and offers window.quibo.report() to tests, and with ?test-hooks what only tests use.
 (function() {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -28,8 +28,12 @@
 
   // --- The command line from the address ----------------------------------------------------------
   // ?seed=7&language=ja&bot&start-run&measure-contrast&frames=600&scene=Main&ads=fail&input=30 tap;60 click PLAY
+  // (&skins=download, &test-hooks: see below)
   var query = new URLSearchParams(location.search);
   var args = ['--data-dir', '/data', '--assets-dir', '/assets', '--content-base', new URL('content/', location.href).href];
+  // The skins ship in the data package, so that a first visit finds them cached; ?skins=download
+  // leaves the sprite cache to the boot's downloads.
+  if (query.get('skins') !== 'download') args.push('--bundled-skins', '/skins');
   ['seed', 'language', 'frames', 'scene', 'ads'].forEach(function(name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   });
@@ -111,6 +115,8 @@
       showMessage(QuiboApp.explainFailure(what));
     }
   };
+  // ?test-hooks: what only tests use, which a player's page goes without (see below).
+  var testHooks = query.has('test-hooks');
   window.quibo = {
     // The same JSON as the desktop's --report, as it stands now.
     // null until the program has started, and after it stopped with an error.
@@ -121,10 +127,13 @@
       } catch (e) {
         return null;
       }
-    },
+    }
+  };
+  if (testHooks) {
     // Where the page shows the control named `name` now: the centre of the points a press goes to
-    // it from, in CSS pixels of the page, or null (for tests that touch it as a player would).
-    controlCentre: function(name, step) {
+    // it from, in CSS pixels of the page, or null (for tests that touch it as a player would). It
+    // scans the canvas, thousands of calls into the program.
+    window.quibo.controlCentre = function(name, step) {
       if (!Module._quibo_web_control_at) return null;
       step = step || 8;
       var box = canvas.getBoundingClientRect(), scale = canvas.width / box.width, sumX = 0, sumY = 0, count = 0;
@@ -135,19 +144,16 @@
         }
       }
       return count ? {x: box.left + sumX / count, y: box.top + sumY / count} : null;
-    }
-  };
+    };
+    // A timer while the files arrive and the program starts, which keeps a headless browser's
+    // virtual time going through that time.
+    var keepAlive = function() {
+      if (loading.hidden) return;
+      setTimeout(keepAlive, 16);
+    };
+    keepAlive();
+  }
   QuiboApp.decorate(window.quibo);
-
-  // The loading bar moves on a timer of its own while the files arrive and the program starts; the
-  // timer also keeps a headless browser's virtual time going through that time.
-  var loadingTicks = 0;
-  var tick = function() {
-    if (loading.hidden) return;
-    statusLine.dataset.ticks = String(++loadingTicks);
-    setTimeout(tick, 16);
-  };
-  tick();
 
   // A page served by the games server plays on it (its own origin's /v1): the server answers
   // /v1/health. Any other server (a plain static one), no answer within two seconds, or ?games=local

@@ -2,11 +2,13 @@
 // through WebGL, against a bare SDL loop that draws the identical list with SDL_RenderCopyF on an
 // SDL renderer of its own, in the same page, at 1080 × 1920. The work of a frame is the time from
 // its start to the return of SDL_RenderPresent (the GPU's own work follows asynchronously in both).
-// Each runs kWarmFrames, then kFrames measured animation frames; the means (a page's clock counts in
-// 0.1 ms steps, so one frame's time is coarse but the mean of many is not), the 90th percentiles and
-// their ratios go to the page's <pre id="result"> as JSON (and the console).
-// Query: ?sprites=N&layers=0|1 (default 177 sprites with the layers, the count the desktop's frame
-// of a run draws).
+// One page load measures one of the two (?loop=engine or bare), so that a caller can interleave them
+// over rounds of fresh pages (bench/web/web_figures.mjs): kWarmFrames, then kFrames measured
+// animation frames; the mean (a page's clock counts in 0.1 ms steps, so one frame's time is coarse but
+// the mean of many is not) and the 90th percentile go to the page's <pre id="result"> as JSON (and
+// the console).
+// Query: ?loop=engine|bare&sprites=N&layers=0|1 (default the engine, 177 sprites with the layers, the
+// count the desktop's frame of a run draws).
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -45,6 +47,7 @@ double percentile(std::vector<double> values, double p) {
 }
 
 struct Bench {
+  bool bare = false;
   int sprites = 177;
   bool layers = true;
   std::vector<std::shared_ptr<Image>> images = pictures();
@@ -56,7 +59,7 @@ struct Bench {
   std::vector<SDL_Texture*> textures;
   std::vector<BareDraw> draws;
   int frame = 0;
-  std::vector<double> engineMs, bareMs;
+  std::vector<double> frameMs;
 
   void startEngine() {
     platform = makeWebPlatform(CommandLine{});
@@ -76,8 +79,7 @@ struct Bench {
   }
 
   void startBare() {
-    media.reset();
-    engine.reset();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -90,30 +92,23 @@ struct Bench {
 
   void bareFrame() { drawBareFrame(renderer, draws); }
 
-  /// One animation frame; false when both loops are measured.
+  /// One animation frame; false when the loop is measured.
   bool step() {
-    const int perLoop = kWarmFrames + kFrames;
     const double begin = emscripten_get_now();
-    if (frame < perLoop) {
-      engine->runFrame(1.0f / 60.0f);
-      if (frame >= kWarmFrames) engineMs.push_back(emscripten_get_now() - begin);
-    } else {
-      if (frame == perLoop) startBare();
-      const double start = emscripten_get_now();
+    if (bare)
       bareFrame();
-      if (frame >= perLoop + kWarmFrames) bareMs.push_back(emscripten_get_now() - start);
-    }
-    return ++frame < 2 * perLoop;
+    else
+      engine->runFrame(1.0f / 60.0f);
+    if (frame >= kWarmFrames) frameMs.push_back(emscripten_get_now() - begin);
+    return ++frame < kWarmFrames + kFrames;
   }
 
   void publish() const {
     char text[512];
-    const double ours = mean(engineMs), bare = mean(bareMs);
-    const double ours90 = percentile(engineMs, 0.9), bare90 = percentile(bareMs, 0.9);
     std::snprintf(text, sizeof text,
-                  "{\"sprites\": %d, \"layers\": %s, \"frames\": %d, \"engineMs\": {\"mean\": %.3f, \"p90\": %.3f}, "
-                  "\"bareMs\": {\"mean\": %.3f, \"p90\": %.3f}, \"ratio\": {\"mean\": %.3f, \"p90\": %.3f}}",
-                  sprites, layers ? "true" : "false", kFrames, ours, ours90, bare, bare90, ours / bare, ours90 / bare90);
+                  "{\"loop\": \"%s\", \"sprites\": %d, \"layers\": %s, \"frames\": %d, \"ms\": {\"mean\": %.3f, \"p90\": %.3f}}",
+                  bare ? "bare" : "engine", sprites, layers ? "true" : "false", kFrames, mean(frameMs),
+                  percentile(frameMs, 0.9));
     std::puts(text);
     EM_ASM({ document.getElementById('result').textContent = UTF8ToString($0); }, text);
   }
@@ -134,8 +129,12 @@ int main(int argc, char** argv) {
     const std::string name = argv[i], value = argv[i + 1];
     if (name == "--sprites") bench.sprites = std::max(1, std::atoi(value.c_str()));
     if (name == "--layers") bench.layers = value != "0";
+    if (name == "--loop") bench.bare = value == "bare";
   }
-  bench.startEngine();
+  if (bench.bare)
+    bench.startBare();
+  else
+    bench.startEngine();
   emscripten_set_main_loop(&frame, 0, 0);
   return 0;
 }

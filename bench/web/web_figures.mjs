@@ -1,14 +1,18 @@
 // The browser edition's figures, measured on a built site (tools/web.sh --build-only):
 //  - transfer of a cold load: every file of the site, as stored and gzipped (level 9);
 //  - time from navigation to the first drawn frame and to the Main scene's first menu, in headless
-//    chromium as a phone, median of RUNS fresh profiles;
-//  - the game's frame work (the report's frameMs) over a bot session of real time, and the engine's
-//    frame against a bare SDL loop drawing the same sprites in the same browser (render_bench, built
-//    with `cmake --build build-web --target render_bench`; 177 and 1000 sprites over the layers);
+//    chromium as a 390 x 844 phone at pixel ratio 3, median of RUNS fresh profiles: the first visit
+//    (nothing cached, nothing saved) and a later one (the same profile, loaded again);
+//  - the game's frame work (the report's frameMs and workMs) over a bot session of real time, as it
+//    comes, with the processor throttled 4x at pixel ratio 3 and 6x at pixel ratio 1;
+//  - the engine's frame against a bare SDL loop drawing the same sprites in the same browser
+//    (render_bench, built with `cmake --build build-web --target render_bench`; 177 and 1000 sprites
+//    over the layers), interleaved: ROUNDS rounds of a fresh page of each, in alternating order, the
+//    median of the rounds' ratios;
 //  - glyph coverage: each of the 22 languages through the boot, the first menu, a bot's run and the
 //    menu after it, and the check scene with a line in every language: the report's missingGlyphs
 //    (run with a headless browser's virtual time, so they take seconds).
-// Usage: node bench/web/web_figures.mjs [SITE-DIR] [RUNS]
+// Usage: node bench/web/web_figures.mjs [SITE-DIR] [RUNS] [ROUNDS]
 import {execFile} from 'node:child_process';
 import {promisify} from 'node:util';
 import {readdirSync, readFileSync, statSync} from 'node:fs';
@@ -19,6 +23,7 @@ import {serve} from '../../tests/browser/static_server.mjs';
 
 const site = process.argv[2] || 'build-web/site';
 const runs = Number(process.argv[3] || 3);
+const rounds = Math.max(9, Number(process.argv[4] || 9));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const LANGUAGES = ['English', 'Arabic', 'Catalan', 'Chinese', 'Danish', 'Dutch', 'Finnish', 'French', 'German',
@@ -46,34 +51,49 @@ console.log(`transfer: ${mib(raw)} MiB, ${mib(gzipped)} MiB gzipped`);
 for (const [kind, [a, b]] of Object.entries(byKind)) console.log(`  ${kind}: ${mib(a)} MiB, ${mib(b)} MiB gzipped`);
 
 const server = await serve(site);
-const firstFrames = [], mains = [];
-let frameMs = null;
+const visits = {first: {firstFrames: [], mains: []}, later: {firstFrames: [], mains: []}};
+const phone = (ratio) => ({width: 390, height: 844, deviceScaleFactor: ratio, mobile: true});
 for (let run = 0; run < runs; ++run) {
   const browser = await Browser.launch();
   try {
-    await browser.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
-    await browser.send('Page.navigate', {url: server.url + '?seed=7'});
-    firstFrames.push(await browser.waitFor('window.quibo && window.quibo.firstFrame', 30000));
-    await browser.waitFor('(function() { var r = window.quibo.report(); return r && r.scene === "Main" && (window.quibo.controlCentre("PLAY") || window.quibo.controlCentre("Slot1")); })()', 30000);
-    mains.push(await browser.evaluate('performance.now()'));
-    if (run === 0) {
-      await browser.send('Page.navigate', {url: server.url + '?bot&seed=7'});
-      await browser.waitFor('window.quibo && window.quibo.firstFrame', 30000);
-      await sleep(30000);
-      frameMs = (await browser.evaluate('window.quibo.report()')).stats.frameMs;
+    await browser.send('Emulation.setDeviceMetricsOverride', phone(3));
+    for (const visit of ['first', 'later']) {
+      await browser.send('Page.navigate', {url: server.url + '?seed=7&test-hooks'});
+      visits[visit].firstFrames.push(await browser.waitFor('window.quibo && window.quibo.firstFrame', 30000));
+      await browser.waitFor('(function() { var r = window.quibo.report(); return r && r.scene === "Main" && (window.quibo.controlCentre("PLAY") || window.quibo.controlCentre("Slot1")); })()', 30000);
+      visits[visit].mains.push(await browser.evaluate('performance.now()'));
     }
   } finally {
     await browser.close();
   }
 }
-console.log(`first frame: median ${Math.round(median(firstFrames))} ms of ${firstFrames.map(Math.round).join(', ')}`);
-console.log(`Main scene's first menu: median ${Math.round(median(mains))} ms of ${mains.map(Math.round).join(', ')}`);
-console.log(`frame work over 30 s of a bot session: ${JSON.stringify(frameMs)}`);
+const spread = (values) => `median ${Math.round(median(values))} ms of ${values.map(Math.round).join(', ')}`;
+for (const [visit, {firstFrames, mains}] of Object.entries(visits)) {
+  console.log(`${visit} visit: first frame ${spread(firstFrames)}; Main scene's first menu ${spread(mains)}`);
+}
+
+// A bot session of 30 s of real time after the boot, as it comes and with the processor throttled.
+for (const {ratio, throttle} of [{ratio: 3, throttle: 1}, {ratio: 3, throttle: 4}, {ratio: 1, throttle: 6}]) {
+  const browser = await Browser.launch();
+  try {
+    await browser.send('Emulation.setDeviceMetricsOverride', phone(ratio));
+    await browser.send('Emulation.setCPUThrottlingRate', {rate: throttle});
+    await browser.send('Page.navigate', {url: server.url + '?bot&seed=7'});
+    await browser.waitFor('(function() { var r = window.quibo && window.quibo.report && window.quibo.report(); return r && r.scene === "Main"; })()', 60000);
+    await sleep(30000);
+    const stats = (await browser.evaluate('window.quibo.report()')).stats;
+    console.log(`frames over 30 s of a bot session at pixel ratio ${ratio}, processor throttled ${throttle}x: ` +
+      `frameMs ${JSON.stringify(stats.frameMs)}, workMs ${JSON.stringify(stats.workMs)}, slow frames ${stats.slowFrameCount}`);
+  } finally {
+    await browser.close();
+  }
+}
 
 // Asynchronous, so that this process's server answers the browser meanwhile.
 const dumpReport = async (query, budget) => {
   const {stdout: dom} = await promisify(execFile)('/usr/bin/chromium', ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', `--virtual-time-budget=${budget}`, '--window-size=390,844', '--dump-dom', server.url + query],
+    '--enable-unsafe-swiftshader', `--virtual-time-budget=${budget}`, '--window-size=390,844', '--dump-dom',
+    server.url + query + '&test-hooks'],
   {encoding: 'utf8', maxBuffer: 64 << 20, timeout: 120000});
   const text = /<pre id="quibo-report">([\s\S]*?)<\/pre>/.exec(dom);
   if (!text || !text[1]) return null;
@@ -96,14 +116,29 @@ const benchDir = join(site, '../bench');
 try {
   statSync(join(benchDir, 'render_bench.wasm'));
   const benchServer = await serve(benchDir);
-  for (const sprites of [177, 1000]) {
+  const measure = async (loop, sprites) => {
     const browser = await Browser.launch();
     try {
-      await browser.send('Page.navigate', {url: `${benchServer.url}?sprites=${sprites}`});
-      console.log(`engine frame against a bare SDL loop: ${await browser.waitFor('document.getElementById("result").textContent', 90000)}`);
+      await browser.send('Page.navigate', {url: `${benchServer.url}?loop=${loop}&sprites=${sprites}`});
+      return JSON.parse(await browser.waitFor('document.getElementById("result").textContent', 90000)).ms;
     } finally {
       await browser.close();
     }
+  };
+  for (const sprites of [177, 1000]) {
+    const ratios = [], engineMeans = [], bareMeans = [];
+    for (let round = 0; round < rounds; ++round) {
+      // Alternating which goes first, so that a drift of the machine's load falls on both.
+      const order = round % 2 ? ['bare', 'engine'] : ['engine', 'bare'];
+      const ms = {};
+      for (const loop of order) ms[loop] = await measure(loop, sprites);
+      engineMeans.push(ms.engine.mean);
+      bareMeans.push(ms.bare.mean);
+      ratios.push(ms.engine.mean / ms.bare.mean);
+    }
+    console.log(`engine frame against a bare SDL loop, ${sprites} sprites, ${rounds} interleaved rounds: ratio median ` +
+      `${median(ratios).toFixed(2)} (of ${ratios.map((r) => r.toFixed(2)).join(', ')}); engine median ` +
+      `${median(engineMeans).toFixed(3)} ms, bare median ${median(bareMeans).toFixed(3)} ms`);
   }
   await benchServer.stop();
 } catch (error) {

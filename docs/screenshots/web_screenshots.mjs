@@ -26,7 +26,7 @@ for (const shot of SHOTS) {
   try {
     await browser.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
     await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-    await browser.send('Page.navigate', {url: server.url + shot.query});
+    await browser.send('Page.navigate', {url: server.url + shot.query + '&test-hooks'});
     await browser.waitFor('window.quibo && window.quibo.firstFrame', 30000);
     if (shot.wait) await browser.waitFor(`window.quibo.controlCentre(${JSON.stringify(shot.wait)})`, 30000);
     await sleep(shot.settle);

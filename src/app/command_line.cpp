@@ -88,6 +88,8 @@ const std::vector<Option>& options() {
       {"--assets-dir", "DIR", "packaged read-only assets", [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.assetsDir); }},
       {"--content-base", "URL", "base address of the content repository (http, https or file)",
        [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.contentBase); }},
+      {"--bundled-skins", "DIR", "skins copied into the sprite cache where it lacks them, before the boot",
+       [](CommandLine& c, const std::string& v) { return nonEmpty(v, c.bundledSkinsDir); }},
       {"--games-server", "URL", "the games server (http or https) for sign-in, leaderboards and verified scores",
        [](CommandLine& c, const std::string& v) { return isWebUrl(v) && nonEmpty(v, c.gamesServer); },
        " (an http or https address)"},

@@ -27,6 +27,8 @@ struct CommandLine {
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   std::string contentBase;
+  /// Skins copied into the sprite cache, where it lacks them, before the boot (bundled_skins.h).
+  std::filesystem::path bundledSkinsDir;
   std::string gamesServer;
   std::optional<SystemLanguage> language;
   std::optional<std::string> translateKey;

@@ -10,6 +10,7 @@
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
 #include "menus/ui.h"
+#include "platform/io/bundled_skins.h"
 #include "platform/io/files.h"
 #include "replay/recorded_runs.h"
 #include "platform/io/preference_store.h"
@@ -39,6 +40,8 @@ bool Session::setUp() {
 
 void Session::buildPlatform() {
   platform_ = makePlatform_(commandLine_);
+  // Before the boot, and before anything of the session reads the data directory's cache.
+  if (!commandLine_.bundledSkinsDir.empty()) seedSpriteCache(commandLine_.bundledSkinsDir, platform_->paths().dataDir);
   // Every session plays its own game unless a seed is given; the report names the seed used, so any
   // session can be played again with --seed. A drawn seed has 53 bits, which every JSON reader (a
   // browser's too) reads back exactly.
@@ -46,6 +49,11 @@ void Session::buildPlatform() {
   const std::uint64_t drawn = (std::uint64_t{entropy()} << 32 | std::uint64_t{entropy()}) & ((std::uint64_t{1} << 53) - 1);
   const std::uint64_t seed = commandLine_.seed.value_or(drawn);
   platform_->seedSession(seed);
+  // Headless, work spread over frames (the boot's downloads) is timed by the game's ticks: a boot
+  // takes the same frames on any machine. A window or a page keeps the real clock.
+  if (commandLine_.headless)
+    platform_->monotonicClock().setSource(
+        [this] { return MonotonicClock::afterTicks(engine_.time().tickCount(), Time::kTick); });
   report_.addSection("seed", [seed] { return nlohmann::ordered_json(seed); });
   // The store must reach the disk before the process can end.
   engine_.onQuit([this] {

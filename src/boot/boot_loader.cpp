@@ -36,11 +36,6 @@ constexpr std::size_t kMaxManifestBytes = 64 * 1024;
 // The part of a frame the loading pass may spend waiting on a quick repository's answers.
 constexpr std::chrono::milliseconds kFetchSlice{4};
 
-// Waits for a request to complete; the client advances it once per frame. Holds its own reference,
-// as a coroutine must not keep one to its caller's value.
-Task untilDone(std::shared_ptr<const HttpRequest> request) {
-  while (!request->isDone()) co_await nextFrame();
-}
 }  // namespace
 
 void BootLoader::started() { startTask(startUp()); }
@@ -124,7 +119,8 @@ Task BootLoader::longWait() {
 
 Task BootLoader::GetNewVersion() {
   const auto request = platform().http().get(platform().contentBase() + kUpdateManifest);
-  co_await untilDone(request);
+  fetchSliceEnds_ = platform().monotonicClock().now() + kFetchSlice;
+  co_await untilAnswered(request, nullptr);
   const std::vector<std::uint8_t> body = request->takeBytes();
   downloaded_ += request->receivedBytes();
   // The manifest is a few hundred bytes; a body far larger is not one, and is not parsed.
@@ -165,14 +161,14 @@ Task BootLoader::LoadSprite() {
   removeLeftoverTemporaryFiles(platform().paths().dataDir);
   if (!dic) readCatalogue();
   if (boolNext) co_return;
-  const auto fetchingEnds = std::chrono::steady_clock::now() + fetchingBudget;
+  const auto fetchingEnds = platform().monotonicClock().now() + fetchingBudget;
   prefetchMedia();
   if (dic) {
-    fetchSliceEnds_ = std::chrono::steady_clock::now() + kFetchSlice;
+    fetchSliceEnds_ = platform().monotonicClock().now() + kFetchSlice;
     co_await fetchPlanned(planLoadingPass(dic->root(), platform().paths().dataDir), true, fetchingEnds);
     // The cached files that failed their whole check were counted as cached and removed: once the
     // checks are done they are fetched again, within what is left of the budgets.
-    while (!passEnded_ && !boolNext && checks_->pending > 0 && std::chrono::steady_clock::now() < fetchingEnds)
+    while (!passEnded_ && !boolNext && checks_->pending > 0 && platform().monotonicClock().now() < fetchingEnds)
       co_await seconds(kPollInterval);
     std::vector<PlannedEntry> again;
     for (const JsonMember& entry : dic->root().members()) {
@@ -200,7 +196,7 @@ Task BootLoader::fetchPlanned(std::vector<PlannedEntry> plan, bool counts,
     }
     // Past either budget no download starts; the rest waits for the next start, as after a lost
     // connection.
-    if (std::chrono::steady_clock::now() >= fetchingEnds || downloaded_ >= downloadBudgetBytes) {
+    if (platform().monotonicClock().now() >= fetchingEnds || downloaded_ >= downloadBudgetBytes) {
       passEnded_ = true;
       break;
     }
@@ -217,23 +213,27 @@ Task BootLoader::fetchPlanned(std::vector<PlannedEntry> plan, bool counts,
   }
 }
 
-Task BootLoader::GetSprite(std::string file_name, bool downErr) {
+Task BootLoader::untilAnswered(std::shared_ptr<const HttpRequest> request, const bool* skipped) {
   HttpClient& http = platform().http();
-  const std::shared_ptr<const HttpRequest> request = http.get(platform().contentBase() + file_name);
-  // A quick repository (a folder, a near server) answers within a frame: the fetch advances the
-  // client itself until the pass's slice of this frame is used, so that many entries go by in one
-  // frame; an answer that has not come by then is looked for again in the next frame. A client whose
-  // transfers move only between frames (the browser's) is looked at once a frame. A skip (Next)
-  // leaves the answer unread.
-  while (!waitPNG && !request->isDone()) {
-    if (http.waitsForTransfers() && std::chrono::steady_clock::now() < fetchSliceEnds_) {
+  // A quick repository (a folder, a near server) answers within a frame: the wait advances the
+  // client itself until the slice of this frame is used, so that many entries go by in one frame; an
+  // answer that has not come by then is looked for again in the next frame. A client whose transfers
+  // move only between frames (the browser's) is looked at once a frame.
+  while (!(skipped && *skipped) && !request->isDone()) {
+    if (http.waitsForTransfers() && platform().monotonicClock().now() < fetchSliceEnds_) {
       http.wait(std::chrono::milliseconds(1));
       http.poll();
       continue;
     }
     co_await nextFrame();
-    fetchSliceEnds_ = std::chrono::steady_clock::now() + kFetchSlice;
+    fetchSliceEnds_ = platform().monotonicClock().now() + kFetchSlice;
   }
+}
+
+Task BootLoader::GetSprite(std::string file_name, bool downErr) {
+  const std::shared_ptr<const HttpRequest> request = platform().http().get(platform().contentBase() + file_name);
+  // A skip (Next) leaves the answer unread.
+  co_await untilAnswered(request, &waitPNG);
   downloaded_ += request->receivedBytes();
   if (!waitPNG) takeAnswer(*request, file_name, downErr);
   waitPNG = true;

@@ -11,6 +11,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/monotonic_clock.h"
 #include "platform/engine/task.h"
 #include "platform/io/json.h"
 #include "boot/loading_plan.h"
@@ -33,9 +34,12 @@ class UiText;
 /// Its physics tick grows the loading bar by 0.1 entry per tick towards the entries processed.
 ///
 /// The steps hand over through the boolean fields below, each polled every 0.01 s (a download's
-/// answer for a few milliseconds of each frame, as the pass advances the client); no wait has a time limit of its own, and every
-/// step ends (the HTTP client's limits end a slow request, and `fetchingBudget` the pass), so the
-/// sequence always reaches the main scene. The skip control (`nextMainGame`, bound to Next) is shown
+/// answer for a few milliseconds of each frame, as the pass advances the client); no wait has a time
+/// limit of its own, and every step ends (the HTTP client's limits end a slow request, and
+/// `fetchingBudget` the pass), so the sequence always reaches the main scene. The slices and the
+/// budget are read from the platform's monotonic clock: real time in a window or a page, the game's
+/// time headless, where a slice lasts until the tick's answer has come and a boot takes the same
+/// frames on any machine. The skip control (`nextMainGame`, bound to Next) is shown
 /// from the version check on.
 ///
 /// Only files that start as a skin-sized PNG count as cached: a cached file that does not is
@@ -64,8 +68,9 @@ class BootLoader : public Component {
   /// How long into the loading pass a download may still start; the entries after that wait for
   /// the next start. With the HTTP client's deadline (20 s a request) this bounds the boot whatever
   /// the server does: 1.68 s + 20 s (manifest) + 30 s + 20 s (the last download) + 0.68 s, plus a
-  /// few frames per cached entry.
-  std::chrono::steady_clock::duration fetchingBudget = std::chrono::seconds(30);
+  /// few frames per cached entry. Headless it is game time, which a download waited for within its
+  /// tick does not spend: there the client's deadline of each request bounds the boot.
+  MonotonicClock::TimePoint::duration fetchingBudget = std::chrono::seconds(30);
   /// How many body bytes one start may download (the manifest and the sprites, whatever their
   /// outcome); once they are spent no download starts, and the entries after wait for the next start.
   std::size_t downloadBudgetBytes = 64u << 20;
@@ -99,9 +104,13 @@ class BootLoader : public Component {
   Task LoadSprite();
   /// Fetches base address + `file_name` and hands it to the worker to write into the cache.
   /// `downErr`: an HTTP error status counts as done. Sets `waitPNG` at its end, and `boolDownOK`
-  /// when the fetch counts as done. It waits for the answer within the pass's slice of each frame
-  /// (`fetchSliceEnds_`), so a quick repository's answer is taken in the frame it was asked in.
+  /// when the fetch counts as done.
   Task GetSprite(std::string file_name, bool downErr);
+  /// Waits until `request` is answered or `*skipped` (when given) is true, advancing the client within
+  /// the slice of each frame (`fetchSliceEnds_`), so that a quick repository's answer is taken in the
+  /// frame it was asked in. Holds its own reference to the request, as a task must not keep one to
+  /// its caller's value.
+  Task untilAnswered(std::shared_ptr<const HttpRequest> request, const bool* skipped);
   /// What a fetch's answer does: skips its entry, ends the pass, or goes to the cache.
   void takeAnswer(const HttpRequest& answer, const std::string& file_name, bool downErr);
   /// Hands the packaged asset `file_name` to the platform's worker to copy to the working copy "db"
@@ -124,7 +133,7 @@ class BootLoader : public Component {
   Task checkWhole(std::vector<std::filesystem::path> paths);
   /// The downloads of `plan` (its Fetch steps; Count steps are counted when `counts`), one at a time,
   /// until an entry ends the pass, which sets `passEnded_`.
-  Task fetchPlanned(std::vector<PlannedEntry> plan, bool counts, std::chrono::steady_clock::time_point fetchingEnds);
+  Task fetchPlanned(std::vector<PlannedEntry> plan, bool counts, MonotonicClock::TimePoint fetchingEnds);
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
   std::optional<JsonDocument> dic1;  // the parsed update manifest, once fetched
@@ -165,7 +174,7 @@ class BootLoader : public Component {
   // Shared with the completions, which may come after this component is gone.
   std::shared_ptr<CacheWrites> writes_ = std::make_shared<CacheWrites>();
   // Until when, in this frame, the loading pass may wait on its fetch's answer.
-  std::chrono::steady_clock::time_point fetchSliceEnds_{};
+  MonotonicClock::TimePoint fetchSliceEnds_{};
 };
 
 }  // namespace quibo

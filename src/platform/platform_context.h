@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/monotonic_clock.h"
 #include "platform/engine/random.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/io/app_paths.h"
@@ -22,8 +23,9 @@ class SoundLibrary;
 class TextureCache;
 
 /// Every process-wide piece of the platform the game runs on: its paths and content repository, the
-/// calendar clock, the random generator, the preference store, HTTP, the device, the services and the
-/// resource caches (decoded pictures, fonts, sound clips). A platform builder in src/app/ makes the
+/// calendar clock and the clock of work spread over frames, the random generator, the preference
+/// store, HTTP, the device, the services and the resource caches (decoded pictures, fonts, sound
+/// clips). A platform builder in src/app/ makes the
 /// parts for its platform (desktop, headless, browser, recording doubles for tests); the context owns
 /// them for the session. Members are built in the order they are declared, each from those before it,
 /// and torn down in reverse: the caches go first, the preference store last.
@@ -65,6 +67,9 @@ class PlatformContext {
   /// Always ends in "/": sprite images and the update manifest are fetched as base + name.
   const std::string& contentBase() const { return contentBase_; }
   WallClock& clock() { return clock_; }
+  /// The clock of slices and budgets of work spread over frames: real time, or a headless session's
+  /// game time.
+  MonotonicClock& monotonicClock() { return monotonicClock_; }
   /// The session's generator: menus, the service hub and everything else but a run draw from it.
   Random& random() { return random_; }
   /// Seeds the session's generator and keeps the seed, from which the runs' seeds are derived.
@@ -132,6 +137,7 @@ class PlatformContext {
   PlatformCapabilities capabilities_;
   std::string contentBase_;
   WallClock clock_;
+  MonotonicClock monotonicClock_;
   Random random_;
   Random runRandom_;
   std::uint64_t sessionSeed_ = 0;

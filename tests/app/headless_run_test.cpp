@@ -133,5 +133,29 @@ TEST(HeadlessRun, TranslatePrintsTheTextOfTheChosenLanguage) {
   }
 }
 
+// The skins shipped with the game fill an empty sprite cache before the boot, which then has nothing
+// to fetch (its repository here has nothing to give); a skin the cache holds already stays as it is.
+TEST(HeadlessRun, BundledSkinsFillTheSpriteCacheAndLeaveWhatItHolds) {
+  TempDir dir;
+  const std::filesystem::path content = QUIBO_SOURCE_DIR "/content";
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::create_directories(dir / "empty");
+  std::filesystem::copy_file(content / "body_02.png", dir / "data" / "body_01.png");
+  const auto run = runGame({"--headless", "--frames", "200", "--data-dir", (dir / "data").string(), "--content-base",
+                            "file://" + (dir / "empty").string() + "/", "--bundled-skins", content.string(), "--report",
+                            (dir / "r.json").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto report = readJson(dir / "r.json");
+  EXPECT_EQ(report["scene"], "Main");
+  EXPECT_EQ(report["playing"]["spriteBodyCount"], 12);
+  for (const auto& request : report["http"]) EXPECT_EQ(request["url"], "file://" + (dir / "empty").string() + "/Update.json");
+  const auto bytes = [](const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  EXPECT_EQ(bytes(dir / "data" / "body_01.png"), bytes(content / "body_02.png"));
+  EXPECT_EQ(bytes(dir / "data" / "body_03.png"), bytes(content / "body_03.png"));
+}
+
 }  // namespace
 }  // namespace quibo

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,11 +18,17 @@ using testing::readJson;
 using testing::runGame;
 using testing::TempDir;
 
-// The bundled content repository served over HTTP on 127.0.0.1, as a real one would be.
+// The bundled content repository served over HTTP on 127.0.0.1, as a real one would be; a slow one
+// answers each request `answerDelay` late.
 class ContentServer {
  public:
-  ContentServer() {
+  explicit ContentServer(std::chrono::milliseconds answerDelay = {}) {
     server_.set_mount_point("/", QUIBO_SOURCE_DIR "/content");
+    if (answerDelay.count() > 0)
+      server_.set_pre_routing_handler([answerDelay](const httplib::Request&, httplib::Response&) {
+        std::this_thread::sleep_for(answerDelay);
+        return httplib::Server::HandlerResponse::Unhandled;
+      });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
@@ -37,9 +44,32 @@ class ContentServer {
   std::thread thread_;
 };
 
-// The first session fetches every skin over HTTP into the cache; the one checked starts on that cache,
-// so its boot lasts the same frames however fast the machine runs (headless frames do not wait, so a
-// fetch over a socket lasts as many frames as the machine runs meanwhile).
+// The frame at which a headless session on a fresh data directory, fetching every skin from `server`,
+// loads the main scene (-1: it did not).
+std::int64_t mainSceneFrame(const ContentServer& server, const std::filesystem::path& dir) {
+  const auto run = runGame({"--headless", "--seed", "3", "--content-base", server.base(), "--data-dir",
+                            (dir / "data").string(), "--frames", "400", "--report", (dir / "r.json").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const auto report = readJson(dir / "r.json");
+  for (const auto& load : report["stats"]["sceneLoadTimes"])
+    if (load["scene"] == "Main") return load["frame"].get<std::int64_t>();
+  ADD_FAILURE() << "no main scene in " << report["frames"] << " frames; scene " << report["scene"] << "; requests "
+                << report["http"].dump();
+  return -1;
+}
+
+// Headless, the boot's downloads are timed by the game's ticks: a slow repository (or a slow
+// machine) changes how long the frames take, never how many the boot takes.
+TEST(ServicesSession, AHeadlessBootTakesTheSameFramesWhateverTheRepositorysPace) {
+  ContentServer quick;
+  ContentServer slow(std::chrono::milliseconds(25));
+  TempDir quickDir, slowDir;
+  const std::int64_t quickFrame = mainSceneFrame(quick, quickDir.path());
+  EXPECT_GT(quickFrame, 0);
+  EXPECT_EQ(mainSceneFrame(slow, slowDir.path()), quickFrame);
+}
+
+// The first session fetches every skin over HTTP into the cache; the one checked starts on that cache.
 TEST(ServicesSession, ABotSessionOnTheDesktopServicesShowsWhatTheHubDid) {
   ContentServer server;
   TempDir dir;

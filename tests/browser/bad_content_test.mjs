@@ -40,7 +40,9 @@ const runCase = async ({path, mode, outcome, failure, next}) => {
   const browser = await Browser.launch();
   try {
     await browser.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
-    await browser.send('Page.navigate', {url: server.url + '?seed=7'});
+    // A sprite case leaves the sprite cache to the boot's downloads, which the page's shipped skins
+    // would otherwise have filled.
+    await browser.send('Page.navigate', {url: server.url + '?seed=7&test-hooks' + (next ? '&skins=download' : '')});
     const report = await browser.waitFor('(function() { var r = window.quibo && window.quibo.report && window.quibo.report();' +
       ' return r && r.scene === "Main" && (window.quibo.controlCentre("PLAY") || window.quibo.controlCentre("Slot1")) && r; })()',
     60000, `the first menu with a content server that does "${mode}"`);

@@ -5,8 +5,11 @@
 //  3. a touch on a level slot of the first menu chooses a level, a touch on PLAY starts a run, and
 //     touches make the hero jump (the report's maxRunningLevel rises) until the run ends;
 //  4. after a reload the chosen level is still there, and so is a best score that the page's bot
-//     made (IndexedDB) just before the page was hidden; hidden, the run and the sound stand still;
-//  5. with the server stopped, a reload starts the game again from the service worker's cache.
+//     made (IndexedDB), read while the page was hidden; hidden, the run and the sound stand still;
+//  5. a player's address (no ?test-hooks) has none of the tests' hooks;
+//  6. with the server stopped, a reload starts the game again from the service worker's cache.
+// Every wait is on something the page shows (its report's frames and state, a control's place, the
+// count of finished IndexedDB syncs), never a fixed time.
 // Usage: node browser_test.mjs SITE-DIR OUTPUT-DIR
 // Exits 77 (skipped) when SITE-DIR does not exist.
 import {existsSync, mkdirSync, writeFileSync, readdirSync, readFileSync, statSync} from 'node:fs';
@@ -22,7 +25,6 @@ if (!site || !existsSync(join(site, 'index.html'))) {
   process.exit(77);
 }
 mkdirSync(output, {recursive: true});
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const figures = {};
 let failures = 0;
 const check = (ok, what) => {
@@ -62,6 +64,22 @@ const touchControl = async (name) => {
   await touch(centre);
   return centre;
 };
+// Game time: until the page has drawn `count` more frames.
+const framesPass = async (count) => {
+  const frames = (await report()).frames;
+  await browser.waitFor(`window.quibo.report().frames >= ${frames + count}`, 30000, `${count} frames`);
+};
+// Until the control `name` has stood at one place for half a second of frames (an entrance or a
+// panel's motion is over); its centre then.
+const settled = (name) => browser.waitFor(`(function() {
+  var centre = window.quibo.controlCentre(${JSON.stringify(name)}), frames = window.quibo.report().frames, last = window.quiboSettling;
+  var place = centre && centre.x + ',' + centre.y;
+  if (!last || last.name !== ${JSON.stringify(name)} || last.place !== place) {
+    window.quiboSettling = {name: ${JSON.stringify(name)}, place: place, frames: frames};
+    return false;
+  }
+  return centre && frames - last.frames >= 30 && centre;
+})()`, 20000, `the control ${name} to stand still`);
 // The first menu of the Main scene: PLAY, or the level chooser's slots before any level was chosen.
 const reachMain = (timeoutMs) => browser.waitFor(
   '(function() { var r = window.quibo && window.quibo.report && window.quibo.report(); var q = window.quibo;' +
@@ -69,7 +87,8 @@ const reachMain = (timeoutMs) => browser.waitFor(
   timeoutMs, 'the first menu of the Main scene');
 const startRun = async () => {
   const runs = (await report()).stats.runsStarted || 0;
-  await touchControl((await browser.evaluate('!!window.quibo.controlCentre("REPLAY")')) ? 'REPLAY' : 'PLAY');
+  const name = (await browser.evaluate('!!window.quibo.controlCentre("REPLAY")')) ? 'REPLAY' : 'PLAY';
+  await touch(await settled(name));
   return browser.waitFor(`(function() { var r = window.quibo.report(); return r.stats.runsStarted > ${runs} && r; })()`, 15000, 'a run to start');
 };
 
@@ -80,7 +99,7 @@ try {
   await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
 
   // 1. Boot to Main.
-  await browser.send('Page.navigate', {url: server.url + '?seed=7'});
+  await browser.send('Page.navigate', {url: server.url + '?seed=7&test-hooks'});
   figures.firstFrameMs = Math.round(await browser.waitFor('window.quibo && window.quibo.firstFrame', 30000, 'the first frame'));
   await reachMain(30000);
   figures.mainMs = Math.round(await browser.evaluate('performance.now()'));
@@ -90,7 +109,7 @@ try {
     `the canvas covers the viewport at the pixel ratio: ${canvasSize.join(' x ')}`);
 
   // 2. A screenshot of the canvas.
-  await sleep(1500);  // the menu's entrance animations settle
+  await settled((await browser.evaluate('!!window.quibo.controlCentre("Slot1")')) ? 'Slot1' : 'PLAY');  // the menu's entrance is over
   const box = await browser.evaluate('(function(r) { return {x: r.left, y: r.top, width: r.width, height: r.height}; })(canvas.getBoundingClientRect())');
   const shot = await browser.send('Page.captureScreenshot', {format: 'png', clip: {...box, scale: 1}});
   const shotPath = join(output, 'web_menu.png');
@@ -116,21 +135,20 @@ print(colours, round(spread, 1), round(sum(abs(a - b) for a, b in zip(control, s
   // 3. Choose a level, play a run with touches.
   if (!(await browser.evaluate('window.quibo.controlCentre("Slot1")'))) {
     await touchControl('LEVEL');
-    await sleep(600);
   }
   const firstShown = (await report()).playing.levelPLAY;
-  await touchControl('Slot2');
+  await touch(await settled('Slot2'));
   const chosen = await browser.waitFor(`window.quibo.report().playing.runningLevelPLAY === ${firstShown + 2} && ${firstShown + 2}`,
     10000, 'the third slot\'s level');
   check(true, `a touch on the third slot chose level ${chosen}`);
-  await sleep(600);
   await startRun();
   check(true, 'a touch on PLAY started a run');
-  await sleep(2500);  // the run's start
+  // The run's start: the hero stands, ready for a jump.
+  await browser.waitFor('window.quibo.report().playing.mainState === "GAME_PLAY"', 15000, 'the run to begin');
   let ended = null, maxRunningLevel = 0;
   for (let i = 0; i < 300 && !ended; ++i) {
     await touch({x: 195, y: 500});
-    await sleep(300);
+    await framesPass(18);
     const now = await report();
     maxRunningLevel = Math.max(maxRunningLevel, now.stats.maxRunningLevel);
     if (now.stats.runsEnded >= 1) ended = now;
@@ -139,7 +157,8 @@ print(colours, round(spread, 1), round(sum(abs(a - b) for a, b in zip(control, s
   if (!ended) throw new Error('the run did not end');
   figures.frameMs = ended.stats.frameMs;
   figures.missingGlyphs = ended.stats.missingGlyphs;
-  await sleep(1000);  // stored and synced
+  // Stored and synced.
+  await browser.waitFor('!window.quibo.syncPending()', 20000, 'the saved data in IndexedDB');
 
   // 4. Reload: the chosen level is kept.
   await browser.send('Page.reload');
@@ -148,38 +167,45 @@ print(colours, round(spread, 1), round(sum(abs(a - b) for a, b in zip(control, s
   check(reloaded.playing.runningLevelPLAY === chosen, `after a reload the level is ${reloaded.playing.runningLevelPLAY} (chosen: ${chosen})`);
 
   // A best score: the page's own bot plays until a run scores; then a plain load shows it again.
-  await browser.send('Page.navigate', {url: server.url + '?bot&seed=7'});
+  await browser.send('Page.navigate', {url: server.url + '?bot&seed=7&test-hooks'});
   const scored = await browser.waitFor('(function() { var r = window.quibo && window.quibo.report && window.quibo.report();' +
     ' return r && r.playing.bestScore > 0 && r.stats.runsEnded >= 1 && r; })()', 120000, 'a run with a score');
   // Hidden at once: the bot's run and the sound stand still while frames still come (a headless page
   // keeps its animation frames), go on when shown again, and the best score just made is flushed.
   const setVisibility = (state) => browser.evaluate(`Object.defineProperty(document, 'visibilityState',
     {value: '${state}', configurable: true}); document.dispatchEvent(new Event('visibilitychange')); true`);
-  const best = (await report()).playing.bestScore;
   await setVisibility('hidden');
-  await sleep(300);
+  await framesPass(2);  // the frame that takes the pause
   const hidden = await report();
-  await sleep(2000);
+  await framesPass(120);
   const stillHidden = await report();
   const sound = await browser.evaluate('window.Module && Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state');
   check(stillHidden.frames > hidden.frames && JSON.stringify(stillHidden.playing) === JSON.stringify(hidden.playing) &&
     sound === 'suspended', `hidden, the run stands still over ${stillHidden.frames - hidden.frames} frames and the sound is ${sound}`);
   await setVisibility('visible');
-  await sleep(2000);
-  const shown = await report();
-  check(JSON.stringify(shown.playing) !== JSON.stringify(stillHidden.playing), 'shown again, the run goes on');
-  await browser.send('Page.navigate', {url: server.url});
-  await reachMain(30000);
-  const kept = await report();
-  check(best > 0 && kept.playing.bestScore === best, `a best score of ${best} (after ${scored.stats.runsEnded} runs) is ${kept.playing.bestScore} after a reload`);
+  const shown = await browser.waitFor(`(function() { var r = window.quibo.report();
+    return JSON.stringify(r.playing) !== ${JSON.stringify(JSON.stringify(stillHidden.playing))} && r; })()`, 10000, 'the run to go on');
+  check(!!shown, 'shown again, the run goes on');
+  // The bot plays on while shown, and may better its score: the best is read hidden again, where the
+  // run stands still, once the sync that hiding starts has ended.
+  const syncsBeforeHiding = await browser.evaluate('window.quibo.syncs()');
+  await setVisibility('hidden');
+  await browser.waitFor(`window.quibo.syncs() > ${syncsBeforeHiding} && !window.quibo.syncPending()`, 20000, 'the sync of a hidden page');
+  const best = (await report()).playing.bestScore;
 
-  // 5. Offline: the service worker starts the game again.
+  // 5. A player's address: the same game, without the tests' hooks.
+  const mainOfReport = '(function() { var r = window.quibo && window.quibo.report && window.quibo.report(); return r && r.scene === "Main" && r; })()';
+  await browser.send('Page.navigate', {url: server.url});
+  const kept = await browser.waitFor(mainOfReport, 30000, 'the Main scene');
+  check(best > 0 && kept.playing.bestScore === best, `a best score of ${best} (after ${scored.stats.runsEnded} runs) is ${kept.playing.bestScore} after a reload`);
+  check(await browser.evaluate('typeof window.quibo.controlCentre === "undefined"'), 'a player\'s page has no test hooks');
+
+  // 6. Offline: the service worker starts the game again.
   await browser.waitFor('navigator.serviceWorker.ready.then(function(r) { return !!r.active && !!navigator.serviceWorker.controller; })',
     30000, 'the service worker to take the page');
   await server.stop();
   await browser.send('Page.reload');
-  await reachMain(30000);
-  const offline = await report();
+  const offline = await browser.waitFor(mainOfReport, 30000, 'the Main scene offline');
   check(offline.playing.bestScore === best, `with the server stopped the game started again (best score ${offline.playing.bestScore})`);
   check(errors.length === 0, `no uncaught error in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
 } catch (error) {

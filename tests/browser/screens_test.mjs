@@ -113,7 +113,7 @@ try {
     const upright = screen.height > screen.width;
     await browser.send('Emulation.setDeviceMetricsOverride',
       {width: screen.width, height: screen.height, deviceScaleFactor: screen.ratio, mobile: true});
-    await browser.send('Page.navigate', {url: server.url + '?seed=7&measure-contrast'});
+    await browser.send('Page.navigate', {url: server.url + '?seed=7&measure-contrast&test-hooks'});
     await reachMain();
     await framesPass(90);  // the menu's entrance settles
 
@@ -198,7 +198,7 @@ try {
     // a hole ends before the touches is played again.
     let height = 0;
     for (let attempt = 0; attempt < 3 && height < 2; ++attempt) {
-      await browser.send('Page.navigate', {url: server.url + '?seed=7&start-run&measure-contrast'});
+      await browser.send('Page.navigate', {url: server.url + '?seed=7&start-run&measure-contrast&test-hooks'});
       await browser.waitFor('(function() { var r = window.quibo && window.quibo.report && window.quibo.report();' +
         ' return r && r.stats.runsStarted >= 1 && r.playing.mainState === "GAME_PLAY" && !r.playing.boolStart; })()', 30000, 'the run');
       await framesPass(60);  // the hero is shown

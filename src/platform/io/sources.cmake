@@ -1,6 +1,7 @@
 target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bundled_content.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bundled_skins.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_language.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp

@@ -119,6 +119,9 @@
     syncfs(false, syncEnded);
   };
   Module['quiboSync'] = sync;
+  // Whether a change waits for a sync, or a sync runs: once false, every change made so far is in
+  // IndexedDB (or failed, which quiboSyncFailures counts).
+  Module['quiboSyncPending'] = function() { return syncing || syncAgain || syncScheduled || retryTimer !== null; };
   // A promise of the end of a sync holding every change made so far: true when it was written.
   var syncNow = function() {
     return new Promise(function(resolve) {
