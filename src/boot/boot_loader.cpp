@@ -161,14 +161,15 @@ Task BootLoader::LoadSprite() {
   removeLeftoverTemporaryFiles(platform().paths().dataDir);
   if (!dic) readCatalogue();
   if (boolNext) co_return;
-  const auto fetchingEnds = platform().monotonicClock().now() + fetchingBudget;
+  const FetchingDeadline fetchingEnds{platform().monotonicClock().now() + fetchingBudget,
+                                      std::chrono::steady_clock::now() + fetchingBudget};
   prefetchMedia();
   if (dic) {
     fetchSliceEnds_ = platform().monotonicClock().now() + kFetchSlice;
     co_await fetchPlanned(planLoadingPass(dic->root(), platform().paths().dataDir), true, fetchingEnds);
     // The cached files that failed their whole check were counted as cached and removed: once the
     // checks are done they are fetched again, within what is left of the budgets.
-    while (!passEnded_ && !boolNext && checks_->pending > 0 && platform().monotonicClock().now() < fetchingEnds)
+    while (!passEnded_ && !boolNext && checks_->pending > 0 && !fetchingEnds.passed())
       co_await seconds(kPollInterval);
     std::vector<PlannedEntry> again;
     for (const JsonMember& entry : dic->root().members()) {
@@ -183,8 +184,11 @@ Task BootLoader::LoadSprite() {
   waitURL = true;
 }
 
-Task BootLoader::fetchPlanned(std::vector<PlannedEntry> plan, bool counts,
-                              std::chrono::steady_clock::time_point fetchingEnds) {
+bool BootLoader::FetchingDeadline::passed() const {
+  return platform().monotonicClock().now() >= onPlatformClock || std::chrono::steady_clock::now() >= inRealTime;
+}
+
+Task BootLoader::fetchPlanned(std::vector<PlannedEntry> plan, bool counts, FetchingDeadline fetchingEnds) {
   for (const PlannedEntry& entry : plan) {
     if (boolNext || writes_->failed || entry.step == PlannedEntry::Step::End) {
       passEnded_ = true;
@@ -196,7 +200,7 @@ Task BootLoader::fetchPlanned(std::vector<PlannedEntry> plan, bool counts,
     }
     // Past either budget no download starts; the rest waits for the next start, as after a lost
     // connection.
-    if (platform().monotonicClock().now() >= fetchingEnds || downloaded_ >= downloadBudgetBytes) {
+    if (fetchingEnds.passed() || downloaded_ >= downloadBudgetBytes) {
       passEnded_ = true;
       break;
     }

@@ -68,8 +68,10 @@ class BootLoader : public Component {
   /// How long into the loading pass a download may still start; the entries after that wait for
   /// the next start. With the HTTP client's deadline (20 s a request) this bounds the boot whatever
   /// the server does: 1.68 s + 20 s (manifest) + 30 s + 20 s (the last download) + 0.68 s, plus a
-  /// few frames per cached entry. Headless it is game time, which a download waited for within its
-  /// tick does not spend: there the client's deadline of each request bounds the boot.
+  /// few frames per cached entry. It is counted on the platform's clock (headless: game time, so a
+  /// boot against a quick repository takes the same frames on any machine) and in real time, and ends
+  /// with the first of the two: a download waited for within a headless tick spends no game time, and
+  /// a slow repository must not stretch a headless boot past the same bound.
   MonotonicClock::TimePoint::duration fetchingBudget = std::chrono::seconds(30);
   /// How many body bytes one start may download (the manifest and the sprites, whatever their
   /// outcome); once they are spent no download starts, and the entries after wait for the next start.
@@ -133,7 +135,13 @@ class BootLoader : public Component {
   Task checkWhole(std::vector<std::filesystem::path> paths);
   /// The downloads of `plan` (its Fetch steps; Count steps are counted when `counts`), one at a time,
   /// until an entry ends the pass, which sets `passEnded_`.
-  Task fetchPlanned(std::vector<PlannedEntry> plan, bool counts, MonotonicClock::TimePoint fetchingEnds);
+  /// When `fetchingBudget` is spent: on the platform's clock or in real time, whichever comes first.
+  struct FetchingDeadline {
+    MonotonicClock::TimePoint onPlatformClock;
+    std::chrono::steady_clock::time_point inRealTime;
+    bool passed() const;
+  };
+  Task fetchPlanned(std::vector<PlannedEntry> plan, bool counts, FetchingDeadline fetchingEnds);
 
   std::optional<JsonDocument> dic;   // the parsed sprite catalogue, once read (an object)
   std::optional<JsonDocument> dic1;  // the parsed update manifest, once fetched

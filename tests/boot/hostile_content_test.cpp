@@ -181,5 +181,19 @@ TEST_F(BootTest, PastTheFetchingBudgetNoDownloadStartsAndTheCacheIsStillListed) 
   EXPECT_EQ(Playing::spriteBodyCount(), 1);
 }
 
+// Headless, the platform's clock is game time, which stands still while a tick waits for a download:
+// the budget is also spent in real time, so a slow repository cannot stretch such a boot past it.
+TEST_F(BootTest, TheFetchingBudgetAlsoEndsInRealTimeWhileThePlatformClockStandsStill) {
+  catalogue(R"({"a":{"TYP":"B","ITY":0},"b":{"TYP":"B","ITY":0},"c":{"TYP":"B","ITY":0},"d":{"TYP":"B","ITY":0}})");
+  for (const char* key : {"a", "b", "c", "d"})
+    server.serve(std::string(key) + ".png", Answer{200, sprite(key) + repeated(2000), {}, 30});  // ended by the stall limit
+  platform().monotonicClock().setSource([] { return MonotonicClock::TimePoint{}; });
+
+  const BootOutcome outcome = boot([](BootLoader& loader) { loader.fetchingBudget = std::chrono::milliseconds(500); });
+
+  ASSERT_TRUE(outcome.reachedMain);
+  EXPECT_THAT(spriteRequests(), ElementsAre("a.png"));
+}
+
 }  // namespace
 }  // namespace quibo::testing
