@@ -279,9 +279,11 @@ def play(session):
           f"captures in {session.out}")
 
 
-def main(argv):
+def run_script(argv, play_session, doc, clear_captures=False):
+    """The command line of a desktop script (BINARY OUT): skips without the tools, plays
+    `play_session(session)` in a fresh session and gives the exit code (0 passed, 1 failed)."""
     if len(argv) != 3:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        print(doc.strip().splitlines()[-2], file=sys.stderr)
         return 2
     missing = [tool for tool in NEEDED if not shutil.which(tool)]
     if missing:
@@ -289,13 +291,14 @@ def main(argv):
         return SKIP
     binary, out = os.path.abspath(argv[1]), os.path.abspath(argv[2])
     os.makedirs(out, exist_ok=True)
-    for name in os.listdir(out):
-        if name.endswith(".png"):
-            os.remove(os.path.join(out, name))  # captures of an earlier session
+    if clear_captures:
+        for name in os.listdir(out):
+            if name.endswith(".png"):
+                os.remove(os.path.join(out, name))  # captures of an earlier session
     session = Session(binary, out)
     started = time.monotonic()
     try:
-        play(session)
+        play_session(session)
         return 0
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
@@ -303,6 +306,10 @@ def main(argv):
     finally:
         session.close()
         print(f"{time.monotonic() - started:.1f} s")
+
+
+def main(argv):
+    return run_script(argv, play, __doc__, clear_captures=True)
 
 
 if __name__ == "__main__":

@@ -9,12 +9,11 @@ Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or xwd on this mach
 """
 
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import NEEDED, POLL, SKIP, Failure, Session, check  # noqa: E402
+from desktop_session import POLL, Failure, check, run_script  # noqa: E402
 
 SCREEN = (1280, 1024)  # the virtual display's size (Session.start_display)
 WINDOW = (600, 800)
@@ -84,24 +83,7 @@ def run(session):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
-        return 2
-    missing = [tool for tool in NEEDED if not shutil.which(tool)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (tools/bootstrap.sh installs them)")
-        return SKIP
-    out = os.path.abspath(argv[2])
-    os.makedirs(out, exist_ok=True)
-    session = Session(os.path.abspath(argv[1]), out)
-    try:
-        run(session)
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
+    return run_script(argv, run, __doc__)
 
 
 if __name__ == "__main__":
