@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/media/canvas.h"
 #include "platform/media/ui_text.h"
 
 namespace quibo {
@@ -49,8 +50,17 @@ std::string withoutLastCharacter(std::string text) {
 void MenuTextField::open(const std::string& initial) {
   text_ = withTyped({}, initial, maxCharacters);
   gameObject().setActive(true);
-  engine().input().setTextEntry(true);
+  engine().input().setTextEntry(true, area());
   show();
+}
+
+TextEntryArea MenuTextField::area() const {
+  const Canvas* canvas = shown ? shown->canvas() : nullptr;
+  if (!canvas) return {};
+  const UiRect2 rect = canvas->rectOf(shown->gameObject());
+  const Vec2 topLeft = canvas->canvasToInput(rect.centre + Vec2{-rect.size.x * 0.5f, rect.size.y * 0.5f});
+  const Vec2 bottomRight = canvas->canvasToInput(rect.centre + Vec2{rect.size.x * 0.5f, -rect.size.y * 0.5f});
+  return {topLeft, bottomRight - topLeft};
 }
 
 void MenuTextField::close() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/engine/component.h"
+#include "platform/engine/input.h"
 
 namespace quibo {
 
@@ -44,6 +45,8 @@ class MenuTextField : public Component {
 
  private:
   void show();
+  /// Where the shown text is on the screen, for the input method's candidates.
+  TextEntryArea area() const;
 
   std::string text_;
 };

@@ -4,6 +4,7 @@
 #include "gameplay/main_cam.h"
 #include "menu_fixture.h"
 #include "platform/media/audio.h"
+#include "platform/media/screen.h"
 #include "scenes/hub_content.h"
 #include "scenes/main_scene.h"
 #include "scenes/menu_text_fit.h"
@@ -126,6 +127,14 @@ TEST(ServiceCards, TheNameFieldTypesTheNameAndTheCardShowsTheServersAnswer) {
   b.s.click("LeaderboardName");
   ASSERT_TRUE(b.s.shown("NameField"));
   EXPECT_TRUE(b.s.engine.input().textEntry());
+  // The input method is told where the field is: on the screen, a line of text across the card.
+  const TextEntryArea area = b.s.engine.input().textEntryArea();
+  EXPECT_GT(area.size.x, area.size.y);
+  EXPECT_GT(area.size.y, 0.0f);
+  EXPECT_GE(area.topLeft.x, 0.0f);
+  EXPECT_GE(area.topLeft.y, 0.0f);
+  EXPECT_LE(area.topLeft.x + area.size.x, static_cast<float>(Screen::width()));
+  EXPECT_LE(area.topLeft.y + area.size.y, static_cast<float>(Screen::height()));
   EXPECT_EQ(b.text("NameFieldText"), generated + "|");
   EXPECT_EQ(b.text("NameFieldCount"), std::to_string(generated.size()) + "/16");
   for (std::size_t i = 0; i <= generated.size(); ++i) b.s.key("Backspace");  // one more than there is
@@ -148,6 +157,7 @@ TEST(ServiceCards, TheNameFieldTypesTheNameAndTheCardShowsTheServersAnswer) {
   EXPECT_FALSE(b.s.shown("NameField"));
   EXPECT_TRUE(b.s.shown("LeaderboardCard")) << "Escape closed the field only";
   EXPECT_FALSE(b.s.engine.input().textEntry());
+  EXPECT_TRUE(b.s.engine.input().textEntryArea().empty());
   EXPECT_EQ(b.online.server.count("PUT /v1/players/me/name"), 0);
 
   b.s.click("LeaderboardName");

@@ -57,7 +57,8 @@ void Input::keyUp(std::string key) {
   if (!textEntry_) keysUp_.insert(std::move(key));
 }
 
-void Input::setTextEntry(bool on) {
+void Input::setTextEntry(bool on, TextEntryArea area) {
+  textEntryArea_ = on ? area : TextEntryArea{};
   if (on == textEntry_) return;
   textEntry_ = on;
   textEdits_.clear();

@@ -17,6 +17,14 @@ struct Touch {
   Vec2 position;  // screen pixels, origin at the top left
 };
 
+/// Where a text field sits on the screen, in pixels with the origin at the top left.
+struct TextEntryArea {
+  Vec2 topLeft;
+  Vec2 size;
+  bool empty() const { return size.x <= 0.0f || size.y <= 0.0f; }
+  bool operator==(const TextEntryArea&) const = default;
+};
+
 /// The input of the current frame. The platform feeds events between frames; queries answer for the
 /// frame being run. The named button "Jump" maps keys: Space, Up or a gamepad's A button.
 class Input {
@@ -58,8 +66,11 @@ class Input {
   /// become this frame's textEdits() instead of key presses, so no other reader (the back key, the
   /// focus ring, the Jump button) sees them; keys already held still report their release to
   /// getKey(). The platform shows the system's input method while it is on.
-  void setTextEntry(bool on);
+  /// `area`: where the field is, in screen pixels with the origin at the top left (as positions are
+  /// reported), so that the input method puts its candidates beside it; empty: wherever it likes.
+  void setTextEntry(bool on, TextEntryArea area = {});
   bool textEntry() const { return textEntry_; }
+  const TextEntryArea& textEntryArea() const { return textEntryArea_; }
   /// This frame's typing, in order; empty while text entry is off.
   const std::vector<TextEdit>& textEdits() const { return textEdits_; }
   /// The text an input method is composing and has not committed yet (shown, not yet typed).
@@ -91,6 +102,7 @@ class Input {
   bool pressClaimed_ = false;
   bool focused_ = true;
   bool textEntry_ = false;
+  TextEntryArea textEntryArea_;
   std::vector<TextEdit> textEdits_;
   std::string composition_;
 };

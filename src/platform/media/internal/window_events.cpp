@@ -71,6 +71,14 @@ void WindowEvents::setPaused(bool paused) {
 void WindowEvents::followTextEntry(const Input& input) {
   // SDL starts with text input on, on the desktop; it is on here only while a field wants text, so the
   // system's input method shows only then.
+  if (input.textEntry() && input.textEntryArea() != textInputArea_) {
+    textInputArea_ = input.textEntryArea();
+    // The input method places its candidates by the field, in window points.
+    const float ratio = display_.pixelRatio();
+    SDL_Rect area{static_cast<int>(textInputArea_.topLeft.x / ratio), static_cast<int>(textInputArea_.topLeft.y / ratio),
+                  static_cast<int>(textInputArea_.size.x / ratio), static_cast<int>(textInputArea_.size.y / ratio)};
+    SDL_SetTextInputRect(textInputArea_.empty() ? nullptr : &area);
+  }
   if (textInputOn_ && *textInputOn_ == input.textEntry()) return;
   textInputOn_ = input.textEntry();
   if (*textInputOn_) SDL_StartTextInput();
