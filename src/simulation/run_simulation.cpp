@@ -9,7 +9,7 @@
 #include "platform/io/offline_http_client.h"
 #include "platform/io/preference_store.h"
 #include "platform/media/physics.h"
-#include "platform/media/texture_cache.h"
+#include "platform/media/thread_pictures.h"
 #include "platform/platform_context.h"
 #include "platform/services/recording_services.h"
 #include "replay/recorded_runs.h"
@@ -25,9 +25,8 @@ namespace {
 /// A platform that touches nothing outside: the store in memory, no network, services that only
 /// note what they were asked; the pictures decoded by the thread's earlier replays.
 std::unique_ptr<PlatformContext> makeSimulationPlatform() {
-  thread_local const auto pictures = std::make_shared<TextureCache>();
   PlatformContext::Parts parts;
-  parts.textures = pictures;
+  parts.textures = threadPictures();
   parts.paths = {{}, defaultAssetsDir()};
   parts.preferences = PreferenceStore::inMemory();
   parts.http = std::make_unique<OfflineHttpClient>();

@@ -31,6 +31,7 @@ target_sources(quibo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/text_contrast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thread_pictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
