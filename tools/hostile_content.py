@@ -169,15 +169,19 @@ def summary(report, peak):
         report["scene"], peak, stats["frameMs"]["max"], report["hub"].get("skinPlaceholders"), listed(report))
 
 
-def scenario_bombs(binary, data):
-    bomb = png(4096, 4096)
+def served_and_cached(binary, data, name, sprite, what):
+    """Every sprite is `sprite`, already in the cache and served so: none of it may stay cached."""
     for key in KEYS:
-        open(os.path.join(data, key + ".png"), "wb").write(bomb)
-    repo = Repository(lambda path: (200, bomb, 0) if path.endswith(".png") else honest(path))
+        open(os.path.join(data, key + ".png"), "wb").write(sprite)
+    repo = Repository(lambda path: (200, sprite, 0) if path.endswith(".png") else honest(path))
     report, peak = play(binary, repo.base, data, 600)
-    print("bombs: %d sprites of %d KB declaring 4096 x 4096, served and cached: %s; cached now %d" % (
-        len(KEYS), len(bomb) // 1024, summary(report, peak), len(cached_pngs(data))))
-    row("bombs", report, peak, "%d of %d sprites cached" % (len(cached_pngs(data)), len(KEYS)))
+    print("%s: %d sprites of %d KB %s, served and cached: %s; cached now %d" % (
+        name, len(KEYS), len(sprite) // 1024, what, summary(report, peak), len(cached_pngs(data))))
+    row(name, report, peak, "%d of %d sprites cached" % (len(cached_pngs(data)), len(KEYS)))
+
+
+def scenario_bombs(binary, data):
+    served_and_cached(binary, data, "bombs", png(4096, 4096), "declaring 4096 x 4096")
 
 
 def scenario_large(binary, data):
@@ -253,14 +257,7 @@ def png_with_text_bomb(inflated_mib):
 
 
 def scenario_text_chunks(binary, data):
-    bomb = png_with_text_bomb(256)
-    for key in KEYS:
-        open(os.path.join(data, key + ".png"), "wb").write(bomb)
-    repo = Repository(lambda path: (200, bomb, 0) if path.endswith(".png") else honest(path))
-    report, peak = play(binary, repo.base, data, 600)
-    print("text-chunks: %d sprites of %d KB whose zTXt inflates to 256 MiB, served and cached: %s; cached now %d" % (
-        len(KEYS), len(bomb) // 1024, summary(report, peak), len(cached_pngs(data))))
-    row("text-chunks", report, peak, "%d of %d sprites cached" % (len(cached_pngs(data)), len(KEYS)))
+    served_and_cached(binary, data, "text-chunks", png_with_text_bomb(256), "whose zTXt inflates to 256 MiB")
 
 
 def scenario_endless(binary, data):

@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace quibo {
 
 /// FNV-1a, 64 bits, over the bytes of the values added: what a value is made of, in memory order
-/// (the same on every little-endian build).
+/// (the same on every little-endian build). Text adds its characters (a std::string too, never the
+/// bytes of the string object).
 class FnvHash {
  public:
   template <typename T>
+    requires std::is_trivially_copyable_v<T>
   void add(const T& value) {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));

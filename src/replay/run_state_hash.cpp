@@ -1,7 +1,5 @@
 #include "replay/run_state_hash.h"
 
-#include <string_view>
-
 #include "gameplay/main_cam.h"
 #include "platform/platform_context.h"
 #include "replay/fnv_hash.h"
@@ -20,7 +18,7 @@ class StateHash : public FnvHash {
     add(v.y);
   }
   void addTree(const GameObject& o) {
-    add(std::string_view(o.name()));
+    add(o.name());
     add(o.activeSelf());
     add(o.position());
     for (const auto& child : o.children()) addTree(*child);

@@ -1,33 +1,15 @@
 #include <cstdint>
-#include <cstring>
 #include <algorithm>
 #include <string>
 #include <type_traits>
 
 #include "gameplay/run_fixture.h"
 #include "platform/platform_context.h"
+#include "replay/fnv_hash.h"
 #include "replay/run_seeds.h"
 
 namespace quibo::testing {
 namespace {
-
-/// FNV-1a over the bytes of the values that make up a run's state.
-class StateHash {
- public:
-  template <typename T>
-  void add(const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
-  }
-  void add(const std::string& s) {
-    for (unsigned char b : s) hash_ = (hash_ ^ b) * 1099511628211ull;
-  }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 1469598103934665603ull;
-};
 
 class ReplayTest : public ::testing::Test {
  protected:
@@ -52,7 +34,7 @@ class ReplayTest : public ::testing::Test {
       taps.pending = std::find(tapFrames.begin(), tapFrames.end(), f) != tapFrames.end() ? 1 : 0;
       engine.runFrame(1.0f / 60.0f);
     }
-    StateHash h;
+    FnvHash h;  // over the values that make up the run's state
     Playing::visitAll([&](const char*, const auto& value) {
       if constexpr (std::is_trivially_copyable_v<std::decay_t<decltype(value)>>) h.add(value);
     });
