@@ -68,6 +68,7 @@ std::vector<Rows> bandsOf(int width, int height, const BandWorkers& workers) {
 struct Sampling {
   Uint32 stepY = 0;
   std::vector<std::size_t> columns;  // byte offset in a source row of each window column
+  bool consecutive = false;          // the columns are neighbours (a picture drawn at its own width)
 };
 
 Sampling samplingOf(PixelBox region, int width, int height, PixelBox window) {
@@ -76,6 +77,8 @@ Sampling samplingOf(PixelBox region, int width, int height, PixelBox window) {
   sampling.stepY = static_cast<Uint32>((static_cast<Uint64>(region.height) << 16) / static_cast<Uint64>(height));
   for (int x = window.x; x < window.x + window.width; ++x)
     sampling.columns.push_back(static_cast<std::size_t>(region.x + static_cast<int>((stepX / 2 + static_cast<Uint64>(x) * stepX) >> 16)) * 4);
+  sampling.consecutive = std::adjacent_find(sampling.columns.begin(), sampling.columns.end(),
+                                            [](std::size_t a, std::size_t b) { return b != a + 4; }) == sampling.columns.end();
   return sampling;
 }
 
@@ -88,6 +91,11 @@ void resampleRows(const Image& from, PixelBox region, PixelBox window, const Sam
   for (int y = window.y + rows.first; y < window.y + rows.last; ++y) {
     const int sourceY = region.y + static_cast<int>((sampling.stepY / 2 + static_cast<Uint64>(y) * sampling.stepY) >> 16);
     const std::uint8_t* row = pixels + static_cast<std::size_t>(sourceY) * pitch;
+    if (sampling.consecutive) {
+      std::memcpy(target, row + sampling.columns.front(), sampling.columns.size() * 4);
+      target += sampling.columns.size();
+      continue;
+    }
     for (std::size_t column : sampling.columns) std::memcpy(target++, row + column, 4);
   }
 }
@@ -97,11 +105,15 @@ void resampleRows(const Image& from, PixelBox region, PixelBox window, const Sam
 void tintRows(Pixels& pixels, int width, Rows rows, const PreparedLook& look) {
   if (look.r == 255 && look.g == 255 && look.b == 255) return;
   const std::uint8_t mod[3] = {look.r, look.g, look.b};
+  // Each channel's 256 products, looked up instead of multiplied and divided at every pixel.
+  std::uint8_t times[3][256];
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) times[c][v] = static_cast<std::uint8_t>(v * mod[c] / 255);
   const std::size_t begin = static_cast<std::size_t>(rows.first) * static_cast<std::size_t>(width);
   const std::size_t end = static_cast<std::size_t>(rows.last) * static_cast<std::size_t>(width);
   for (std::size_t i = begin; i < end; ++i) {
     auto* bytes = reinterpret_cast<std::uint8_t*>(&pixels[i]);  // r, g, b, a in memory order
-    for (int c = 0; c < 3; ++c) bytes[c] = static_cast<std::uint8_t>(bytes[c] * mod[c] / 255);
+    for (int c = 0; c < 3; ++c) bytes[c] = times[c][bytes[c]];
   }
 }
 
@@ -115,13 +127,16 @@ std::vector<PreparedImage::Piece> squaresAlong(const Pixels& pixels, int width, 
   std::vector<PreparedImage::Piece> band;
   for (int left = 0; left < width; left += kPieceSide) {
     const int squareWidth = std::min(kPieceSide, width - left);
-    bool anyVisible = false, allOpaque = true;
-    for (int y = top; y < top + bandHeight; ++y)
-      for (int x = left; x < left + squareWidth; ++x) {
-        const Uint32 alpha = alphaOf(pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]);
-        anyVisible = anyVisible || alpha != 0;
-        allOpaque = allOpaque && alpha == 255;
+    // The alpha of the pixels OR-ed is not 0 when any is visible; AND-ed it is 255 when all are opaque.
+    Uint32 any = 0, all = ~Uint32{0};
+    for (int y = top; y < top + bandHeight; ++y) {
+      const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(left);
+      for (int x = 0; x < squareWidth; ++x) {
+        any |= row[x];
+        all &= row[x];
       }
+    }
+    const bool anyVisible = alphaOf(any) != 0, allOpaque = alphaOf(all) == 255;
     if (!anyVisible) continue;
     if (!band.empty() && band.back().opaque == allOpaque && band.back().area.x + band.back().area.width == left)
       band.back().area.width += squareWidth;
