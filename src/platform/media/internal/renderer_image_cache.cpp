@@ -14,9 +14,10 @@ namespace quibo {
 
 namespace {
 
-// A prepared size of more pixels than this is made only for its part on the screen: so large a picture
-// is mostly off the screen, and making all of it would cost a long frame.
-constexpr std::size_t kWholeLimitPixels = std::size_t{1} << 21;
+// A prepared size of more pixels than the screen has (and at least this many) is made only for its
+// part on the screen: so large a picture is mostly off the screen, and making all of it would cost a
+// long frame (a 540 × 960 scene's first frame made three 1600 × 420 backdrop layers whole).
+constexpr std::size_t kWholeLimitPixels = std::size_t{1} << 16;
 // The part made reaches this share of the screen's side beyond the screen on every side, so that a
 // picture moving a few pixels a frame (a backdrop layer) is made anew only every few seconds.
 constexpr int kWindowMarginShare = 8;
@@ -186,9 +187,10 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
   if (software_ && truncated(targetX, x) && truncated(targetY, y) && truncated(targetWidth, width) && truncated(targetHeight, height)) {
     if (width <= 0 || height <= 0) return;  // SDL fills no pixel of such a rectangle either
     PixelBox window{0, 0, width, height}, reach;
-    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kWholeLimitPixels) {
-      int screenWidth = 0, screenHeight = 0;
-      SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight);
+    int screenWidth = 0, screenHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (pixels > kWholeLimitPixels && pixels > static_cast<std::size_t>(screenWidth) * static_cast<std::size_t>(screenHeight)) {
       const int left = std::max(0, -x), top = std::max(0, -y);
       const int right = std::min(width, screenWidth - x), bottom = std::min(height, screenHeight - y);
       if (right <= left || bottom <= top) return;  // nothing of it is on the screen
