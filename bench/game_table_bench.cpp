@@ -9,9 +9,11 @@
 //   3. the service hub's start-up, which builds the skin library from the whole bundled catalogue, against
 //      decoding the same files with IMG_Load in a bare loop (each sample in a fresh process, since the
 //      texture cache decodes a file once per process);
-//   4. the headless simulation (a run's frame without drawing) against a bare Box2D world replaying the
-//      motions of the same colliders (made, moved and removed as in the game's frames), stepped as
-//      often per frame as the game steps;
+//   4. the headless simulation (a run's frame without drawing) against a bare replay of the motions of
+//      the same colliders (made, moved and removed as in the game's frames), stepped as often per frame
+//      as the game steps, doing the game's physics work by the plainest means: the dynamic bodies in a
+//      bare Box2D world, every other collider a plain box, their touches found each step by testing
+//      every dynamic body's bounds against every box's and then the two shapes (bench/bare_box2d.h);
 //   5. the peak resident memory (VmHWM) of a run, in a fresh process, against what such a run must hold:
 //      the textures it decoded, the font files it opened and its decoded sounds, one screen of pixels,
 //      and its mapped files (the program and its libraries) as resident at the end;
@@ -499,7 +501,7 @@ int labelSample(const std::filesystem::path& dataDir, SystemLanguage language, c
   return 0;
 }
 
-// ---- 4. The simulation against a bare Box2D world of the same colliders ----
+// ---- 4. The simulation against a bare replay of the same colliders ----
 
 struct SimulationPair {
   double oursMs = 0.0;
@@ -763,7 +765,8 @@ int table(const Options& options) {
   std::fprintf(stderr, "simulation...\n");
   const SimulationPair simulation = measureSimulation(dataDir, options);
   rows.push_back({"headless simulation per frame (ms)", format("%.4f", simulation.oursMs),
-                  format("%.4f", simulation.bareMs) + " bare Box2D replaying " + std::to_string(simulation.bodies) + " bodies' motions",
+                  format("%.4f", simulation.bareMs) + " bare Box2D (dynamic bodies) and plain boxes replaying " +
+                      std::to_string(simulation.bodies) + " colliders' motions",
                   ratioOf(simulation.oursMs, simulation.bareMs), "≤ 1.30", simulation.oursMs <= 1.3 * simulation.bareMs ? "yes" : "no"});
 
   std::fprintf(stderr, "memory...\n");
