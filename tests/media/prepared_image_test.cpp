@@ -304,6 +304,20 @@ TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
   EXPECT_EQ(canvas.row(63)[63], 0xffc80a0au);  // the last size still drew
 }
 
+// A size with more pixels than the screen is made only for its part on the screen and the reach
+// around it, whatever the screen's size: a 1600 × 420 backdrop layer on a 540 × 960 screen is mostly
+// off it. The part draws what the whole copy would.
+TEST(PreparedImage, ASizeWithMorePixelsThanTheScreenIsMadeOnlyWhereItShows) {
+  SoftwareTarget canvas(64, 64);
+  RendererImageCache cache(canvas.renderer, true);
+  const auto image = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
+  cache.draw(*image, {0, 0, 64, 64}, -100, -50, 320, 240, {});
+  EXPECT_EQ(cache.preparedBytes(), std::size_t{80 * 80 * 4});  // the screen and 8 pixels on every side
+  SDL_RenderFlush(canvas.renderer);
+  EXPECT_EQ(canvas.row(0)[0], 0xff0ac80au);
+  EXPECT_EQ(canvas.row(63)[63], 0xff0ac80au);
+}
+
 // The cache knows a picture by its identity: what it made for a picture that is gone is freed, and is
 // never drawn for another picture that takes its place (and, likely, its address).
 TEST(PreparedImage, WhatWasMadeForAGonePictureGoesWithIt) {
