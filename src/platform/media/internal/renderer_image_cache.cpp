@@ -187,9 +187,9 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
   if (software_ && truncated(targetX, x) && truncated(targetY, y) && truncated(targetWidth, width) && truncated(targetHeight, height)) {
     if (width <= 0 || height <= 0) return;  // SDL fills no pixel of such a rectangle either
     PixelBox window{0, 0, width, height}, reach;
-    int screenWidth = 0, screenHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight);
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    int screenWidth = 0, screenHeight = 0;
+    if (pixels > kWholeLimitPixels) SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight);
     if (pixels > kWholeLimitPixels && pixels > static_cast<std::size_t>(screenWidth) * static_cast<std::size_t>(screenHeight)) {
       const int left = std::max(0, -x), top = std::max(0, -y);
       const int right = std::min(width, screenWidth - x), bottom = std::min(height, screenHeight - y);
