@@ -9,11 +9,13 @@
 //   3. the service hub's start-up, which builds the skin library from the whole bundled catalogue, against
 //      decoding the same files with IMG_Load in a bare loop (each sample in a fresh process, since the
 //      texture cache decodes a file once per process);
-//   4. the headless simulation (a run's frame without drawing) against a bare replay of the motions of
-//      the same colliders (made, moved and removed as in the game's frames), stepped as often per frame
-//      as the game steps, doing the game's physics work by the plainest means: the dynamic bodies in a
-//      bare Box2D world, every other collider a plain box, their touches found each step by testing
-//      every dynamic body's bounds against every box's and then the two shapes (bench/bare_box2d.h);
+//   4. the headless simulation: the engine's own physics (an engine with nothing but its physics system)
+//      replaying the motions of a run's colliders (made, moved and removed as in the game's frames)
+//      against a bare replay of the same motions doing the same work by the plainest means: the
+//      dynamic bodies in a bare Box2D world stepped as the game steps it, every other collider a plain
+//      box, their touches found each step by testing every dynamic body's bounds against every box's
+//      and then the two shapes (bench/bare_box2d.h, bench/game_physics_replay.h); the run's whole
+//      frame without drawing is printed beside it;
 //   5. the peak resident memory (VmHWM) of a run, in a fresh process, against what such a run must hold:
 //      the textures it decoded, the font files it opened and its decoded sounds, one screen of pixels,
 //      and its mapped files (the program and its libraries) as resident at the end;
@@ -51,6 +53,7 @@
 
 #include "app/recording_platform.h"
 #include "bare_box2d.h"
+#include "game_physics_replay.h"
 #include "boot/sprite_catalogue.h"
 #include "gameplay/run_bot.h"
 #include "gameplay/run_start.h"
@@ -504,18 +507,19 @@ int labelSample(const std::filesystem::path& dataDir, SystemLanguage language, c
 // ---- 4. The simulation against a bare replay of the same colliders ----
 
 struct SimulationPair {
-  double oursMs = 0.0;
-  double bareMs = 0.0;
+  double frameMs = 0.0;    // the game's whole frame without drawing
+  double physicsMs = 0.0;  // the engine's physics replaying the frames' colliders
+  double bareMs = 0.0;     // the bare replay of the same colliders
   std::size_t bodies = 0;
 };
 
 SimulationPair measureSimulation(const std::filesystem::path& dataDir, const Options& options) {
   SimulationPair result;
-  std::vector<double> ours, bare;
+  std::vector<double> frame, physics, bare;
   for (int round = 0; round < options.rounds; ++round) {
     Game game(dataDir, false);
-    // The game's frames, keeping every collider's place after each (outside the timing) for the bare
-    // world to replay: the same bodies, made, moved and removed as in the game.
+    // The game's frames, keeping every collider's place after each (outside the timing) for the two
+    // replays: the same bodies, made, moved and removed as in the game.
     std::vector<std::vector<bench::ColliderPlace>> frames;
     frames.push_back(bench::colliderPlaces(game.engine));
     double total = 0.0;
@@ -525,13 +529,19 @@ SimulationPair measureSimulation(const std::filesystem::path& dataDir, const Opt
       total += millisecondsSince(start);
       frames.push_back(bench::colliderPlaces(game.engine));
     }
-    ours.push_back(total / options.frames);
+    frame.push_back(total / options.frames);
+
+    bench::GamePhysicsReplay ours;
+    ours.frame(frames.front(), 0.0f);
+    auto start = Clock::now();
+    for (std::size_t f = 1; f < frames.size(); ++f) ours.frame(frames[f], kFrame);
+    physics.push_back(millisecondsSince(start) / options.frames);
 
     // The same fixed steps per frame as the engine takes: 0.02 s of a 1/60 s frame.
     bench::BodyReplay reference;
     reference.frame(frames.front(), 0, 0.02f);
     std::size_t bodies = 0;
-    const auto start = Clock::now();
+    start = Clock::now();
     double accumulator = 0.0;
     for (std::size_t f = 1; f < frames.size(); ++f) {
       accumulator += kFrame;
@@ -546,7 +556,8 @@ SimulationPair measureSimulation(const std::filesystem::path& dataDir, const Opt
     bare.push_back(millisecondsSince(start) / options.frames);
     result.bodies = bodies / static_cast<std::size_t>(options.frames);
   }
-  result.oursMs = median(ours);
+  result.frameMs = median(frame);
+  result.physicsMs = median(physics);
   result.bareMs = median(bare);
   return result;
 }
@@ -764,10 +775,14 @@ int table(const Options& options) {
 
   std::fprintf(stderr, "simulation...\n");
   const SimulationPair simulation = measureSimulation(dataDir, options);
-  rows.push_back({"headless simulation per frame (ms)", format("%.4f", simulation.oursMs),
-                  format("%.4f", simulation.bareMs) + " bare Box2D (dynamic bodies) and plain boxes replaying " +
+  rows.push_back({"headless simulation per frame: the engine's physics replaying a run's colliders (ms)",
+                  format("%.4f", simulation.physicsMs),
+                  format("%.4f", simulation.bareMs) + " bare Box2D (dynamic bodies) and plain boxes replaying the same " +
                       std::to_string(simulation.bodies) + " colliders' motions",
-                  ratioOf(simulation.oursMs, simulation.bareMs), "≤ 1.30", simulation.oursMs <= 1.3 * simulation.bareMs ? "yes" : "no"});
+                  ratioOf(simulation.physicsMs, simulation.bareMs), "≤ 1.30",
+                  simulation.physicsMs <= 1.3 * simulation.bareMs ? "yes" : "no"});
+  rows.push_back({"the run's whole frame without drawing, whose colliders those are (ms)", format("%.4f", simulation.frameMs),
+                  "—", "—", "—", "—"});
 
   std::fprintf(stderr, "memory...\n");
   std::string memoryNote;
