@@ -11,8 +11,34 @@
   var reportBox = document.getElementById('quibo-report');
 
   var showMessage = QuiboApp.showMessage;
+  // A browser without what the game needs gets its message from QuiboApp.start, and nothing loads.
+  if (QuiboApp.unsupported()) {
+    QuiboApp.start(function() {});
+    return;
+  }
 
-  // --- What the browser must have ---------------------------------------------------------------
+  // --- The program's module, compiled while the page sets up ----------------------------------------
+  // Its bytes are asked for by the page's head (a preload) and compiled as they arrive; the loader
+  // (Module.instantiateWasm below) instantiates the compiled module. A server that does not send
+  // application/wasm, or an engine without streaming, gets the bytes compiled whole instead.
+  var wasmAddress = QuiboApp.locateFile('quibo.wasm');
+  var fetchWasm = function() { return fetch(wasmAddress, {credentials: 'same-origin'}); };
+  var compileWhole = function() {
+    return fetchWasm().then(function(response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + wasmAddress);
+      return response.arrayBuffer();
+    }).then(function(bytes) { return WebAssembly.compile(bytes); });
+  };
+  var streams = typeof WebAssembly.compileStreaming === 'function' && typeof WebAssembly.instantiateStreaming === 'function';
+  var compiled = typeof fetch !== 'function' ? null :
+    streams ? WebAssembly.compileStreaming(fetchWasm()).catch(compileWhole) : compileWhole();
+  // Known only once the program asks for it: a refused module is then told as the loader would.
+  if (compiled) compiled.catch(function() {});
+
+  // --- What the browser must have: WebGL ----------------------------------------------------------
+  // Probed once the module's compile is under way: the first WebGL context can take a browser half a
+  // second (its graphics process starts), during which the page's thread stands still while the
+  // files go on arriving and compiling.
   var hasWebGL = function() {
     try {
       var probe = document.createElement('canvas');
@@ -74,6 +100,15 @@
     canvas: canvas,
     arguments: args,
     locateFile: QuiboApp.locateFile,
+    instantiateWasm: compiled && function(imports, receive) {
+      compiled.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); });
+      }).catch(function(error) {
+        console.warn('the program could not be instantiated: ' + error);
+        Module.onAbort(String(error));
+      });
+      return {};
+    },
     // SDL decodes the images and sounds itself: the browser need not decode them while they load.
     noImageDecoding: true,
     noAudioDecoding: true,
@@ -191,8 +226,10 @@
         throw error;
       });
   };
+  // Asked at once: its answer is needed only when the program starts.
+  var gamesServer = findGamesServer();
   QuiboApp.start(function() {
-    fetchReplay().then(findGamesServer).then(function(server) {
+    fetchReplay().then(function() { return gamesServer; }).then(function(server) {
       if (server) args.push('--games-server', server);
       window.quibo.gamesServer = server || '';
       var script = document.createElement('script');

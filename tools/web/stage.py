@@ -81,6 +81,9 @@ def main() -> int:
         "QUIBO_SCREEN_SCRIPT": write_hashed(site, "quibo-screen", ".js", (root / "web/quibo-screen.js").read_bytes()),
         "QUIBO_APP_SCRIPT": write_hashed(site, "quibo-app", ".js", app.encode()),
         "QUIBO_PAGE_SCRIPT": write_hashed(site, "quibo-page", ".js", (root / "web/quibo-page.js").read_bytes()),
+        "QUIBO_ENGINE_SCRIPT": engine[".js"],
+        "QUIBO_ENGINE_WASM": engine[".wasm"],
+        "QUIBO_ENGINE_DATA": engine[".data"],
     }
     (site / "index.html").write_text(substitute((root / "web/index.html").read_text(), page))
     shutil.copyfile(root / "web/manifest.webmanifest", site / "manifest.webmanifest")
