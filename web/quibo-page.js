@@ -11,11 +11,6 @@
   var reportBox = document.getElementById('quibo-report');
 
   var showMessage = QuiboApp.showMessage;
-  // A browser without what the game needs gets its message from QuiboApp.start, and nothing loads.
-  if (QuiboApp.unsupported()) {
-    QuiboApp.start(function() {});
-    return;
-  }
 
   // --- The program's module, compiled while the page sets up ----------------------------------------
   // Its bytes are asked for by the page's head (a preload) and compiled as they arrive; the loader
@@ -30,7 +25,8 @@
     }).then(function(bytes) { return WebAssembly.compile(bytes); });
   };
   var streams = typeof WebAssembly.compileStreaming === 'function' && typeof WebAssembly.instantiateStreaming === 'function';
-  var compiled = typeof fetch !== 'function' ? null :
+  // A browser without what the game needs compiles nothing: QuiboApp.start tells it so.
+  var compiled = typeof fetch !== 'function' || QuiboApp.unsupported() ? null :
     streams ? WebAssembly.compileStreaming(fetchWasm()).catch(compileWhole) : compileWhole();
   // Known only once the program asks for it: a refused module is then told as the loader would.
   if (compiled) compiled.catch(function() {});
