@@ -237,6 +237,8 @@
     // Whether the browser can play at all (null, or the reason it cannot), before anything loads.
     unsupported: unsupported,
     start: start,
+    // The worker that makes the first WebGL context away from the page's thread (quibo-gpu.js).
+    gpuWorker: '@QUIBO_GPU_WORKER@',
     clip: clip,
     showMessage: showMessage,
     notice: notice,

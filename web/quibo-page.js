@@ -32,9 +32,12 @@
   if (compiled) compiled.catch(function() {});
 
   // --- What the browser must have: WebGL ----------------------------------------------------------
-  // Probed once the module's compile is under way: the first WebGL context can take a browser half a
-  // second (its graphics process starts), during which the page's thread stands still while the
-  // files go on arriving and compiling.
+  // The first WebGL context can take a browser half a second (its graphics process starts), during
+  // which the thread that asks stands still. A worker asks (quibo-gpu.js), so that the page's thread
+  // loads and starts the program meanwhile; only its "no" is checked again here, with a probe that
+  // decides. Where no worker can make one (no OffscreenCanvas), the probe decides at once, after the
+  // module's compile is under way.
+  var NO_WEBGL = 'Quibo draws with WebGL, which this browser has turned off or does not offer. Please turn on hardware acceleration or open the game in another browser.';
   var hasWebGL = function() {
     try {
       var probe = document.createElement('canvas');
@@ -43,9 +46,26 @@
       return false;
     }
   };
-  if (!hasWebGL()) {
-    showMessage('Quibo draws with WebGL, which this browser has turned off or does not offer. Please turn on hardware acceleration or open the game in another browser.');
+  var gpuWorker = null;
+  if (typeof Worker === 'function' && typeof OffscreenCanvas === 'function') {
+    try { gpuWorker = new Worker(QuiboApp.gpuWorker); } catch (e) { gpuWorker = null; }
+  }
+  if (!gpuWorker && !hasWebGL()) {
+    showMessage(NO_WEBGL);
     return;
+  }
+  var noWebGL = false;
+  if (gpuWorker) {
+    var answered = function(made) {
+      gpuWorker.terminate();
+      if (made === true || hasWebGL()) return;
+      // The program may have started meanwhile (on a renderer without WebGL): it stops.
+      noWebGL = true;
+      if (window.Module && window.Module.pauseMainLoop) window.Module.pauseMainLoop();
+      showMessage(NO_WEBGL);
+    };
+    gpuWorker.onmessage = function(event) { answered(event.data); };
+    gpuWorker.onerror = function() { answered(false); };
   }
 
   // --- The command line from the address ----------------------------------------------------------
@@ -111,6 +131,7 @@
     preRun: [function() {
       if (inputScript !== null) FS.writeFile('/tmp/quibo-input.txt', inputScript);
       if (replayText !== null) FS.writeFile('/tmp/quibo-replay.json', replayText);
+      if (noWebGL) Module.addRunDependency('quibo-webgl');  // never met: the page says why
     }],
     print: function(text) { console.log(text); },
     printErr: function(text) { lastError = text; console.warn(text); },

@@ -5,9 +5,10 @@
 // policy does not cover) that notes when things begin and end: every WebGL context made, the
 // WebAssembly compile and instantiation, IndexedDB opened, the service worker registered, the lock
 // taken, and in every animation frame the game's scene, until the first menu's control is there.
-// With the browser's resource timing (each file's request and its last byte) that is the timeline,
-// in ms since navigation. The watcher's per-frame look is cheap (a hit test at a few points of the
-// PLAY button's rows is what web_figures.mjs asks for, scanned here once a frame at a coarse step).
+// and every frame interval over 50 ms (where the game's clock drops time). With the browser's
+// resource timing (each file's request and its last byte) that is the timeline, in ms since
+// navigation. The first menu is the moment web_figures.mjs waits for (Main, and its PLAY or Slot1
+// control there to be pressed), looked for once a frame with a coarser scan of the canvas.
 // Usage: node bench/web/visit_timeline.mjs [SITE-DIR] [RUNS]
 import {Browser} from '../../tests/browser/cdp.mjs';
 import {serve} from '../../tests/browser/static_server.mjs';

@@ -74,6 +74,7 @@ def main() -> int:
         "QUIBO_ENGINE_FILES": json.dumps({"quibo.js": engine[".js"], "quibo.wasm": engine[".wasm"],
                                           "quibo.data": engine[".data"]}),
         "QUIBO_WASM_FEATURES": json.dumps(features),
+        "QUIBO_GPU_WORKER": write_hashed(site, "quibo-gpu", ".js", (root / "web/quibo-gpu.js").read_bytes()),
     })
     page = {
         "QUIBO_STYLE": write_hashed(site, "quibo", ".css", (root / "web/quibo.css").read_bytes()),
