@@ -294,15 +294,17 @@ void BootLoader::handOver(std::function<void()> step) {
 
 Task BootLoader::paceHandOvers() {
   pacing_ = true;
+  // From the next frame on: the frame that hands the steps over has its own work to do.
   while (!handOvers_.empty()) {
+    co_await nextFrame();
     // At least one a frame, so that a clock that stands still within a frame still gets through them.
     const MonotonicClock::TimePoint sliceEnds = platform().monotonicClock().now() + kHandOverSlice;
-    do {
+    while (!handOvers_.empty()) {
       std::function<void()> step = std::move(handOvers_.front());
       handOvers_.pop_front();
       step();
-    } while (!handOvers_.empty() && platform().monotonicClock().now() < sliceEnds);
-    if (!handOvers_.empty()) co_await nextFrame();
+      if (platform().monotonicClock().now() >= sliceEnds) break;
+    }
   }
   pacing_ = false;
 }
