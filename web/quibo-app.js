@@ -220,17 +220,25 @@
 
   // The page's way in: once the browser is known to play, no other tab plays and no waiting
   // version is to be taken, `load` loads the program.
+  // A page no worker controls yet (a first visit) has no waiting version to take, so its start does
+  // not wait for the registration.
   var start = function(load) {
     var why = unsupported();
     if (why) { showMessage(why); return; }
-    register().then(takeWaitingUpdate).then(function(restarting) {
+    var registered = register();
+    var controlled = 'serviceWorker' in navigator && !!navigator.serviceWorker.controller;
+    (controlled ? registered.then(takeWaitingUpdate) : Promise.resolve(false)).then(function(restarting) {
       if (!restarting) whenAlone(load);
     });
   };
 
   window.QuiboApp = {
     build: BUILD,
+    // Whether the browser can play at all (null, or the reason it cannot), before anything loads.
+    unsupported: unsupported,
     start: start,
+    // The worker that makes the first WebGL context away from the page's thread (quibo-gpu.js).
+    gpuWorker: '@QUIBO_GPU_WORKER@',
     clip: clip,
     showMessage: showMessage,
     notice: notice,

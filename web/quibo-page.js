@@ -12,7 +12,32 @@
 
   var showMessage = QuiboApp.showMessage;
 
-  // --- What the browser must have ---------------------------------------------------------------
+  // --- The program's module, compiled while the page sets up ----------------------------------------
+  // Its bytes are asked for by the page's head (a preload) and compiled as they arrive; the loader
+  // (Module.instantiateWasm below) instantiates the compiled module. A server that does not send
+  // application/wasm, or an engine without streaming, gets the bytes compiled whole instead.
+  var wasmAddress = QuiboApp.locateFile('quibo.wasm');
+  var fetchWasm = function() { return fetch(wasmAddress, {credentials: 'same-origin'}); };
+  var compileWhole = function() {
+    return fetchWasm().then(function(response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + wasmAddress);
+      return response.arrayBuffer();
+    }).then(function(bytes) { return WebAssembly.compile(bytes); });
+  };
+  var streams = typeof WebAssembly.compileStreaming === 'function' && typeof WebAssembly.instantiateStreaming === 'function';
+  // A browser without what the game needs compiles nothing: QuiboApp.start tells it so.
+  var compiled = typeof fetch !== 'function' || QuiboApp.unsupported() ? null :
+    streams ? WebAssembly.compileStreaming(fetchWasm()).catch(compileWhole) : compileWhole();
+  // Known only once the program asks for it: a refused module is then told as the loader would.
+  if (compiled) compiled.catch(function() {});
+
+  // --- What the browser must have: WebGL ----------------------------------------------------------
+  // The first WebGL context can take a browser half a second (its graphics process starts), during
+  // which the thread that asks stands still. A worker asks (quibo-gpu.js), so that the page's thread
+  // loads and starts the program meanwhile; only its "no" is checked again here, with a probe that
+  // decides. Where no worker can make one (no OffscreenCanvas), the probe decides at once, after the
+  // module's compile is under way.
+  var NO_WEBGL = 'Quibo draws with WebGL, which this browser has turned off or does not offer. Please turn on hardware acceleration or open the game in another browser.';
   var hasWebGL = function() {
     try {
       var probe = document.createElement('canvas');
@@ -21,9 +46,26 @@
       return false;
     }
   };
-  if (!hasWebGL()) {
-    showMessage('Quibo draws with WebGL, which this browser has turned off or does not offer. Please turn on hardware acceleration or open the game in another browser.');
+  var gpuWorker = null;
+  if (typeof Worker === 'function' && typeof OffscreenCanvas === 'function') {
+    try { gpuWorker = new Worker(QuiboApp.gpuWorker); } catch (e) { gpuWorker = null; }
+  }
+  if (!gpuWorker && !hasWebGL()) {
+    showMessage(NO_WEBGL);
     return;
+  }
+  var noWebGL = false;
+  if (gpuWorker) {
+    var answered = function(made) {
+      gpuWorker.terminate();
+      if (made === true || hasWebGL()) return;
+      // The program may have started meanwhile (on a renderer without WebGL): it stops.
+      noWebGL = true;
+      if (window.Module && window.Module.pauseMainLoop) window.Module.pauseMainLoop();
+      showMessage(NO_WEBGL);
+    };
+    gpuWorker.onmessage = function(event) { answered(event.data); };
+    gpuWorker.onerror = function() { answered(false); };
   }
 
   // --- The command line from the address ----------------------------------------------------------
@@ -74,12 +116,22 @@
     canvas: canvas,
     arguments: args,
     locateFile: QuiboApp.locateFile,
+    instantiateWasm: compiled && function(imports, receive) {
+      compiled.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); });
+      }).catch(function(error) {
+        console.warn('the program could not be instantiated: ' + error);
+        Module.onAbort(String(error));
+      });
+      return {};
+    },
     // SDL decodes the images and sounds itself: the browser need not decode them while they load.
     noImageDecoding: true,
     noAudioDecoding: true,
     preRun: [function() {
       if (inputScript !== null) FS.writeFile('/tmp/quibo-input.txt', inputScript);
       if (replayText !== null) FS.writeFile('/tmp/quibo-replay.json', replayText);
+      if (noWebGL) Module.addRunDependency('quibo-webgl');  // never met: the page says why
     }],
     print: function(text) { console.log(text); },
     printErr: function(text) { lastError = text; console.warn(text); },
@@ -191,8 +243,10 @@
         throw error;
       });
   };
+  // Asked at once: its answer is needed only when the program starts.
+  var gamesServer = findGamesServer();
   QuiboApp.start(function() {
-    fetchReplay().then(findGamesServer).then(function(server) {
+    fetchReplay().then(function() { return gamesServer; }).then(function(server) {
       if (server) args.push('--games-server', server);
       window.quibo.gamesServer = server || '';
       var script = document.createElement('script');

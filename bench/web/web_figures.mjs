@@ -60,8 +60,8 @@ for (let run = 0; run < runs; ++run) {
     for (const visit of ['first', 'later']) {
       await browser.send('Page.navigate', {url: server.url + '?seed=7&test-hooks'});
       visits[visit].firstFrames.push(await browser.waitFor('window.quibo && window.quibo.firstFrame', 30000));
-      await browser.waitFor('(function() { var r = window.quibo.report(); return r && r.scene === "Main" && (window.quibo.controlCentre("PLAY") || window.quibo.controlCentre("Slot1")); })()', 30000);
-      visits[visit].mains.push(await browser.evaluate('performance.now()'));
+      // The page's clock read in the same look that finds the menu, not one round trip after it.
+      visits[visit].mains.push(await browser.waitFor('(function() { var r = window.quibo.report(); return r && r.scene === "Main" && (window.quibo.controlCentre("PLAY") || window.quibo.controlCentre("Slot1")) && performance.now(); })()', 30000));
     }
   } finally {
     await browser.close();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "boot/loading_plan.h"
@@ -35,6 +36,9 @@ constexpr float kBarDivisor = 68.0f;
 constexpr std::size_t kMaxManifestBytes = 64 * 1024;
 // The part of a frame the loading pass may spend waiting on a quick repository's answers.
 constexpr std::chrono::milliseconds kFetchSlice{4};
+// The part of a frame that decodes handed over during the waits may take where the worker runs each
+// job as it is posted (a page without threads).
+constexpr std::chrono::milliseconds kHandOverSlice{4};
 
 }  // namespace
 
@@ -103,6 +107,7 @@ void BootLoader::LoadMain() {
   // the writes and decodes handed over long before are done, so this rarely waits. Waiting here, not
   // over frames, keeps a seeded session the same whatever the worker's pace; the frame thread itself
   // decodes nothing.
+  handOverAll();
   if (platform().textures().prefetching() > 0) {
     platform().io().drain();
     platform().io().deliverFinished();
@@ -160,6 +165,7 @@ Task BootLoader::LoadSprite() {
   // What an earlier start that was killed mid-write left behind never counts as cached; it goes.
   removeLeftoverTemporaryFiles(platform().paths().dataDir);
   if (!dic) readCatalogue();
+  handOverAll();  // every cached skin's check is under way before the pass reads their outcomes
   if (boolNext) co_return;
   const FetchingDeadline fetchingEnds{platform().monotonicClock().now() + fetchingBudget,
                                       std::chrono::steady_clock::now() + fetchingBudget};
@@ -277,14 +283,47 @@ void BootLoader::takeAnswer(const HttpRequest& answer, const std::string& file_n
   }
 }
 
+void BootLoader::handOver(std::function<void()> step) {
+  if (platform().io().mode() == IoWorker::Mode::Thread) {
+    step();
+    return;
+  }
+  handOvers_.push_back(std::move(step));
+  if (!pacing_) startTask(paceHandOvers());
+}
+
+Task BootLoader::paceHandOvers() {
+  pacing_ = true;
+  // From the next frame on: the frame that hands the steps over has its own work to do.
+  while (!handOvers_.empty()) {
+    co_await nextFrame();
+    // At least one a frame, so that a clock that stands still within a frame still gets through them.
+    const MonotonicClock::TimePoint sliceEnds = platform().monotonicClock().now() + kHandOverSlice;
+    while (!handOvers_.empty()) {
+      std::function<void()> step = std::move(handOvers_.front());
+      handOvers_.pop_front();
+      step();
+      if (platform().monotonicClock().now() >= sliceEnds) break;
+    }
+  }
+  pacing_ = false;
+}
+
+void BootLoader::handOverAll() {
+  while (!handOvers_.empty()) {
+    std::function<void()> step = std::move(handOvers_.front());
+    handOvers_.pop_front();
+    step();
+  }
+}
+
 void BootLoader::prefetchPackagedSprites() {
-  std::vector<std::filesystem::path> paths;
   std::error_code error;
   const std::filesystem::path packaged = platform().paths().assetsDir / "sprites";
   for (auto it = std::filesystem::recursive_directory_iterator(packaged, error); !error && it != std::filesystem::end(it);
        it.increment(error))
-    if (it->path().extension() == ".png") paths.push_back(it->path());
-  platform().textures().prefetch(paths, platform().io());
+    if (it->path().extension() == ".png")
+      handOver([this, path = it->path()] { platform().textures().prefetch({path}, platform().io()); });
 }
 
 void BootLoader::prefetchMedia() {
@@ -322,16 +361,21 @@ void BootLoader::prefetchMedia() {
     }
   }
   // The library's first, so that they are ready before the checks past the budget.
-  checks_->pending += static_cast<int>(platform().textures().prefetch(
-      forLibrary, platform().io(),
-      [checks = checks_](const std::filesystem::path& path, bool ok) { finishSkinCheck(*checks, path, ok); }));
+  for (const std::filesystem::path& path : forLibrary) {
+    // Counted as handed over, so that the loading pass waits for it even before its turn comes.
+    ++checks_->pending;
+    handOver([this, path] {
+      const std::size_t posted = platform().textures().prefetch(
+          {path}, platform().io(), [checks = checks_](const std::filesystem::path& decoded, bool ok) { finishSkinCheck(*checks, decoded, ok); });
+      if (posted == 0) --checks_->pending;  // cached already: nothing to check
+    });
+  }
   if (!pastBudget.empty()) startTask(checkWhole(std::move(pastBudget)));
-  std::vector<std::filesystem::path> sounds;
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator(platform().paths().assetsDir / "sounds", error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error))
-    if (it->is_regular_file(error)) sounds.push_back(it->path());
-  platform().sounds().prefetch(sounds, platform().io());
+    if (it->is_regular_file(error))
+      handOver([this, path = it->path()] { platform().sounds().prefetch({path}, platform().io()); });
 }
 
 Task BootLoader::checkWhole(std::vector<std::filesystem::path> paths) {

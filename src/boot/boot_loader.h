@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,6 +132,14 @@ class BootLoader : public Component {
   /// decode budget, decoded and dropped past it. A file that fails is removed and noted in `checks_`.
   /// Then the packaged sounds (decoded only with the audio device open).
   void prefetchMedia();
+  /// Hands `step` (a decode for the platform's worker) over: at once to a worker thread; where the
+  /// worker runs each job as it is posted, in slices of a few milliseconds a frame (`paceHandOvers`)
+  /// during the waits, so that no frame of the boot stands still for all the decodes at once.
+  void handOver(std::function<void()> step);
+  Task paceHandOvers();
+  /// Hands over every step still waiting: before the loading pass reads the checks' outcomes, and
+  /// before the main scene takes the decoded files.
+  void handOverAll();
   /// Checks each of `paths` whole on the platform's worker (all at once on a worker thread; one a
   /// frame where the worker runs jobs as they are posted), noting each outcome in `checks_`.
   Task checkWhole(std::vector<std::filesystem::path> paths);
@@ -181,6 +191,8 @@ class BootLoader : public Component {
   };
   // Shared with the completions, which may come after this component is gone.
   std::shared_ptr<CacheWrites> writes_ = std::make_shared<CacheWrites>();
+  std::deque<std::function<void()>> handOvers_;  // steps of handOver() not handed over yet, in order
+  bool pacing_ = false;                          // paceHandOvers() runs
   // Until when, in this frame, the loading pass may wait on its fetch's answer.
   MonotonicClock::TimePoint fetchSliceEnds_{};
 };

@@ -3,6 +3,8 @@
 
 #include "boot/boot_fixture.h"
 #include "platform/io/files.h"
+#include "platform/io/io_worker.h"
+#include "platform/media/texture_cache.h"
 #include "platform/platform_context.h"
 #include "state/build_settings.h"
 
@@ -36,6 +38,33 @@ TEST_F(BootTest, AllCachedMakesNoRequestAndListsEveryKindInCatalogueOrder) {
   EXPECT_EQ(Playing::spriteBrick1Name()[0], "h");
   // The working copy is the packaged catalogue, byte for byte.
   EXPECT_EQ(readTextFile(data / "db"), json);
+}
+
+// Where the worker has no thread (a page), the decodes of the cached skins are handed over a few
+// milliseconds a frame during the first wait, none in the boot's first frame; the main scene still
+// finds every one decoded. The clock here moves 5 ms at each look, so that each frame's slice takes
+// one decode.
+TEST_F(BootTest, WithoutAWorkerThreadTheDecodesSpreadOverTheWaitAndAreAllDoneByMain) {
+  catalogue(R"({"b1":{"TYP":"B","ITY":0},"b2":{"TYP":"B","ITY":0},"e1":{"TYP":"E","ITY":0},
+    "e2":{"TYP":"E","ITY":0},"m1":{"TYP":"M","ITY":0},"m2":{"TYP":"M","ITY":0}})");
+  for (const char* key : {"b1", "b2", "e1", "e2", "m1", "m2"}) putInCache(key, sprite(key));
+  ASSERT_EQ(platform().io().mode(), IoWorker::Mode::Synchronous);
+  platform().monotonicClock().setSource(
+      [now = MonotonicClock::TimePoint{}]() mutable { return now += std::chrono::milliseconds(5); });
+  std::vector<std::int64_t> decodedBeforeFrame;
+
+  const BootOutcome outcome = boot([&](BootLoader&) { decodedBeforeFrame.push_back(platform().textures().decodeCount()); });
+
+  ASSERT_TRUE(outcome.reachedMain);
+  ASSERT_GE(decodedBeforeFrame.size(), 4u);
+  // Before the first frame, and after it: the boot's first frame decodes none.
+  EXPECT_EQ(decodedBeforeFrame[1], 0);
+  // Then one a frame.
+  EXPECT_EQ(decodedBeforeFrame[2], 1);
+  EXPECT_EQ(decodedBeforeFrame[3], 2);
+  for (const char* key : {"b1", "b2", "e1", "e2", "m1", "m2"}) EXPECT_TRUE(platform().textures().contains(cached(key))) << key;
+  EXPECT_EQ(Playing::spriteBodyCount(), 2);
+  EXPECT_EQ(Playing::spriteMouthCount(), 2);
 }
 
 TEST_F(BootTest, FetchesWhatIsMissingOneAtATimeAndWritesTheBodyAsReceived) {

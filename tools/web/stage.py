@@ -74,6 +74,7 @@ def main() -> int:
         "QUIBO_ENGINE_FILES": json.dumps({"quibo.js": engine[".js"], "quibo.wasm": engine[".wasm"],
                                           "quibo.data": engine[".data"]}),
         "QUIBO_WASM_FEATURES": json.dumps(features),
+        "QUIBO_GPU_WORKER": write_hashed(site, "quibo-gpu", ".js", (root / "web/quibo-gpu.js").read_bytes()),
     })
     page = {
         "QUIBO_STYLE": write_hashed(site, "quibo", ".css", (root / "web/quibo.css").read_bytes()),
@@ -81,6 +82,9 @@ def main() -> int:
         "QUIBO_SCREEN_SCRIPT": write_hashed(site, "quibo-screen", ".js", (root / "web/quibo-screen.js").read_bytes()),
         "QUIBO_APP_SCRIPT": write_hashed(site, "quibo-app", ".js", app.encode()),
         "QUIBO_PAGE_SCRIPT": write_hashed(site, "quibo-page", ".js", (root / "web/quibo-page.js").read_bytes()),
+        "QUIBO_ENGINE_SCRIPT": engine[".js"],
+        "QUIBO_ENGINE_WASM": engine[".wasm"],
+        "QUIBO_ENGINE_DATA": engine[".data"],
     }
     (site / "index.html").write_text(substitute((root / "web/index.html").read_text(), page))
     shutil.copyfile(root / "web/manifest.webmanifest", site / "manifest.webmanifest")

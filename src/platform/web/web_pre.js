@@ -180,7 +180,9 @@
       removeRunDependency('quibo-data');
     });
   };
-  Module['preRun'] = [].concat(Module['preRun'] || [], [mountData]);
+  // Mounted as soon as the loader has run, so that reading the saved data from IndexedDB goes on
+  // while the module is instantiated and the data package unpacked, not after them.
+  Module['preInit'] = [].concat(Module['preInit'] || [], [mountData]);
 
   var audioContext = function() { return Module['SDL2'] && Module['SDL2'].audioContext; };
 
