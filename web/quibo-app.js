@@ -214,7 +214,19 @@
     navigator.locks.request(LOCK_NAME, {ifAvailable: true}, hold(start)).then(function(outcome) {
       if (outcome !== 'busy') return;
       window.quibo.elsewhere = true;
-      showMessage('The game is open in another tab.', {label: 'Play here', run: function() { takeOver(start); }});
+      // The holder may be this tab's own page before a reload, still going away, or a tab the player
+      // closes: the lock comes as soon as it has gone, and the game starts then without being asked.
+      var waiting = typeof AbortController === 'function' ? new AbortController() : null;
+      navigator.locks.request(LOCK_NAME, waiting ? {signal: waiting.signal} : {}, hold(function() {
+        window.quibo.elsewhere = false;
+        byId('message').hidden = true;
+        byId('loading').hidden = false;
+        start();
+      })).catch(function() { /* given up for "Play here", which asks for the lock itself */ });
+      showMessage('The game is open in another tab.', {label: 'Play here', run: function() {
+        if (waiting) waiting.abort();
+        takeOver(start);
+      }});
     });
   };
 

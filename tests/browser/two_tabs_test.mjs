@@ -2,7 +2,7 @@
 // beside it says the game is open in another tab and offers to play there; taking it makes A save,
 // stop and say so, and B starts from A's saved data. B plays on; B is closed, then A (after its own
 // "Play here" started it again from B's data): a new tab shows B's best score, and A never wrote
-// while it was stopped.
+// while it was stopped; a tab that finds the game elsewhere then starts by itself once that tab closes.
 // Usage: node two_tabs_test.mjs SITE-DIR   (exits 77, skipped, when SITE-DIR does not exist)
 import {existsSync} from 'node:fs';
 import {join} from 'node:path';
@@ -60,7 +60,15 @@ try {
   const after = await c.waitFor(`(function() { var r = ${REPORT}; return r && r.scene === 'Main' && r; })()`, 60000, 'a new tab at Main');
   check(after.playing.bestScore === bFinal && bFinal >= aFinal,
     `after both closed, B's best score ${bFinal} is kept: ${after.playing.bestScore}`);
+  // A tab that found the game elsewhere starts by itself once that tab has gone (as a reloaded page
+  // does once the page before it has let go).
+  const d = await browser.openTab(`${server.url}?seed=10`);
+  await d.waitFor('window.quibo && window.quibo.elsewhere', 30000, 'tab D to find the game elsewhere');
   await c.close();
+  const alone = await d.waitFor(`(function() { var r = ${REPORT}; return r && r.scene === 'Main' && r; })()`, 60000,
+    'tab D at Main once C closed');
+  check(alone.playing.bestScore === bFinal, `tab D starts by itself when C closes, with the best score ${alone.playing.bestScore}`);
+  await d.close();
 } catch (error) {
   console.log(`FAIL ${error.message}`);
   failures++;
