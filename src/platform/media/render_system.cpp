@@ -21,14 +21,6 @@ namespace quibo {
 
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-// The pixel size a software renderer draws a target rectangle at (truncated, as the image cache does).
-bool truncatedSize(const SDL_FRect& target, int& width, int& height) {
-  if (!(std::fabs(target.w) < 1.0e9f) || !(std::fabs(target.h) < 1.0e9f)) return false;
-  width = static_cast<int>(target.w);
-  height = static_cast<int>(target.h);
-  return width > 0 && height > 0;
-}
 }  // namespace
 
 struct RenderSystem::WorldFrame {
@@ -125,11 +117,6 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   const std::size_t covered = layered ? world_->still.covered(world_->draws, display_.width(), display_.height(), clear) : 0;
   if (covered > 0) {
     world_->still.copy(renderer);  // every pixel of the screen: nothing to clear under it
-    for (std::size_t i = 0; i < covered; ++i) {
-      const WorldDraw& d = world_->draws[i];
-      int width = 0, height = 0;
-      if (d.angle == 0.0f && d.flip == SDL_FLIP_NONE && truncatedSize(d.target, width, height)) images.keepDrawn(*d.image, d.source, width, height);
-    }
   } else {
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer);

@@ -144,14 +144,6 @@ void RendererImageCache::dropAllPrepared(Entry& entry) {
   while (!entry.prepared.empty()) dropPrepared(entry, entry.prepared.size() - 1);
 }
 
-void RendererImageCache::keepDrawn(const Image& image, PixelBox source, int width, int height) {
-  const auto it = entries_.find(&image);
-  if (it == entries_.end() || it->second.image.expired()) return;
-  const PixelBox region = clipped(source, image.width(), image.height());
-  for (Prepared& p : it->second.prepared)
-    if (p.width == width && p.height == height && p.region == region && p.drawnInFrame + 1 >= frame_) p.drawnInFrame = frame_;
-}
-
 void RendererImageCache::frameStarted() {
   dropUnused();
   ++frame_;

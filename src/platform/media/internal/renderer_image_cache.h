@@ -71,10 +71,6 @@ class RendererImageCache {
   void draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth, float targetHeight, ImageTint tint,
             std::optional<SDL_Color> backdrop = {});
 
-  /// Counts the prepared copies of `source` of the picture at `width` × `height` that were drawn in
-  /// the frame before as drawn in this one too, for a draw that a still layer stands for: they are
-  /// needed again once the layer goes.
-  void keepDrawn(const Image& image, PixelBox source, int width, int height);
   /// Starts a frame: frees the textures and prepared sizes of the pictures that are gone and the
   /// prepared sizes not drawn for kUndrawnFrames (handing the memory back once kReleaseAfterBytes
   /// went), and turns
