@@ -8,7 +8,6 @@
 
 #include "platform/media/image.h"
 #include "platform/media/internal/image_surface.h"
-#include "platform/media/internal/memory_release.h"
 
 namespace quibo {
 
@@ -136,7 +135,6 @@ void RendererImageCache::makeRoomFor(std::size_t bytes) {
 
 void RendererImageCache::dropPrepared(Entry& entry, std::size_t index) {
   preparedTotal_ -= entry.prepared[index].image.bytes;
-  droppedSinceRelease_ += entry.prepared[index].image.bytes;
   entry.prepared.erase(entry.prepared.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -152,10 +150,6 @@ void RendererImageCache::frameStarted() {
       if (entry.prepared[i].drawnInFrame + kUndrawnFrames < frame_) dropPrepared(entry, i);
     entry.looksBefore.swap(entry.looksNow);
     entry.looksNow.clear();
-  }
-  if (droppedSinceRelease_ >= kReleaseAfterBytes) {
-    droppedSinceRelease_ = 0;
-    returnFreeMemory();
   }
 }
 

@@ -35,8 +35,6 @@ class RendererImageCache {
   static constexpr std::size_t kPreparedBudgetBytes = std::size_t{64} << 20;
   /// A prepared size not drawn for this many frames goes: copies are kept only at the sizes drawn.
   static constexpr std::uint64_t kUndrawnFrames = 60;
-  /// Once prepared sizes of this many bytes went, the free memory goes back to the system.
-  static constexpr std::size_t kReleaseAfterBytes = std::size_t{4} << 20;
 
   /// `software`: `renderer` draws in software, and unrotated pictures are drawn from prepared sizes,
   /// in bands on worker threads when `bandWorkers` allows (BandWorkers::threadsForThisMachine()).
@@ -72,10 +70,10 @@ class RendererImageCache {
             std::optional<SDL_Color> backdrop = {});
 
   /// Starts a frame: frees the textures and prepared sizes of the pictures that are gone and the
-  /// prepared sizes not drawn for kUndrawnFrames (handing the memory back once kReleaseAfterBytes
-  /// went), and turns
-  /// the tints drawn in the frame that ended into those of the frame before (the render system calls
-  /// it once a frame, before drawing).
+  /// prepared sizes not drawn for kUndrawnFrames, and turns the tints drawn in the frame that ended
+  /// into those of the frame before (the render system calls it once a frame, before drawing). The
+  /// freed memory stays with the allocator: the next scene load prepares as much again, and memory
+  /// handed back would have to be faulted in anew then (the render system hands it back after loads).
   void frameStarted();
   /// Frees the textures and prepared sizes of the pictures that are gone.
   void dropUnused();
@@ -114,7 +112,6 @@ class RendererImageCache {
   std::uint64_t useClock_ = 0;
   std::uint64_t frame_ = 0;  // counts frameStarted()
   std::size_t preparedTotal_ = 0;
-  std::size_t droppedSinceRelease_ = 0;
   // Share out the pixel work of the large pictures a scene's first frame prepares (software only).
   BandWorkers workers_;
 };
