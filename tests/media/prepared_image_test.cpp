@@ -280,7 +280,13 @@ TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
   // Too large to keep whole: only the part on the screen is made, reaching an eighth of the screen
   // (8 pixels) beyond it on every side; that part serves while the picture moves within it, and a
   // part no longer drawn goes after kUndrawnFrames frames.
-  const auto huge = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
+  // Green but for its last column: a picture whose rows are each one colour would be made as a strip.
+  std::vector<std::uint8_t> greenPixels(64 * 64 * 4);
+  for (std::size_t i = 0; i < greenPixels.size(); i += 4) {
+    const bool last = i / 4 % 64 == 63;
+    greenPixels[i] = last ? 200 : 10, greenPixels[i + 1] = last ? 10 : 200, greenPixels[i + 2] = 10, greenPixels[i + 3] = 255;
+  }
+  const auto huge = Image::fromRgba("green", 64, 64, greenPixels);
   EXPECT_EQ(cache.prepared(*huge, {0, 0, 64, 64}, 5000, 5000), nullptr);
   constexpr std::size_t kPart = 80 * 80 * 4;
   for (float x : {-100.0f, -104.0f}) cache.draw(*huge, {0, 0, 64, 64}, x, -100, 5000, 5000, {});
@@ -302,6 +308,55 @@ TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
   }
   SDL_RenderFlush(canvas.renderer);
   EXPECT_EQ(canvas.row(63)[63], 0xffc80a0au);  // the last size still drew
+}
+
+// A picture whose rows are each one colour (a gradient running down, or one column of a picture
+// stretched across) is made as a strip of its columns, drawn side by side: SDL's pixels (to within its
+// scaled blend's rounding), partly off the screen, faded, or on a backdrop, in a strip's memory
+// whatever the width.
+TEST(PreparedImage, APictureWhoseRowsAreOneColourIsMadeAsAStrip) {
+  std::vector<std::uint8_t> px(3 * 40 * 4);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 3; ++x) {
+      std::uint8_t* p = &px[static_cast<std::size_t>((y * 3 + x) * 4)];
+      p[0] = static_cast<std::uint8_t>(y * 6), p[1] = static_cast<std::uint8_t>(x == 0 ? 90 : 255 - y * 5), p[2] = 40;
+      p[3] = y < 5 ? 0 : y < 20 ? static_cast<std::uint8_t>(y * 12) : 255;  // clear, then translucent, then opaque
+    }
+  const auto image = Image::fromRgba("ramp", 3, 40, px);
+  struct Case {
+    const char* what;
+    PixelBox source;
+    SDL_FRect target;
+    ImageTint tint;
+    bool backdrop;
+  };
+  const Case cases[] = {
+      {"one column across the screen", {1, 0, 1, 40}, {0, 0, 300, 90}, {}, false},
+      {"off the left, past the right", {2, 4, 1, 30}, {-1000.5f, -10, 5000, 120}, {}, false},
+      {"faded", {1, 0, 1, 40}, {-7, 3, 400, 70}, {255, 255, 255, 120}, false},
+      {"on a backdrop", {2, 0, 1, 40}, {0, 0, 300, 90}, {}, true},
+  };
+  const SDL_Color clear{0x48, 0xbe, 0xe6, 255};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoftwareTarget ours(300, 90), sdl(300, 90);
+    const std::optional<SDL_Color> backdrop = c.backdrop ? std::optional<SDL_Color>(clear) : std::nullopt;
+    for (SoftwareTarget* t : {&ours, &sdl})
+      if (c.backdrop) SDL_FillRect(t->surface, nullptr, SDL_MapRGBA(t->surface->format, clear.r, clear.g, clear.b, 255));
+    RendererImageCache cache(ours.renderer, true);
+    cache.draw(*image, c.source, c.target.x, c.target.y, c.target.w, c.target.h, c.tint, backdrop);
+    SDL_RenderFlush(ours.renderer);
+    EXPECT_LE(cache.preparedBytes(), std::size_t{128} * (120 + 16) * 4);  // the strip; its two layers may share a band of squares
+
+    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, c.tint.a);
+    const SDL_Rect from{c.source.x, c.source.y, c.source.width, c.source.height};
+    SDL_RenderCopyF(sdl.renderer, texture, &from, &c.target);
+    SDL_RenderFlush(sdl.renderer);
+    SDL_DestroyTexture(texture);
+    EXPECT_LE(largestDifference(ours, sdl), 2);  // SDL's scaled blend rounds on its own; a gap or a shifted row shows far more
+  }
 }
 
 // The cache knows a picture by its identity: what it made for a picture that is gone is freed, and is

@@ -239,10 +239,24 @@ bool everyBand(BandWorkers& workers, const std::vector<Rows>& bands, const std::
   return std::find(done.begin(), done.end(), 0) == done.end();
 }
 
-}  // namespace
+// How wide a strip is made of a picture whose columns all look the same: a few copies of it cover a
+// screen, and it holds a tenth or less of the pixels a screen-wide copy would.
+constexpr int kStripWidth = 128;
 
-std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& workers, const Image& image, PixelBox region,
-                                          int width, int height, PixelBox window, const PreparedLook& look) {
+// Whether every row of `region` of `image` is one colour, so that any size of it has all its columns alike.
+bool rowsAreOneColour(const Image& image, PixelBox region) {
+  const std::uint8_t* pixels = image.rgba().data();
+  const std::size_t pitch = static_cast<std::size_t>(image.width()) * 4;
+  for (int y = region.y; y < region.y + region.height; ++y) {
+    const std::uint8_t* first = pixels + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(region.x) * 4;
+    for (int x = 1; x < region.width; ++x)
+      if (std::memcmp(first, first + static_cast<std::size_t>(x) * 4, 4) != 0) return false;
+  }
+  return true;
+}
+
+std::optional<PreparedImage> prepareWindow(SDL_Renderer* renderer, BandWorkers& workers, const Image& image, PixelBox region,
+                                           int width, int height, PixelBox window, const PreparedLook& look) {
   const std::vector<Rows> bands = bandsOf(window.width, window.height, workers);
   const Sampling sampling = samplingOf(region, width, height, window);
   Pixels pixels(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height));
@@ -298,6 +312,20 @@ std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& w
     layers[k]->texture = open[k]->close();
   }
   if (!converted) return std::nullopt;
+  return made;
+}
+
+}  // namespace
+
+std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& workers, const Image& image, PixelBox region,
+                                          int width, int height, PixelBox window, const PreparedLook& look) {
+  if (width <= kStripWidth || !rowsAreOneColour(image, region))
+    return prepareWindow(renderer, workers, image, region, width, height, window, look);
+  // Every column is the same: a strip of the rows wanted, whose pieces then span the whole width.
+  std::optional<PreparedImage> made = prepareWindow(renderer, workers, image, region, width, height, {0, window.y, kStripWidth, window.height}, look);
+  if (!made) return made;
+  made->stripWidth = kStripWidth;
+  for (PreparedImage::Piece& piece : made->pieces) piece.area.width = width;
   return made;
 }
 

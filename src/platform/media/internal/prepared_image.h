@@ -44,6 +44,10 @@ struct PreparedImage {
   Layer blended;
   std::vector<Piece> pieces;
   std::size_t bytes = 0;
+  /// 0, or the width of the strip the layers hold for a picture whose every row is one colour (a
+  /// gradient running down): its columns all look the same, so its pieces span the whole size, and
+  /// each is drawn as that strip side by side.
+  int stripWidth = 0;
 };
 
 /// What a prepared picture has applied to it beyond resampling, each as SDL's blits apply it: its
@@ -65,7 +69,8 @@ struct PreparedLook {
 
 /// The part `window` of `region` of `image` resampled to `width` × `height` as SDL's scaled blits
 /// sample (nearest pixel, at destination pixel centres), given `look`, with its layers made for the
-/// software `renderer`; pieces and layers are placed in the whole size. `region` must lie within the
+/// software `renderer`; pieces and layers are placed in the whole size. A picture whose rows are each
+/// one colour is made as a strip of its columns (PreparedImage::stripWidth), for any `window`. `region` must lie within the
 /// picture and `window` within the size, neither empty. Nothing when a texture cannot be made. The
 /// pixel work of a large picture is shared out among `workers` by rows; the textures are made on the
 /// calling thread, the renderer's.

@@ -109,6 +109,7 @@ const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox r
   }
   std::optional<PreparedImage> made = prepareImage(renderer_, workers_, image, region, width, height, window, look);
   if (!made) return nullptr;
+  if (made->stripWidth > 0) window = {0, window.y, width, window.height};  // a strip serves every column
   makeRoomFor(made->bytes);
   preparedTotal_ += made->bytes;
   entry.prepared.push_back({region, width, height, window, look, useClock_, frame_, frame_, std::move(*made)});
@@ -213,11 +214,24 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
         const bool copy = layer == &made->opaque && tint.a == 255;
         SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       }
+    int screenWidth = 0;
+    if (made->stripWidth > 0) SDL_GetRendererOutputSize(renderer_, &screenWidth, nullptr);
     for (const PreparedImage::Piece& piece : made->pieces) {
       const PreparedImage::Layer& layer = piece.opaque ? made->opaque : made->blended;
-      const SDL_Rect from{piece.area.x - layer.box.x, piece.area.y - layer.box.y, piece.area.width, piece.area.height};
-      const SDL_Rect to{x + piece.area.x, y + piece.area.y, piece.area.width, piece.area.height};
-      SDL_RenderCopy(renderer_, layer.texture.get(), &from, &to);
+      if (made->stripWidth == 0) {
+        const SDL_Rect from{piece.area.x - layer.box.x, piece.area.y - layer.box.y, piece.area.width, piece.area.height};
+        const SDL_Rect to{x + piece.area.x, y + piece.area.y, piece.area.width, piece.area.height};
+        SDL_RenderCopy(renderer_, layer.texture.get(), &from, &to);
+        continue;
+      }
+      // The strip side by side over the piece's part on the screen: every column of it looks the same.
+      const int right = std::min(x + piece.area.x + piece.area.width, screenWidth);
+      for (int left = std::max(x + piece.area.x, 0); left < right; left += made->stripWidth) {
+        const int stripWidth = std::min(made->stripWidth, right - left);
+        const SDL_Rect from{0, piece.area.y - layer.box.y, stripWidth, piece.area.height};
+        const SDL_Rect to{left, y + piece.area.y, stripWidth, piece.area.height};
+        SDL_RenderCopy(renderer_, layer.texture.get(), &from, &to);
+      }
     }
     return;
   }
