@@ -311,10 +311,11 @@ TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
 }
 
 // A picture whose rows are each one colour (a gradient running down, or one column of a picture
-// stretched across) is made as a strip of its columns, drawn side by side: SDL's pixels (to within its
+// stretched across) is made as a strip of its columns, drawn side by side, and one on a backdrop far
+// wider than it is as its own columns, each stretched over its part: SDL's pixels (to within its
 // scaled blend's rounding), partly off the screen, faded, or on a backdrop, in a strip's memory
 // whatever the width.
-TEST(PreparedImage, APictureWhoseRowsAreOneColourIsMadeAsAStrip) {
+TEST(PreparedImage, APictureOfFewColumnsIsMadeAsAStripOrItsOwnColumns) {
   std::vector<std::uint8_t> px(3 * 40 * 4);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 3; ++x) {
@@ -335,6 +336,9 @@ TEST(PreparedImage, APictureWhoseRowsAreOneColourIsMadeAsAStrip) {
       {"off the left, past the right", {2, 4, 1, 30}, {-1000.5f, -10, 5000, 120}, {}, false},
       {"faded", {1, 0, 1, 40}, {-7, 3, 400, 70}, {255, 255, 255, 120}, false},
       {"on a backdrop", {2, 0, 1, 40}, {0, 0, 300, 90}, {}, true},
+      // Columns unlike each other, on a backdrop: made as the region's own columns, each stretched.
+      {"its columns stretched on a backdrop", {0, 0, 3, 40}, {0, 0, 300, 90}, {}, true},
+      {"its columns stretched past the screen's edges", {0, 2, 3, 38}, {-50.5f, -10, 400, 120}, {200, 255, 120, 255}, true},
   };
   const SDL_Color clear{0x48, 0xbe, 0xe6, 255};
   for (const Case& c : cases) {
@@ -350,6 +354,7 @@ TEST(PreparedImage, APictureWhoseRowsAreOneColourIsMadeAsAStrip) {
 
     SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(texture, c.tint.a);
     const SDL_Rect from{c.source.x, c.source.y, c.source.width, c.source.height};
     SDL_RenderCopyF(sdl.renderer, texture, &from, &c.target);

@@ -43,6 +43,8 @@ void RenderSystem::scheduleCapture(std::uint64_t frame, std::filesystem::path pa
 void RenderSystem::render(Engine& engine) {
   display_.refreshSize();
   display_.images().frameStarted();
+  // Not in a scene's first frames: their copies reuse the free memory the scene before left.
+  display_.images().releaseBeforeLargeCopies(framesToRelease_ == 0);
   SDL_Renderer* renderer = display_.renderer();
   const Camera* camera = Camera::main(engine);
   if (camera) {

@@ -8,6 +8,7 @@
 
 #include "platform/media/image.h"
 #include "platform/media/internal/image_surface.h"
+#include "platform/media/internal/memory_release.h"
 
 namespace quibo {
 
@@ -107,9 +108,11 @@ const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox r
     if (holds(reach, window) && static_cast<std::size_t>(reach.width) <= kPreparedBudgetBytes / 2 / 4 / static_cast<std::size_t>(reach.height))
       window = reach;
   }
+  if (releaseBeforeLarge_ && static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height) * 4 >= kReleaseBeforeBytes)
+    returnFreeMemory();
   std::optional<PreparedImage> made = prepareImage(renderer_, workers_, image, region, width, height, window, look);
   if (!made) return nullptr;
-  if (made->stripWidth > 0) window = {0, window.y, width, window.height};  // a strip serves every column
+  if (made->servesEveryColumn()) window = {0, window.y, width, window.height};
   makeRoomFor(made->bytes);
   preparedTotal_ += made->bytes;
   entry.prepared.push_back({region, width, height, window, look, useClock_, frame_, frame_, std::move(*made)});
@@ -214,10 +217,23 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
         const bool copy = layer == &made->opaque && tint.a == 255;
         SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       }
-    int screenWidth = 0;
-    if (made->stripWidth > 0) SDL_GetRendererOutputSize(renderer_, &screenWidth, nullptr);
+    int screenWidth = 0, screenHeight = 0;
+    if (made->servesEveryColumn()) SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight);
     for (const PreparedImage::Piece& piece : made->pieces) {
       const PreparedImage::Layer& layer = piece.opaque ? made->opaque : made->blended;
+      if (!made->columnStarts.empty()) {
+        // Each of the region's columns stretched over its own columns, cut to the screen here: SDL
+        // would stretch a rectangle crossing the screen's edge through a scratch surface.
+        const int top = std::max(y + piece.area.y, 0), bottom = std::min(y + piece.area.y + piece.area.height, screenHeight);
+        for (std::size_t j = 0; j + 1 < made->columnStarts.size() && top < bottom; ++j) {
+          const int left = std::max(x + made->columnStarts[j], 0), right = std::min(x + made->columnStarts[j + 1], screenWidth);
+          if (right <= left) continue;
+          const SDL_Rect from{static_cast<int>(j), top - y - layer.box.y, 1, bottom - top};
+          const SDL_Rect to{left, top, right - left, bottom - top};
+          SDL_RenderCopy(renderer_, layer.texture.get(), &from, &to);
+        }
+        continue;
+      }
       if (made->stripWidth == 0) {
         const SDL_Rect from{piece.area.x - layer.box.x, piece.area.y - layer.box.y, piece.area.width, piece.area.height};
         const SDL_Rect to{x + piece.area.x, y + piece.area.y, piece.area.width, piece.area.height};
