@@ -51,6 +51,17 @@ std::shared_ptr<Image> fixture() {
   return Image::fromRgba("fixture", 48, 40, px);
 }
 
+// Opaque green but for its red last column: unlike a picture whose rows are each one colour, it is not
+// made as a strip, so the windows of large sizes show in what is prepared.
+std::shared_ptr<Image> greenButItsLastColumn(int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    const bool last = static_cast<int>(i / 4 % static_cast<std::size_t>(w)) == w - 1;
+    px[i] = last ? 200 : 10, px[i + 1] = last ? 10 : 200, px[i + 2] = 10, px[i + 3] = 255;
+  }
+  return Image::fromRgba("green", w, h, px);
+}
+
 // SDL's own texture of the picture in the screen's ARGB8888, the format the renderer's textures take.
 SDL_Texture* screenFormatTexture(SDL_Renderer* renderer, const Image& image) {
   const SurfacePtr argb(SDL_ConvertSurfaceFormat(surfaceOf(image).get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -280,13 +291,7 @@ TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
   // Too large to keep whole: only the part on the screen is made, reaching an eighth of the screen
   // (8 pixels) beyond it on every side; that part serves while the picture moves within it, and a
   // part no longer drawn goes after kUndrawnFrames frames.
-  // Green but for its last column: a picture whose rows are each one colour would be made as a strip.
-  std::vector<std::uint8_t> greenPixels(64 * 64 * 4);
-  for (std::size_t i = 0; i < greenPixels.size(); i += 4) {
-    const bool last = i / 4 % 64 == 63;
-    greenPixels[i] = last ? 200 : 10, greenPixels[i + 1] = last ? 10 : 200, greenPixels[i + 2] = 10, greenPixels[i + 3] = 255;
-  }
-  const auto huge = Image::fromRgba("green", 64, 64, greenPixels);
+  const auto huge = greenButItsLastColumn(64, 64);
   EXPECT_EQ(cache.prepared(*huge, {0, 0, 64, 64}, 5000, 5000), nullptr);
   constexpr std::size_t kPart = 80 * 80 * 4;
   for (float x : {-100.0f, -104.0f}) cache.draw(*huge, {0, 0, 64, 64}, x, -100, 5000, 5000, {});
@@ -308,6 +313,27 @@ TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
   }
   SDL_RenderFlush(canvas.renderer);
   EXPECT_EQ(canvas.row(63)[63], 0xffc80a0au);  // the last size still drew
+}
+
+// The cache knows a picture by its identity: what it made for a picture that is gone is freed, and is
+// never drawn for another picture that takes its place (and, likely, its address).
+TEST(PreparedImage, WhatWasMadeForAGonePictureGoesWithIt) {
+  for (const bool software : {true, false}) {
+    SCOPED_TRACE(software ? "prepared sizes" : "textures");
+    SoftwareTarget canvas(40, 40);
+    RendererImageCache cache(canvas.renderer, software);
+    auto red = quibo::testing::solidImage(20, 20, 255, 0, 0);
+    cache.draw(*red, {0, 0, 20, 20}, 0, 0, 20, 20, {});
+    EXPECT_EQ(cache.preparedBytes(), software ? std::size_t{20 * 20 * 4} : 0u);
+    red.reset();
+    const auto green = quibo::testing::solidImage(20, 20, 0, 255, 0);
+    cache.draw(*green, {0, 0, 20, 20}, 0, 0, 20, 20, {});
+    SDL_RenderFlush(canvas.renderer);
+    EXPECT_EQ(canvas.row(10)[10], 0xff00ff00u);
+
+    cache.dropUnused();
+    EXPECT_EQ(cache.preparedBytes(), software ? std::size_t{20 * 20 * 4} : 0u);  // only green's is left
+  }
 }
 
 // A picture whose rows are each one colour (a gradient running down, or one column of a picture
@@ -361,27 +387,6 @@ TEST(PreparedImage, APictureOfFewColumnsIsMadeAsAStripOrItsOwnColumns) {
     SDL_RenderFlush(sdl.renderer);
     SDL_DestroyTexture(texture);
     EXPECT_LE(largestDifference(ours, sdl), 2);  // SDL's scaled blend rounds on its own; a gap or a shifted row shows far more
-  }
-}
-
-// The cache knows a picture by its identity: what it made for a picture that is gone is freed, and is
-// never drawn for another picture that takes its place (and, likely, its address).
-TEST(PreparedImage, WhatWasMadeForAGonePictureGoesWithIt) {
-  for (const bool software : {true, false}) {
-    SCOPED_TRACE(software ? "prepared sizes" : "textures");
-    SoftwareTarget canvas(40, 40);
-    RendererImageCache cache(canvas.renderer, software);
-    auto red = quibo::testing::solidImage(20, 20, 255, 0, 0);
-    cache.draw(*red, {0, 0, 20, 20}, 0, 0, 20, 20, {});
-    EXPECT_EQ(cache.preparedBytes(), software ? std::size_t{20 * 20 * 4} : 0u);
-    red.reset();
-    const auto green = quibo::testing::solidImage(20, 20, 0, 255, 0);
-    cache.draw(*green, {0, 0, 20, 20}, 0, 0, 20, 20, {});
-    SDL_RenderFlush(canvas.renderer);
-    EXPECT_EQ(canvas.row(10)[10], 0xff00ff00u);
-
-    cache.dropUnused();
-    EXPECT_EQ(cache.preparedBytes(), software ? std::size_t{20 * 20 * 4} : 0u);  // only green's is left
   }
 }
 
