@@ -43,6 +43,9 @@ void RenderSystem::scheduleCapture(std::uint64_t frame, std::filesystem::path pa
 void RenderSystem::render(Engine& engine) {
   display_.refreshSize();
   display_.images().frameStarted();
+  // The free memory goes back before the third frame of a scene draws: its first two prepared the
+  // scene's pictures, and the still layer kept in this one then comes on top of what they hold alone.
+  if (framesToRelease_ > 0 && --framesToRelease_ == 0) returnFreeMemory();
   // Not in a scene's first frames: their copies reuse the free memory the scene before left.
   display_.images().releaseBeforeLargeCopies(framesToRelease_ == 0);
   SDL_Renderer* renderer = display_.renderer();
@@ -60,11 +63,10 @@ void RenderSystem::render(Engine& engine) {
   const auto presenting = std::chrono::steady_clock::now();
   display_.present();
   engine.presentTook(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - presenting).count());
-  if (framesToRelease_ > 0 && --framesToRelease_ == 0) returnFreeMemory();
 }
 
 void RenderSystem::sceneLoaded(Engine&) {
-  // The still layer is kept in the scene's third frame: by then its pictures are prepared.
+  // Counted down as each frame starts: the release comes at the start of the scene's third frame.
   constexpr int kFramesBeforeRelease = 3;
   framesToRelease_ = kFramesBeforeRelease;
 }
