@@ -51,6 +51,17 @@ std::shared_ptr<Image> fixture() {
   return Image::fromRgba("fixture", 48, 40, px);
 }
 
+// Opaque green but for its red last column: unlike a picture whose rows are each one colour, it is not
+// made as a strip, so the windows of large sizes show in what is prepared.
+std::shared_ptr<Image> greenButItsLastColumn(int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    const bool last = static_cast<int>(i / 4 % static_cast<std::size_t>(w)) == w - 1;
+    px[i] = last ? 200 : 10, px[i + 1] = last ? 10 : 200, px[i + 2] = 10, px[i + 3] = 255;
+  }
+  return Image::fromRgba("green", w, h, px);
+}
+
 // SDL's own texture of the picture in the screen's ARGB8888, the format the renderer's textures take.
 SDL_Texture* screenFormatTexture(SDL_Renderer* renderer, const Image& image) {
   const SurfacePtr argb(SDL_ConvertSurfaceFormat(surfaceOf(image).get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -280,7 +291,7 @@ TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
   // Too large to keep whole: only the part on the screen is made, reaching an eighth of the screen
   // (8 pixels) beyond it on every side; that part serves while the picture moves within it, and a
   // part no longer drawn goes after kUndrawnFrames frames.
-  const auto huge = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
+  const auto huge = greenButItsLastColumn(64, 64);
   EXPECT_EQ(cache.prepared(*huge, {0, 0, 64, 64}, 5000, 5000), nullptr);
   constexpr std::size_t kPart = 80 * 80 * 4;
   for (float x : {-100.0f, -104.0f}) cache.draw(*huge, {0, 0, 64, 64}, x, -100, 5000, 5000, {});
@@ -336,6 +347,60 @@ TEST(PreparedImage, WhatWasMadeForAGonePictureGoesWithIt) {
 
     cache.dropUnused();
     EXPECT_EQ(cache.preparedBytes(), software ? std::size_t{20 * 20 * 4} : 0u);  // only green's is left
+  }
+}
+
+// A picture whose rows are each one colour (a gradient running down, or one column of a picture
+// stretched across) is made as a strip of its columns, drawn side by side, and one on a backdrop far
+// wider than it is as its own columns, each stretched over its part: SDL's pixels (to within its
+// scaled blend's rounding), partly off the screen, faded, or on a backdrop, in a strip's memory
+// whatever the width.
+TEST(PreparedImage, APictureOfFewColumnsIsMadeAsAStripOrItsOwnColumns) {
+  std::vector<std::uint8_t> px(3 * 40 * 4);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 3; ++x) {
+      std::uint8_t* p = &px[static_cast<std::size_t>((y * 3 + x) * 4)];
+      p[0] = static_cast<std::uint8_t>(y * 6), p[1] = static_cast<std::uint8_t>(x == 0 ? 90 : 255 - y * 5), p[2] = 40;
+      p[3] = y < 5 ? 0 : y < 20 ? static_cast<std::uint8_t>(y * 12) : 255;  // clear, then translucent, then opaque
+    }
+  const auto image = Image::fromRgba("ramp", 3, 40, px);
+  struct Case {
+    const char* what;
+    PixelBox source;
+    SDL_FRect target;
+    ImageTint tint;
+    bool backdrop;
+  };
+  const Case cases[] = {
+      {"one column across the screen", {1, 0, 1, 40}, {0, 0, 300, 90}, {}, false},
+      {"off the left, past the right", {2, 4, 1, 30}, {-1000.5f, -10, 5000, 120}, {}, false},
+      {"faded", {1, 0, 1, 40}, {-7, 3, 400, 70}, {255, 255, 255, 120}, false},
+      {"on a backdrop", {2, 0, 1, 40}, {0, 0, 300, 90}, {}, true},
+      // Columns unlike each other, on a backdrop: made as the region's own columns, each stretched.
+      {"its columns stretched on a backdrop", {0, 0, 3, 40}, {0, 0, 300, 90}, {}, true},
+      {"its columns stretched past the screen's edges", {0, 2, 3, 38}, {-50.5f, -10, 400, 120}, {200, 255, 120, 255}, true},
+  };
+  const SDL_Color clear{0x48, 0xbe, 0xe6, 255};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoftwareTarget ours(300, 90), sdl(300, 90);
+    const std::optional<SDL_Color> backdrop = c.backdrop ? std::optional<SDL_Color>(clear) : std::nullopt;
+    for (SoftwareTarget* t : {&ours, &sdl})
+      if (c.backdrop) SDL_FillRect(t->surface, nullptr, SDL_MapRGBA(t->surface->format, clear.r, clear.g, clear.b, 255));
+    RendererImageCache cache(ours.renderer, true);
+    cache.draw(*image, c.source, c.target.x, c.target.y, c.target.w, c.target.h, c.tint, backdrop);
+    SDL_RenderFlush(ours.renderer);
+    EXPECT_LE(cache.preparedBytes(), std::size_t{128} * (120 + 16) * 4);  // the strip; its two layers may share a band of squares
+
+    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(texture, c.tint.a);
+    const SDL_Rect from{c.source.x, c.source.y, c.source.width, c.source.height};
+    SDL_RenderCopyF(sdl.renderer, texture, &from, &c.target);
+    SDL_RenderFlush(sdl.renderer);
+    SDL_DestroyTexture(texture);
+    EXPECT_LE(largestDifference(ours, sdl), 2);  // SDL's scaled blend rounds on its own; a gap or a shifted row shows far more
   }
 }
 

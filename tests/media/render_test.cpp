@@ -5,6 +5,8 @@
 
 #include "media_fixture.h"
 #include "platform/media/camera.h"
+#include "platform/media/display.h"
+#include "platform/media/internal/renderer_image_cache.h"
 #include "platform/media/render_system.h"
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
@@ -220,6 +222,69 @@ TEST(Render, TheStillFirstDrawsAreCopiedAsOneLayerUntilOneOfThemChanges) {
   built.camera->backgroundColor = scene.background = {0.9f, 0.1f, 0.1f, 1.0f};
   play(1);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 0u) << "the layer shows the old clear colour";
+  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+}
+
+// The layer follows the pixels its draws leave, not their exact positions; it grows over a later draw
+// only once that draw stayed the same for half a second, and never again over one that changed under
+// it (until its own first draws change); the prepared copies of the draws it stands for go as any
+// copy not drawn for 60 frames, and are made again when it goes.
+TEST(Render, AStillLayerFollowsPixelsGrowsWarilyAndLetsItsCopiesGo) {
+  const auto ground = solidImage(200, 200, 40, 90, 160);
+  const auto band = solidImage(120, 60, 250, 200, 30, 220);
+  const auto top = solidImage(30, 30, 255, 255, 255, 128);
+  struct Scene {
+    float topX = 0.005f;  // half a pixel into a pixel
+    Color bandTint{1.0f, 1.0f, 1.0f, 0.6f};
+  };
+  const auto build = [&](Engine& engine, const Scene& scene) {
+    addCamera(engine);
+    addSprite(engine, Sprite(ground), {}, {}, 0);
+    SpriteRenderer& middle = addSprite(engine, Sprite(band), {0.1f, 0.2f}, scene.bandTint, 1);
+    SpriteRenderer& small = addSprite(engine, Sprite(top), {scene.topX, -0.3f}, {}, 2);
+    return std::pair{&middle, &small.gameObject()};
+  };
+  const auto fresh = [&](const Scene& scene) {
+    HeadlessMedia m;
+    build(m.engine, scene);
+    m.frame();
+    return m.shot();
+  };
+  const auto same = [](const Image& a, const Image& b) { return std::ranges::equal(a.rgba(), b.rgba()); };
+
+  HeadlessMedia m;
+  Scene scene;
+  const auto [middle, small] = build(m.engine, scene);
+  const auto play = [&](int frames, float topStep) {
+    for (int frame = 0; frame < frames; ++frame) {
+      scene.topX += topStep;
+      small->setPosition({scene.topX, -0.3f});
+      m.frame();
+    }
+  };
+  const float wholePixels = 0.01f, withinThePixel = 0.00001f;  // 1 px and 0.001 px a frame, from half into one
+  play(5, wholePixels);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 2u);
+  play(20, 0.0f);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 2u) << "the top sprite halted only 20 frames ago";
+  play(15, withinThePixel);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 3u) << "it has left the same pixels for 35 frames";
+  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+
+  play(61, withinThePixel);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 3u);
+  EXPECT_EQ(m.media->display().images().preparedBytes(), 0u) << "the layer holds the pixels of all three";
+
+  play(1, wholePixels);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 0u);
+  EXPECT_TRUE(same(*m.shot(), *fresh(scene))) << "the ground and the band are prepared and drawn again";
+  play(40, 0.0f);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 2u) << "the top sprite changed under the layer once";
+
+  scene.bandTint = {0.3f, 1.0f, 0.5f, 0.9f};
+  middle->color = scene.bandTint;
+  play(4, 0.0f);
+  EXPECT_EQ(m.media->renderer().stillDrawn(), 3u) << "a new layer, with no draw known to change";
   EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
 }
 

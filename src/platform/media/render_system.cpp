@@ -21,14 +21,6 @@ namespace quibo {
 
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-// The pixel size a software renderer draws a target rectangle at (truncated, as the image cache does).
-bool truncatedSize(const SDL_FRect& target, int& width, int& height) {
-  if (!(std::fabs(target.w) < 1.0e9f) || !(std::fabs(target.h) < 1.0e9f)) return false;
-  width = static_cast<int>(target.w);
-  height = static_cast<int>(target.h);
-  return width > 0 && height > 0;
-}
 }  // namespace
 
 struct RenderSystem::WorldFrame {
@@ -51,6 +43,11 @@ void RenderSystem::scheduleCapture(std::uint64_t frame, std::filesystem::path pa
 void RenderSystem::render(Engine& engine) {
   display_.refreshSize();
   display_.images().frameStarted();
+  // The free memory goes back before the third frame of a scene draws: its first two prepared the
+  // scene's pictures, and the still layer kept in this one then comes on top of what they hold alone.
+  if (framesToRelease_ > 0 && --framesToRelease_ == 0) returnFreeMemory();
+  // Not in a scene's first frames: their copies reuse the free memory the scene before left.
+  display_.images().releaseBeforeLargeCopies(framesToRelease_ == 0);
   SDL_Renderer* renderer = display_.renderer();
   const Camera* camera = Camera::main(engine);
   if (camera) {
@@ -66,11 +63,10 @@ void RenderSystem::render(Engine& engine) {
   const auto presenting = std::chrono::steady_clock::now();
   display_.present();
   engine.presentTook(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - presenting).count());
-  if (framesToRelease_ > 0 && --framesToRelease_ == 0) returnFreeMemory();
 }
 
 void RenderSystem::sceneLoaded(Engine&) {
-  // The still layer is kept in the scene's third frame: by then its pictures are prepared.
+  // Counted down as each frame starts: the release comes at the start of the scene's third frame.
   constexpr int kFramesBeforeRelease = 3;
   framesToRelease_ = kFramesBeforeRelease;
 }
@@ -125,11 +121,6 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   const std::size_t covered = layered ? world_->still.covered(world_->draws, display_.width(), display_.height(), clear) : 0;
   if (covered > 0) {
     world_->still.copy(renderer);  // every pixel of the screen: nothing to clear under it
-    for (std::size_t i = 0; i < covered; ++i) {
-      const WorldDraw& d = world_->draws[i];
-      int width = 0, height = 0;
-      if (d.angle == 0.0f && d.flip == SDL_FLIP_NONE && truncatedSize(d.target, width, height)) images.keepDrawn(*d.image, d.source, width, height);
-    }
   } else {
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer);

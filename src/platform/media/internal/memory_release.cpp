@@ -1,5 +1,7 @@
 #include "platform/media/internal/memory_release.h"
 
+#include <cstdlib>  // defines __GLIBC__ when the C library is glibc: without a header first, it is not
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

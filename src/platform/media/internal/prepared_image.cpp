@@ -254,10 +254,38 @@ bool everyBand(BandWorkers& workers, const std::vector<Rows>& bands, const std::
   return std::find(done.begin(), done.end(), 0) == done.end();
 }
 
-}  // namespace
+// How wide a strip is made of a picture whose columns all look the same: a few copies of it cover a
+// screen, and it holds a tenth or less of the pixels a screen-wide copy would.
+constexpr int kStripWidth = 128;
 
-std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& workers, const Image& image, PixelBox region,
-                                          int width, int height, PixelBox window, const PreparedLook& look) {
+// A picture on a backdrop at least this many times wider than its region is made as its region's columns.
+constexpr int kColumnsFromStretch = 16;
+
+// The first column of a size `width` wide that samples each of `columns` columns, as SDL's scaled blits
+// sample (samplingOf), and `width` after them.
+std::vector<int> columnStartsOf(int columns, int width) {
+  const auto stepX = static_cast<Uint32>((static_cast<Uint64>(columns) << 16) / static_cast<Uint64>(width));
+  std::vector<int> starts(static_cast<std::size_t>(columns) + 1, width);
+  for (int x = width; x-- > 0;)
+    starts[static_cast<std::size_t>((stepX / 2 + static_cast<Uint64>(x) * stepX) >> 16)] = x;
+  for (std::size_t j = starts.size() - 1; j-- > 0;) starts[j] = std::min(starts[j], starts[j + 1]);  // a column no x samples fills none
+  return starts;
+}
+
+// Whether every row of `region` of `image` is one colour, so that any size of it has all its columns alike.
+bool rowsAreOneColour(const Image& image, PixelBox region) {
+  const std::uint8_t* pixels = image.rgba().data();
+  const std::size_t pitch = static_cast<std::size_t>(image.width()) * 4;
+  for (int y = region.y; y < region.y + region.height; ++y) {
+    const std::uint8_t* first = pixels + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(region.x) * 4;
+    for (int x = 1; x < region.width; ++x)
+      if (std::memcmp(first, first + static_cast<std::size_t>(x) * 4, 4) != 0) return false;
+  }
+  return true;
+}
+
+std::optional<PreparedImage> prepareWindow(SDL_Renderer* renderer, BandWorkers& workers, const Image& image, PixelBox region,
+                                           int width, int height, PixelBox window, const PreparedLook& look) {
   const std::vector<Rows> bands = bandsOf(window.width, window.height, workers);
   const Sampling sampling = samplingOf(region, width, height, window);
   Pixels pixels(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height));
@@ -313,6 +341,31 @@ std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& w
     layers[k]->texture = open[k]->close();
   }
   if (!converted) return std::nullopt;
+  return made;
+}
+
+}  // namespace
+
+std::optional<PreparedImage> prepareImage(SDL_Renderer* renderer, BandWorkers& workers, const Image& image, PixelBox region,
+                                          int width, int height, PixelBox window, const PreparedLook& look) {
+  if (look.backdrop && region.width * kColumnsFromStretch <= width) {
+    // At the region's own width every column is one of the region's, and the rows are those of the
+    // whole size: its height is the same.
+    std::optional<PreparedImage> made =
+        prepareWindow(renderer, workers, image, region, region.width, height, {0, window.y, region.width, window.height}, look);
+    if (!made) return made;
+    made->columnStarts = columnStartsOf(region.width, width);
+    for (PreparedImage::Piece& piece : made->pieces) piece.area.width = width;
+    SDL_SetTextureScaleMode(made->opaque.texture.get(), SDL_ScaleModeNearest);  // a stretched column copies its pixels
+    return made;
+  }
+  if (width <= kStripWidth || !rowsAreOneColour(image, region))
+    return prepareWindow(renderer, workers, image, region, width, height, window, look);
+  // Every column is the same: a strip of the rows wanted, whose pieces then span the whole width.
+  std::optional<PreparedImage> made = prepareWindow(renderer, workers, image, region, width, height, {0, window.y, kStripWidth, window.height}, look);
+  if (!made) return made;
+  made->stripWidth = kStripWidth;
+  for (PreparedImage::Piece& piece : made->pieces) piece.area.width = width;
   return made;
 }
 

@@ -44,6 +44,16 @@ struct PreparedImage {
   Layer blended;
   std::vector<Piece> pieces;
   std::size_t bytes = 0;
+  /// 0, or the width of the strip the layers hold for a picture whose every row is one colour (a
+  /// gradient running down): its columns all look the same, so its pieces span the whole size, and
+  /// each is drawn as that strip side by side.
+  int stripWidth = 0;
+  /// Empty, or for a picture drawn opaque on a backdrop many times wider than its region: the layer
+  /// holds one column for each column j of the region, which fills the columns [columnStarts[j],
+  /// columnStarts[j + 1]) of the size; drawn stretched that wide, as an opaque copy stretches exactly.
+  std::vector<int> columnStarts;
+  /// Whether the layers serve every column of the size, whatever window they were made for.
+  bool servesEveryColumn() const { return stripWidth > 0 || !columnStarts.empty(); }
 };
 
 /// What a prepared picture has applied to it beyond resampling, each as SDL's blits apply it: its
@@ -65,7 +75,10 @@ struct PreparedLook {
 
 /// The part `window` of `region` of `image` resampled to `width` × `height` as SDL's scaled blits
 /// sample (nearest pixel, at destination pixel centres), given `look`, with its layers made for the
-/// software `renderer`; pieces and layers are placed in the whole size. `region` must lie within the
+/// software `renderer`; pieces and layers are placed in the whole size. A picture whose rows are each
+/// one colour is made as a strip of its columns (PreparedImage::stripWidth), and one on a backdrop
+/// many times wider than its region as one column for each of the region's (columnStarts), for any
+/// `window`. `region` must lie within the
 /// picture and `window` within the size, neither empty. Nothing when a texture cannot be made. The
 /// pixel work of a large picture is shared out among `workers` by rows; the textures are made on the
 /// calling thread, the renderer's.

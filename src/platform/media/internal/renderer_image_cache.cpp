@@ -109,8 +109,11 @@ const PreparedImage* RendererImageCache::prepared(const Image& image, PixelBox r
     if (holds(reach, window) && static_cast<std::size_t>(reach.width) <= kPreparedBudgetBytes / 2 / 4 / static_cast<std::size_t>(reach.height))
       window = reach;
   }
+  if (releaseBeforeLarge_ && static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height) * 4 >= kReleaseBeforeBytes)
+    returnFreeMemory();
   std::optional<PreparedImage> made = prepareImage(renderer_, workers_, image, region, width, height, window, look);
   if (!made) return nullptr;
+  if (made->servesEveryColumn()) window = {0, window.y, width, window.height};
   makeRoomFor(made->bytes);
   preparedTotal_ += made->bytes;
   entry.prepared.push_back({region, width, height, window, look, useClock_, frame_, frame_, std::move(*made)});
@@ -137,20 +140,11 @@ void RendererImageCache::makeRoomFor(std::size_t bytes) {
 
 void RendererImageCache::dropPrepared(Entry& entry, std::size_t index) {
   preparedTotal_ -= entry.prepared[index].image.bytes;
-  droppedSinceRelease_ += entry.prepared[index].image.bytes;
   entry.prepared.erase(entry.prepared.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void RendererImageCache::dropAllPrepared(Entry& entry) {
   while (!entry.prepared.empty()) dropPrepared(entry, entry.prepared.size() - 1);
-}
-
-void RendererImageCache::keepDrawn(const Image& image, PixelBox source, int width, int height) {
-  const auto it = entries_.find(&image);
-  if (it == entries_.end() || it->second.image.expired()) return;
-  const PixelBox region = clipped(source, image.width(), image.height());
-  for (Prepared& p : it->second.prepared)
-    if (p.width == width && p.height == height && p.region == region && p.drawnInFrame + 1 >= frame_) p.drawnInFrame = frame_;
 }
 
 void RendererImageCache::frameStarted() {
@@ -161,10 +155,6 @@ void RendererImageCache::frameStarted() {
       if (entry.prepared[i].drawnInFrame + kUndrawnFrames < frame_) dropPrepared(entry, i);
     entry.looksBefore.swap(entry.looksNow);
     entry.looksNow.clear();
-  }
-  if (droppedSinceRelease_ >= kReleaseAfterBytes) {
-    droppedSinceRelease_ = 0;
-    returnFreeMemory();
   }
 }
 
@@ -229,11 +219,37 @@ void RendererImageCache::draw(const Image& image, PixelBox source, float targetX
         const bool copy = layer == &made->opaque && tint.a == 255;
         SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       }
+    int screenWidth = 0, screenHeight = 0;
+    if (made->servesEveryColumn()) SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight);
     for (const PreparedImage::Piece& piece : made->pieces) {
       const PreparedImage::Layer& layer = piece.opaque ? made->opaque : made->blended;
-      const SDL_Rect from{piece.area.x - layer.box.x, piece.area.y - layer.box.y, piece.area.width, piece.area.height};
-      const SDL_Rect to{x + piece.area.x, y + piece.area.y, piece.area.width, piece.area.height};
-      SDL_RenderCopy(renderer_, layer.texture.get(), &from, &to);
+      if (!made->columnStarts.empty()) {
+        // Each of the region's columns stretched over its own columns, cut to the screen here: SDL
+        // would stretch a rectangle crossing the screen's edge through a scratch surface.
+        const int top = std::max(y + piece.area.y, 0), bottom = std::min(y + piece.area.y + piece.area.height, screenHeight);
+        for (std::size_t j = 0; j + 1 < made->columnStarts.size() && top < bottom; ++j) {
+          const int left = std::max(x + made->columnStarts[j], 0), right = std::min(x + made->columnStarts[j + 1], screenWidth);
+          if (right <= left) continue;
+          const SDL_Rect from{static_cast<int>(j), top - y - layer.box.y, 1, bottom - top};
+          const SDL_Rect to{left, top, right - left, bottom - top};
+          SDL_RenderCopy(renderer_, layer.texture.get(), &from, &to);
+        }
+        continue;
+      }
+      if (made->stripWidth == 0) {
+        const SDL_Rect from{piece.area.x - layer.box.x, piece.area.y - layer.box.y, piece.area.width, piece.area.height};
+        const SDL_Rect to{x + piece.area.x, y + piece.area.y, piece.area.width, piece.area.height};
+        SDL_RenderCopy(renderer_, layer.texture.get(), &from, &to);
+        continue;
+      }
+      // The strip side by side over the piece's part on the screen: every column of it looks the same.
+      const int right = std::min(x + piece.area.x + piece.area.width, screenWidth);
+      for (int left = std::max(x + piece.area.x, 0); left < right; left += made->stripWidth) {
+        const int stripWidth = std::min(made->stripWidth, right - left);
+        const SDL_Rect from{0, piece.area.y - layer.box.y, stripWidth, piece.area.height};
+        const SDL_Rect to{left, y + piece.area.y, stripWidth, piece.area.height};
+        SDL_RenderCopy(renderer_, layer.texture.get(), &from, &to);
+      }
     }
     return;
   }

@@ -35,8 +35,9 @@ class RendererImageCache {
   static constexpr std::size_t kPreparedBudgetBytes = std::size_t{64} << 20;
   /// A prepared size not drawn for this many frames goes: copies are kept only at the sizes drawn.
   static constexpr std::uint64_t kUndrawnFrames = 60;
-  /// Once prepared sizes of this many bytes went, the free memory goes back to the system.
-  static constexpr std::size_t kReleaseAfterBytes = std::size_t{4} << 20;
+  /// A copy of at least this many bytes, made while releaseBeforeLargeCopies() allows it, is made after
+  /// the allocator's free memory went back to the system.
+  static constexpr std::size_t kReleaseBeforeBytes = std::size_t{4} << 20;
 
   /// `software`: `renderer` draws in software, and unrotated pictures are drawn from prepared sizes,
   /// in bands on worker threads when `bandWorkers` allows (BandWorkers::threadsForThisMachine()).
@@ -71,15 +72,16 @@ class RendererImageCache {
   void draw(const Image& image, PixelBox source, float targetX, float targetY, float targetWidth, float targetHeight, ImageTint tint,
             std::optional<SDL_Color> backdrop = {});
 
-  /// Counts the prepared copies of `source` of the picture at `width` × `height` that were drawn in
-  /// the frame before as drawn in this one too, for a draw that a still layer stands for: they are
-  /// needed again once the layer goes.
-  void keepDrawn(const Image& image, PixelBox source, int width, int height);
+  /// Whether a large copy (kReleaseBeforeBytes) is made after the free memory went back to the system:
+  /// within a scene, the copies that went (those a still layer stands for) leave it scattered in pieces
+  /// a large copy does not fit in, so that it would come on top of them; right after a scene load the
+  /// free memory is what the load's copies reuse.
+  void releaseBeforeLargeCopies(bool allowed) { releaseBeforeLarge_ = allowed; }
   /// Starts a frame: frees the textures and prepared sizes of the pictures that are gone and the
-  /// prepared sizes not drawn for kUndrawnFrames (handing the memory back once kReleaseAfterBytes
-  /// went), and turns
-  /// the tints drawn in the frame that ended into those of the frame before (the render system calls
-  /// it once a frame, before drawing).
+  /// prepared sizes not drawn for kUndrawnFrames, and turns the tints drawn in the frame that ended
+  /// into those of the frame before (the render system calls it once a frame, before drawing). The
+  /// freed memory stays with the allocator: the next scene load prepares as much again, and memory
+  /// handed back would have to be faulted in anew then (the render system hands it back after loads).
   void frameStarted();
   /// Frees the textures and prepared sizes of the pictures that are gone.
   void dropUnused();
@@ -118,7 +120,7 @@ class RendererImageCache {
   std::uint64_t useClock_ = 0;
   std::uint64_t frame_ = 0;  // counts frameStarted()
   std::size_t preparedTotal_ = 0;
-  std::size_t droppedSinceRelease_ = 0;
+  bool releaseBeforeLarge_ = false;
   // Share out the pixel work of the large pictures a scene's first frame prepares (software only).
   BandWorkers workers_;
 };

@@ -22,18 +22,20 @@ struct WorldDraw {
   float angle = 0.0f;  // degrees, clockwise on the screen
   SDL_FPoint centre{};  // of the rotation, within the target
   int flip = SDL_FLIP_NONE;
-  friend bool operator==(const WorldDraw& a, const WorldDraw& b) {
-    return a.image == b.image && a.source == b.source && a.target.x == b.target.x && a.target.y == b.target.y &&
-           a.target.w == b.target.w && a.target.h == b.target.h && a.tint.r == b.tint.r && a.tint.g == b.tint.g &&
-           a.tint.b == b.tint.b && a.tint.a == b.tint.a && a.angle == b.angle && a.centre.x == b.centre.x &&
-           a.centre.y == b.centre.y && a.flip == b.flip;
-  }
 };
+
+/// Whether two draws leave the same pixels on a software renderer: an unturned, unmirrored picture
+/// lands on the whole pixels that truncating its target gives (as that renderer places it), so a
+/// target moving by less than a pixel there draws the same; other draws must match exactly.
+bool drawsTheSame(const WorldDraw& a, const WorldDraw& b);
 
 /// The screen as the first draws of a frame left it, while those draws stay the same from frame to
 /// frame (the backdrop of a menu, the far layers of a run): a software renderer copies it, one plain
 /// copy of the screen, instead of drawing them again. The draws it stands for must be the first of
-/// the frame, right after the screen was cleared, and draw only into the screen.
+/// the frame, right after the screen was cleared, and draw only into the screen. A kept layer grows
+/// over the draws after it only once they stayed the same for kGrowAfterFrames, and never again over
+/// a draw that changed under it: a grown layer that goes takes the draws it stood for before with it,
+/// and they must all be drawn (and their pictures prepared) again.
 class StillLayer {
  public:
   /// How many of the frame's `draws` (in order) the layer stands for, on a screen of width × height
@@ -56,6 +58,9 @@ class StillLayer {
  private:
   // A layer standing for fewer draws saves nothing over drawing them.
   static constexpr std::size_t kLeastDraws = 2;
+  // Half a second at 60 Hz: a cloud halting for a few frames does not make the layer grow over it.
+  static constexpr int kGrowAfterFrames = 30;
+  static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
   TexturePtr texture_;
   int width_ = 0;
@@ -64,6 +69,8 @@ class StillLayer {
   std::vector<WorldDraw> kept_;     // the draws the layer stands for
   std::vector<WorldDraw> before_;   // the frame before's draws
   std::size_t stableBefore_ = 0;    // how many first draws the frame before shared with its own frame before
+  int stableFrames_ = 0;            // frames in a row that shared that many first draws with their frame before
+  std::size_t growLimit_ = kNoLimit;  // the most draws the layer may stand for: a draw past it changed under it
   std::size_t keepAfter_ = 0;
 };
 
