@@ -321,7 +321,7 @@ TEST(PreparedImage, PreparedSizesStayWithinTheBudget) {
 TEST(PreparedImage, ASizeWithMorePixelsThanTheScreenIsMadeOnlyWhereItShows) {
   SoftwareTarget canvas(64, 64);
   RendererImageCache cache(canvas.renderer, true);
-  const auto image = quibo::testing::solidImage(64, 64, 10, 200, 10, 255);
+  const auto image = greenButItsLastColumn(64, 64);
   cache.draw(*image, {0, 0, 64, 64}, -100, -50, 320, 240, {});
   EXPECT_EQ(cache.preparedBytes(), std::size_t{80 * 80 * 4});  // the screen and 8 pixels on every side
   SDL_RenderFlush(canvas.renderer);
