@@ -89,7 +89,7 @@ class Engine {
     auto& list = static_cast<TypedList<T>&>(*slot);
     if (list.version != sceneVersion_) {
       list.items.clear();
-      for (Component* c : *effectiveComponents())
+      for (Component* c : effectiveComponents()->all)
         if (auto* typed = dynamic_cast<T*>(c)) list.items.push_back(typed);
       list.version = sceneVersion_;
     }
@@ -156,7 +156,13 @@ class Engine {
   struct TypedList : TypedListBase {
     std::vector<T*> items;
   };
-  using ComponentSnapshot = std::shared_ptr<const std::vector<Component*>>;
+  /// The effective components, and of them those with a physicsTick or a frameTick of their own.
+  struct EffectiveComponents {
+    std::vector<Component*> all;
+    std::vector<Component*> physicsTicking;
+    std::vector<Component*> frameTicking;
+  };
+  using ComponentSnapshot = std::shared_ptr<const EffectiveComponents>;
 
   /// The effective components as the scene is now; a step walks the snapshot it took at its start, so
   /// what the step's hooks change joins from the next step.
