@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
 
 #include "platform/engine/engine.h"
 #include "platform/media/camera.h"
@@ -75,12 +76,24 @@ void RenderSystem::sceneLoaded(Engine&) {
   framesToRelease_ = kFramesBeforeRelease;
 }
 
+void RenderSystem::sortSprites(const std::vector<SpriteRenderer*>& effective) {
+  // Scene order breaks ties, so an unstable sort gives the stable order and needs no buffer.
+  const auto before = [this](std::uint32_t a, std::uint32_t b) {
+    const int first = sprites_[a]->sortingOrder, second = sprites_[b]->sortingOrder;
+    return first != second ? first < second : a < b;
+  };
+  if (effective != sprites_) {
+    sprites_ = effective;
+    drawOrder_.resize(sprites_.size());
+    std::iota(drawOrder_.begin(), drawOrder_.end(), std::uint32_t{0});
+  } else if (std::is_sorted(drawOrder_.begin(), drawOrder_.end(), before)) {
+    return;
+  }
+  std::sort(drawOrder_.begin(), drawOrder_.end(), before);
+}
+
 void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
-  sprites_.clear();
-  for (SpriteRenderer* r : engine.effectiveOf<SpriteRenderer>())
-    if (!r->sprite.empty() && r->color.a > 0.0f) sprites_.push_back(r);
-  std::stable_sort(sprites_.begin(), sprites_.end(),
-                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  sortSprites(engine.effectiveOf<SpriteRenderer>());
 
   const Color background = camera.backgroundColor;
   const SDL_Color clear{channel(background.r), channel(background.g), channel(background.b), 255};
@@ -89,7 +102,9 @@ void RenderSystem::drawWorld(Engine& engine, const Camera& camera) {
   const auto halfWidth = static_cast<float>(display_.width()) * 0.5f;
   const auto halfHeight = static_cast<float>(display_.height()) * 0.5f;
   world_->draws.clear();
-  for (SpriteRenderer* r : sprites_) {
+  for (const std::uint32_t index : drawOrder_) {
+    const SpriteRenderer* r = sprites_[index];
+    if (r->sprite.empty() || !(r->color.a > 0.0f)) continue;
     const GameObject& object = r->gameObject();
     const Sprite& sprite = r->sprite;
     const PixelRect region = sprite.rect();
