@@ -152,6 +152,24 @@ TEST(Lifecycle, ObjectsMadeDuringATickJoinFromTheNextStep) {
   EXPECT_EQ(log, (std::vector<std::string>{"s:started", "s:physicsTick", "s:frameTick"}));
 }
 
+TEST(Lifecycle, AComponentSwitchedOnAfterTheRestHaveStartedStartsAtItsNextTickOnce) {
+  std::vector<std::string> log;
+  Engine engine;
+  Recorder* late = nullptr;
+  engine.registerScene("Main", [&](Engine& e) {
+    e.createObject("early").addComponent<Recorder>(log, "early");
+    late = &e.createObject("late").addComponent<Recorder>(log, "late");
+    late->setEnabled(false);
+  });
+  engine.loadSceneNow("Main");
+  runFrames(engine, 3);
+  EXPECT_EQ(only(log, "started"), std::vector<std::string>{"early:started"});
+  late->setEnabled(true);
+  runFrames(engine, 3);
+  EXPECT_EQ(only(log, "started"), (std::vector<std::string>{"early:started", "late:started"}));
+  EXPECT_EQ(only(log, "frameTick").back(), "late:frameTick");
+}
+
 TEST(Lifecycle, AClassTicksThroughTheHooksItInheritsAndOnlyThoseItHas) {
   // The tick walks pass by components without a hook of their own: one inherited from a base class
   // in between still counts, in scene order among the rest.

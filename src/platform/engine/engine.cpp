@@ -192,6 +192,7 @@ Engine::ComponentSnapshot Engine::effectiveComponents() const {
   // Used several times a tick: walked again only when the scene changed since the last walk.
   if (!effective_ || effectiveVersion_ != sceneVersion_) {
     auto out = std::make_shared<EffectiveComponents>();
+    out->version = sceneVersion_;
     out->all.reserve(effective_ ? effective_->all.size() : 0);
     for (auto& root : roots_) collectEffective(*root, out->all);
     for (Component* c : out->all) {
@@ -234,11 +235,21 @@ void Engine::runTick() {
   input_.beginFrame();
   for (EngineSystem* s : systems_) s->pumpEvents(*this);
 
+  // Once every component of a snapshot has started, its later ticks need not look at each again (a
+  // component that could not start yet was made ineffective, which is a change of the scene).
   const ComponentSnapshot starting = effectiveComponents();
-  for (Component* c : starting->all) {
-    if (c->wasStarted_ || !c->isEffective()) continue;
-    c->wasStarted_ = true;
-    c->started();
+  if (starting->version != allStartedIn_) {
+    bool allStarted = true;
+    for (Component* c : starting->all) {
+      if (c->wasStarted_) continue;
+      if (!c->isEffective()) {
+        allStarted = false;
+        continue;
+      }
+      c->wasStarted_ = true;
+      c->started();
+    }
+    if (allStarted) allStartedIn_ = starting->version;
   }
 
   physicsAccumulator_ += time_.deltaTime_;

@@ -156,8 +156,10 @@ class Engine {
   struct TypedList : TypedListBase {
     std::vector<T*> items;
   };
-  /// The effective components, and of them those with a physicsTick or a frameTick of their own.
+  /// The effective components as of scene version `version`, and of them those with a physicsTick or
+  /// a frameTick of their own.
   struct EffectiveComponents {
+    std::uint64_t version = 0;
     std::vector<Component*> all;
     std::vector<Component*> physicsTicking;
     std::vector<Component*> frameTicking;
@@ -195,6 +197,8 @@ class Engine {
   std::uint64_t sceneVersion_ = 0;
   mutable ComponentSnapshot effective_;
   mutable std::uint64_t effectiveVersion_ = ~std::uint64_t{0};
+  // The version of the last snapshot whose components had all started: its start walk is over.
+  std::uint64_t allStartedIn_ = ~std::uint64_t{0};
   mutable std::unordered_map<std::type_index, std::unique_ptr<TypedListBase>> typedLists_;
   float presentMs_ = 0.0f;
   std::chrono::steady_clock::time_point lastFrameStarted_;
