@@ -1,8 +1,10 @@
 // The engine's frame against a bare SDL loop drawing the same sprites in the same browser
-// (render_bench, built with `cmake --build build-web --target render_bench`), interleaved: ROUNDS
-// rounds of a fresh page of each, in alternating order, for 177 and 1000 sprites over the layers;
-// prints each round and the median of the rounds' ratios. The pages are served cross-origin
-// isolated, so that their clock counts in 5 µs steps instead of 0.1 ms.
+// (render_bench, built with `cmake --build build-web --target render_bench`), for 177 and 1000
+// sprites over the layers: ROUNDS rounds, each a fresh page in which the two take turns frame by
+// frame (?loop=both: on a shared machine the load changes from second to second, and so falls on
+// both alike), FRAMES measured frames of each; prints each round and the median of the rounds'
+// ratios. The pages are served cross-origin isolated, so that their clock counts in 5 µs steps
+// instead of 0.1 ms.
 // Usage: node bench/web/render_rounds.mjs [BENCH-DIR] [ROUNDS] [FRAMES]  (bench/web/web_figures.mjs
 // runs it too)
 import {statSync} from 'node:fs';
@@ -23,13 +25,13 @@ export async function renderRounds(benchDir, rounds, frames = 600) {
     return false;
   }
   const server = await serve(benchDir, {headers: () => ISOLATED});
-  const measure = async (loop, sprites) => {
+  const measure = async (sprites) => {
     const browser = await Browser.launch();
     try {
-      await browser.send('Page.navigate', {url: `${server.url}?loop=${loop}&sprites=${sprites}&frames=${frames}`});
+      await browser.send('Page.navigate', {url: `${server.url}?loop=both&sprites=${sprites}&frames=${frames}`});
       const result = JSON.parse(await browser.waitFor('document.getElementById("result").textContent', 120000));
       if (!(await browser.evaluate('crossOriginIsolated'))) throw new Error('the benchmark page is not cross-origin isolated');
-      return result.ms;
+      return result;
     } finally {
       await browser.close();
     }
@@ -38,18 +40,15 @@ export async function renderRounds(benchDir, rounds, frames = 600) {
     for (const sprites of [177, 1000]) {
       const ratios = [], engineMeans = [], bareMeans = [];
       for (let round = 0; round < rounds; ++round) {
-        // Alternating which goes first, so that a drift of the machine's load falls on both.
-        const order = round % 2 ? ['bare', 'engine'] : ['engine', 'bare'];
-        const ms = {};
-        for (const loop of order) ms[loop] = await measure(loop, sprites);
-        engineMeans.push(ms.engine.mean);
-        bareMeans.push(ms.bare.mean);
-        ratios.push(ms.engine.mean / ms.bare.mean);
-        console.log(`  ${sprites} sprites, round ${round + 1}: engine ${ms.engine.mean.toFixed(3)} ms (p90 ${ms.engine.p90.toFixed(3)}), ` +
-          `bare ${ms.bare.mean.toFixed(3)} ms (p90 ${ms.bare.p90.toFixed(3)}), ratio ${ratios.at(-1).toFixed(2)}`);
+        const {engine, bare} = await measure(sprites);
+        engineMeans.push(engine.mean);
+        bareMeans.push(bare.mean);
+        ratios.push(engine.mean / bare.mean);
+        console.log(`  ${sprites} sprites, round ${round + 1}: engine ${engine.mean.toFixed(3)} ms (p90 ${engine.p90.toFixed(3)}), ` +
+          `bare ${bare.mean.toFixed(3)} ms (p90 ${bare.p90.toFixed(3)}), ratio ${ratios.at(-1).toFixed(2)}`);
       }
-      console.log(`engine frame against a bare SDL loop, ${sprites} sprites, ${rounds} interleaved rounds of ${frames} frames: ratio median ` +
-        `${median(ratios).toFixed(2)} (of ${ratios.map((r) => r.toFixed(2)).join(', ')}); engine median ` +
+      console.log(`engine frame against a bare SDL loop, ${sprites} sprites, ${rounds} rounds of ${frames} frames each, taking turns: ` +
+        `ratio median ${median(ratios).toFixed(2)} (of ${ratios.map((r) => r.toFixed(2)).join(', ')}); engine median ` +
         `${median(engineMeans).toFixed(3)} ms, bare median ${median(bareMeans).toFixed(3)} ms`);
     }
   } finally {

@@ -7,8 +7,8 @@
 //    comes, with the processor throttled 4x at pixel ratio 3 and 6x at pixel ratio 1;
 //  - the engine's frame against a bare SDL loop drawing the same sprites in the same browser
 //    (render_bench, built with `cmake --build build-web --target render_bench`; 177 and 1000 sprites
-//    over the layers), interleaved: ROUNDS rounds of a fresh page of each, in alternating order, the
-//    median of the rounds' ratios (bench/web/render_rounds.mjs, which also runs on its own);
+//    over the layers), interleaved: ROUNDS rounds of a fresh page in which the two take turns frame by
+//    frame, the median of the rounds' ratios (bench/web/render_rounds.mjs, which also runs on its own);
 //  - glyph coverage: each of the 22 languages through the boot, the first menu, a bot's run and the
 //    menu after it, and the check scene with a line in every language: the report's missingGlyphs
 //    (run with a headless browser's virtual time, so they take seconds).
