@@ -7,8 +7,8 @@
 //    comes, with the processor throttled 4x at pixel ratio 3 and 6x at pixel ratio 1;
 //  - the engine's frame against a bare SDL loop drawing the same sprites in the same browser
 //    (render_bench, built with `cmake --build build-web --target render_bench`; 177 and 1000 sprites
-//    over the layers), interleaved: ROUNDS rounds of a fresh page of each, in alternating order, the
-//    median of the rounds' ratios;
+//    over the layers), interleaved: ROUNDS rounds of a fresh page in which the two take turns frame by
+//    frame, the median of the rounds' ratios (bench/web/render_rounds.mjs, which also runs on its own);
 //  - glyph coverage: each of the 22 languages through the boot, the first menu, a bot's run and the
 //    menu after it, and the check scene with a line in every language: the report's missingGlyphs
 //    (run with a headless browser's virtual time, so they take seconds).
@@ -20,6 +20,7 @@ import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {Browser} from '../../tests/browser/cdp.mjs';
 import {serve} from '../../tests/browser/static_server.mjs';
+import {renderRounds} from './render_rounds.mjs';
 
 const site = process.argv[2] || 'build-web/site';
 const runs = Number(process.argv[3] || 3);
@@ -112,35 +113,4 @@ console.log(`Showcase (a line in each language): ${showcase ? showcase.stats.mis
 console.log(`glyphs missing in all: ${missing + (showcase ? showcase.stats.missingGlyphs : 1)}`);
 await server.stop();
 
-const benchDir = join(site, '../bench');
-try {
-  statSync(join(benchDir, 'render_bench.wasm'));
-  const benchServer = await serve(benchDir);
-  const measure = async (loop, sprites) => {
-    const browser = await Browser.launch();
-    try {
-      await browser.send('Page.navigate', {url: `${benchServer.url}?loop=${loop}&sprites=${sprites}`});
-      return JSON.parse(await browser.waitFor('document.getElementById("result").textContent', 90000)).ms;
-    } finally {
-      await browser.close();
-    }
-  };
-  for (const sprites of [177, 1000]) {
-    const ratios = [], engineMeans = [], bareMeans = [];
-    for (let round = 0; round < rounds; ++round) {
-      // Alternating which goes first, so that a drift of the machine's load falls on both.
-      const order = round % 2 ? ['bare', 'engine'] : ['engine', 'bare'];
-      const ms = {};
-      for (const loop of order) ms[loop] = await measure(loop, sprites);
-      engineMeans.push(ms.engine.mean);
-      bareMeans.push(ms.bare.mean);
-      ratios.push(ms.engine.mean / ms.bare.mean);
-    }
-    console.log(`engine frame against a bare SDL loop, ${sprites} sprites, ${rounds} interleaved rounds: ratio median ` +
-      `${median(ratios).toFixed(2)} (of ${ratios.map((r) => r.toFixed(2)).join(', ')}); engine median ` +
-      `${median(engineMeans).toFixed(3)} ms, bare median ${median(bareMeans).toFixed(3)} ms`);
-  }
-  await benchServer.stop();
-} catch (error) {
-  console.log(`no render benchmark in ${benchDir} (cmake --build build-web --target render_bench): ${error.message}`);
-}
+await renderRounds(join(site, '../bench'), rounds);

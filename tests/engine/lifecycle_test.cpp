@@ -152,6 +152,55 @@ TEST(Lifecycle, ObjectsMadeDuringATickJoinFromTheNextStep) {
   EXPECT_EQ(log, (std::vector<std::string>{"s:started", "s:physicsTick", "s:frameTick"}));
 }
 
+TEST(Lifecycle, AComponentSwitchedOnAfterTheRestHaveStartedStartsAtItsNextTickOnce) {
+  std::vector<std::string> log;
+  Engine engine;
+  Recorder* late = nullptr;
+  engine.registerScene("Main", [&](Engine& e) {
+    e.createObject("early").addComponent<Recorder>(log, "early");
+    late = &e.createObject("late").addComponent<Recorder>(log, "late");
+    late->setEnabled(false);
+  });
+  engine.loadSceneNow("Main");
+  runFrames(engine, 3);
+  EXPECT_EQ(only(log, "started"), std::vector<std::string>{"early:started"});
+  late->setEnabled(true);
+  runFrames(engine, 3);
+  EXPECT_EQ(only(log, "started"), (std::vector<std::string>{"early:started", "late:started"}));
+  EXPECT_EQ(only(log, "frameTick").back(), "late:frameTick");
+}
+
+TEST(Lifecycle, AClassTicksThroughTheHooksItInheritsAndOnlyThoseItHas) {
+  // The tick walks pass by components without a hook of their own: one inherited from a base class
+  // in between still counts, in scene order among the rest.
+  std::vector<std::string> log;
+  struct Ticking : Component {
+    std::vector<std::string>* log;
+    std::string name;
+    void frameTick() override { log->push_back(name + ":frameTick"); }
+  };
+  struct InheritsItsTick : Ticking {};
+  struct Stepping : Component {
+    std::vector<std::string>* log;
+    void physicsTick() override { log->push_back("step:physicsTick"); }
+  };
+  struct Still : Component {};
+  Engine engine;
+  engine.registerScene("Main", [&](Engine& e) {
+    e.createObject("still").addComponent<Still>();
+    auto& inherited = e.createObject("inherited").addComponent<InheritsItsTick>();
+    inherited.log = &log;
+    inherited.name = "inherited";
+    e.createObject("step").addComponent<Stepping>().log = &log;
+    e.createObject("recorder").addComponent<Recorder>(log, "r");
+  });
+  engine.loadSceneNow("Main");
+  log.clear();
+  engine.runFrame(2.0f / 60.0f);  // two ticks, a fixed step in the second
+  EXPECT_EQ(log, (std::vector<std::string>{"r:started", "inherited:frameTick", "r:frameTick", "step:physicsTick",
+                                           "r:physicsTick", "inherited:frameTick", "r:frameTick"}));
+}
+
 TEST(Lifecycle, SceneLoadReplacesAllButSurvivorsAtTheEndOfTheFrame) {
   std::vector<std::string> log;
   Engine engine;

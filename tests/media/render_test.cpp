@@ -105,6 +105,30 @@ TEST(Render, SortingOrderDecidesWhatIsOnTopAndAlphaBlends) {
   EXPECT_EQ(blended.r, 0);
 }
 
+TEST(Render, AnOrderChangedBetweenFramesIsDrawnInTheNextOne) {
+  HeadlessMedia m;
+  addCamera(m.engine);
+  SpriteRenderer& red = addSprite(m.engine, Sprite(solidImage(40, 40, 255, 0, 0)), {}, {}, 1);
+  SpriteRenderer& blue = addSprite(m.engine, Sprite(solidImage(40, 40, 0, 0, 255)), {}, {}, 2);
+  const auto topAfterFrame = [&] {
+    m.frame();
+    const auto centre = pixel(*m.shot(), 100, 100);
+    return centre.r == 255 ? "red" : centre.b == 255 ? "blue" : "neither";
+  };
+  EXPECT_STREQ(topAfterFrame(), "blue");
+  red.sortingOrder = 3;
+  EXPECT_STREQ(topAfterFrame(), "red");
+  blue.sortingOrder = 3;  // equal orders: the later in the scene on top
+  EXPECT_STREQ(topAfterFrame(), "blue");
+  blue.color.a = 0.0f;
+  EXPECT_STREQ(topAfterFrame(), "red");
+  blue.color.a = 1.0f;
+  blue.sortingOrder = 0;
+  EXPECT_STREQ(topAfterFrame(), "red");
+  red.gameObject().setActive(false);
+  EXPECT_STREQ(topAfterFrame(), "blue");
+}
+
 TEST(Render, InactiveObjectsAndDisabledRenderersDrawNothing) {
   HeadlessMedia m;
   addCamera(m.engine);

@@ -67,6 +67,10 @@ class Component : public Tracked {
   bool wasCreated_ = false;
   bool wasStarted_ = false;
   bool isEnabledNow_ = false;  // the last of enabled/disabled that was delivered
+  // Whether the component's class has a physicsTick / frameTick of its own (GameObject::addComponent
+  // tells): the engine's tick walks pass by the components whose hook would do nothing.
+  bool ticksPhysics_ = true;
+  bool ticksFrames_ = true;
 };
 
 }  // namespace quibo

@@ -191,9 +191,14 @@ void Engine::collectEffective(const GameObject& o, std::vector<Component*>& out)
 Engine::ComponentSnapshot Engine::effectiveComponents() const {
   // Used several times a tick: walked again only when the scene changed since the last walk.
   if (!effective_ || effectiveVersion_ != sceneVersion_) {
-    auto out = std::make_shared<std::vector<Component*>>();
-    out->reserve(effective_ ? effective_->size() : 0);
-    for (auto& root : roots_) collectEffective(*root, *out);
+    auto out = std::make_shared<EffectiveComponents>();
+    out->version = sceneVersion_;
+    out->all.reserve(effective_ ? effective_->all.size() : 0);
+    for (auto& root : roots_) collectEffective(*root, out->all);
+    for (Component* c : out->all) {
+      if (c->ticksPhysics_) out->physicsTicking.push_back(c);
+      if (c->ticksFrames_) out->frameTicking.push_back(c);
+    }
     effective_ = std::move(out);
     effectiveVersion_ = sceneVersion_;
   }
@@ -230,11 +235,21 @@ void Engine::runTick() {
   input_.beginFrame();
   for (EngineSystem* s : systems_) s->pumpEvents(*this);
 
+  // Once every component of a snapshot has started, its later ticks need not look at each again (a
+  // component that could not start yet was made ineffective, which is a change of the scene).
   const ComponentSnapshot starting = effectiveComponents();
-  for (Component* c : *starting) {
-    if (c->wasStarted_ || !c->isEffective()) continue;
-    c->wasStarted_ = true;
-    c->started();
+  if (starting->version != allStartedIn_) {
+    bool allStarted = true;
+    for (Component* c : starting->all) {
+      if (c->wasStarted_) continue;
+      if (!c->isEffective()) {
+        allStarted = false;
+        continue;
+      }
+      c->wasStarted_ = true;
+      c->started();
+    }
+    if (allStarted) allStartedIn_ = starting->version;
   }
 
   physicsAccumulator_ += time_.deltaTime_;
@@ -249,14 +264,14 @@ void Engine::runTick() {
     ++steps;
     time_.inFixedStep_ = true;
     const ComponentSnapshot stepping = effectiveComponents();
-    for (Component* c : *stepping)
+    for (Component* c : stepping->physicsTicking)
       if (c->wasStarted_ && c->isEffective()) c->physicsTick();
     for (EngineSystem* s : systems_) s->fixedStep(*this, Time::kFixedStep);
     time_.inFixedStep_ = false;
   }
 
   const ComponentSnapshot ticking = effectiveComponents();
-  for (Component* c : *ticking)
+  for (Component* c : ticking->frameTicking)
     if (c->wasStarted_ && c->isEffective()) c->frameTick();
 
   tasks_.resumeDue(time_.time(), time_.tickCount());

@@ -89,7 +89,7 @@ class Engine {
     auto& list = static_cast<TypedList<T>&>(*slot);
     if (list.version != sceneVersion_) {
       list.items.clear();
-      for (Component* c : *effectiveComponents())
+      for (Component* c : effectiveComponents()->all)
         if (auto* typed = dynamic_cast<T*>(c)) list.items.push_back(typed);
       list.version = sceneVersion_;
     }
@@ -156,7 +156,15 @@ class Engine {
   struct TypedList : TypedListBase {
     std::vector<T*> items;
   };
-  using ComponentSnapshot = std::shared_ptr<const std::vector<Component*>>;
+  /// The effective components as of scene version `version`, and of them those with a physicsTick or
+  /// a frameTick of their own.
+  struct EffectiveComponents {
+    std::uint64_t version = 0;
+    std::vector<Component*> all;
+    std::vector<Component*> physicsTicking;
+    std::vector<Component*> frameTicking;
+  };
+  using ComponentSnapshot = std::shared_ptr<const EffectiveComponents>;
 
   /// The effective components as the scene is now; a step walks the snapshot it took at its start, so
   /// what the step's hooks change joins from the next step.
@@ -189,6 +197,8 @@ class Engine {
   std::uint64_t sceneVersion_ = 0;
   mutable ComponentSnapshot effective_;
   mutable std::uint64_t effectiveVersion_ = ~std::uint64_t{0};
+  // The version of the last snapshot whose components had all started: its start walk is over.
+  std::uint64_t allStartedIn_ = ~std::uint64_t{0};
   mutable std::unordered_map<std::type_index, std::unique_ptr<TypedListBase>> typedLists_;
   float presentMs_ = 0.0f;
   std::chrono::steady_clock::time_point lastFrameStarted_;

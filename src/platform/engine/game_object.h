@@ -71,6 +71,9 @@ class GameObject : public Tracked {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    // A hook that no class between Component and T declares is Component's own, which does nothing.
+    component->ticksPhysics_ = !std::is_same_v<decltype(&T::physicsTick), void (Component::*)()>;
+    component->ticksFrames_ = !std::is_same_v<decltype(&T::frameTick), void (Component::*)()>;
     attach(std::move(component));
     return ref;
   }

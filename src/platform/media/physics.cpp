@@ -217,7 +217,8 @@ void PhysicsSystem::fixedStep(Engine& engine, float step) {
   sync(engine);
   auto began = boxTouchesBegun();
   listener_->began.clear();
-  world_->Step(step, 1, 1);  // the dynamic bodies among themselves
+  // The dynamic bodies among themselves; a world without a body has nothing to step (a menu's).
+  if (world_->GetBodyCount() > 0) world_->Step(step, 1, 1);
   began.insert(began.end(), listener_->began.begin(), listener_->began.end());
   listener_->began.clear();
   // Box2D reports the contacts of a step in an order that depends on the world's history (which

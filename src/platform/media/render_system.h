@@ -57,6 +57,9 @@ class RenderSystem : public EngineSystem {
     std::uint64_t frame;
     std::filesystem::path path;
   };
+  /// Brings drawOrder_ in line with `effective` (the scene's effective renderers, in scene order,
+  /// whose orders are in orders_).
+  void sortSprites(const std::vector<SpriteRenderer*>& effective);
   void drawWorld(Engine& engine, const Camera& camera);
   void writeCaptures(std::uint64_t frame);
 
@@ -74,8 +77,13 @@ class RenderSystem : public EngineSystem {
   int framesToRelease_ = 0;
   std::size_t spritesDrawn_ = 0;
   std::size_t stillDrawn_ = 0;
-  // Kept from frame to frame, so that a frame allocates nothing for them.
+  // Kept from frame to frame, so that a frame allocates nothing for them: the effective renderers as
+  // last sorted, their sortingOrders in this frame, and their drawing order (indices into them by
+  // sortingOrder, then scene order), which a frame sorts again only when a renderer came, went or
+  // changed its order.
   std::vector<SpriteRenderer*> sprites_;
+  std::vector<int> orders_;
+  std::vector<std::uint32_t> drawOrder_;
   struct WorldFrame;  // the frame's world draws, and the layer of those that stay the same
   std::unique_ptr<WorldFrame> world_;
 };
