@@ -46,7 +46,7 @@ void UI::showChosenLevel() {
 
 void UI::showEarnedLives(int added) {
   if (added <= 0) return;
-  txtLivesPop->text = "+" + std::to_string(added);
+  txtLivesPop->text = std::string("+").append(std::to_string(added));  // GCC 12 warns wrongly (-Wrestrict) on "+" + string
   // Re-activating restarts the pop.
   txtLivesPop->gameObject().setActive(false);
   txtLivesPop->gameObject().setActive(true);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -79,8 +80,14 @@ class GameObject : public Tracked {
   }
   template <typename T>
   T* getComponent() const {
-    for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    for (const auto& c : components_) {
+      if constexpr (std::is_final_v<T>) {
+        // Only an object of exactly T is a T: comparing its type says so sooner than a cast.
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      } else if (auto* typed = dynamic_cast<T*>(c.get())) {
+        return typed;
+      }
+    }
     return nullptr;
   }
   template <typename T>
