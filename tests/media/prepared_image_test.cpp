@@ -68,6 +68,19 @@ SDL_Texture* screenFormatTexture(SDL_Renderer* renderer, const Image& image) {
   return argb ? SDL_CreateTextureFromSurface(renderer, argb.get()) : nullptr;
 }
 
+// SDL's own draw of `source` of `image` onto `target` at `to`, blended and tinted as the renderer's
+// plain path draws it: what the prepared copies must match.
+void drawWithSdl(SoftwareTarget& target, const Image& image, PixelBox source, const SDL_FRect& to, const ImageTint& tint) {
+  SDL_Texture* texture = screenFormatTexture(target.renderer, image);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  const SDL_Rect from{source.x, source.y, source.width, source.height};
+  SDL_RenderCopyF(target.renderer, texture, &from, &to);
+  SDL_RenderFlush(target.renderer);
+  SDL_DestroyTexture(texture);
+}
+
 int largestDifference(const SoftwareTarget& a, const SoftwareTarget& b) {
   int largest = 0;
   for (int y = 0; y < a.surface->h; ++y)
@@ -107,14 +120,7 @@ TEST(PreparedImage, DrawsTheSamePictureAsSdlAtEverySizeAndPlace) {
     cache.draw(*image, c.source, c.target.x, c.target.y, c.target.w, c.target.h, c.tint);
     SDL_RenderFlush(ours.renderer);
 
-    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetTextureAlphaMod(texture, c.tint.a);
-    const SDL_Rect from{c.source.x, c.source.y, c.source.width, c.source.height};
-    SDL_RenderCopyF(sdl.renderer, texture, &from, &c.target);
-    SDL_RenderFlush(sdl.renderer);
-    SDL_DestroyTexture(texture);
+    drawWithSdl(sdl, *image, c.source, c.target, c.tint);
 
     EXPECT_LE(largestDifference(ours, sdl), c.tolerance);
   }
@@ -159,15 +165,7 @@ TEST(PreparedImage, ASteadyTintAndABackdropGoIntoThePreparedCopy) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->blended.texture == nullptr, c.backdrop);
 
-    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetTextureAlphaMod(texture, c.tint.a);
-    const SDL_Rect from{0, 0, 48, 40};
-    const SDL_FRect to{10, 10, 96, 80};
-    SDL_RenderCopyF(sdl.renderer, texture, &from, &to);
-    SDL_RenderFlush(sdl.renderer);
-    SDL_DestroyTexture(texture);
+    drawWithSdl(sdl, *image, {0, 0, 48, 40}, {10, 10, 96, 80}, c.tint);
     EXPECT_LE(largestDifference(ours, sdl), 2);
   }
 }
@@ -392,14 +390,7 @@ TEST(PreparedImage, APictureOfFewColumnsIsMadeAsAStripOrItsOwnColumns) {
     SDL_RenderFlush(ours.renderer);
     EXPECT_LE(cache.preparedBytes(), std::size_t{128} * (120 + 16) * 4);  // the strip; its two layers may share a band of squares
 
-    SDL_Texture* texture = screenFormatTexture(sdl.renderer, *image);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetTextureAlphaMod(texture, c.tint.a);
-    const SDL_Rect from{c.source.x, c.source.y, c.source.width, c.source.height};
-    SDL_RenderCopyF(sdl.renderer, texture, &from, &c.target);
-    SDL_RenderFlush(sdl.renderer);
-    SDL_DestroyTexture(texture);
+    drawWithSdl(sdl, *image, c.source, c.target, c.tint);
     EXPECT_LE(largestDifference(ours, sdl), 2);  // SDL's scaled blend rounds on its own; a gap or a shifted row shows far more
   }
 }

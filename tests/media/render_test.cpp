@@ -172,6 +172,16 @@ TEST(Render, ANegativeScaleMirrorsAboutThePivot) {
 
 // Without a GPU the first world draws that stay the same from frame to frame are copied as one layer;
 // the screen is the one drawing everything gives, also in the frame where one of them changes.
+// Whether the last frame of `m` shows what one frame of `scene`, built by `build` in an engine of its
+// own, shows when drawn from nothing.
+template <typename Build, typename Scene>
+bool drawnAsAfresh(HeadlessMedia& m, const Build& build, const Scene& scene) {
+  HeadlessMedia fresh;
+  build(fresh.engine, scene);
+  fresh.frame();
+  return std::ranges::equal(m.shot()->rgba(), fresh.shot()->rgba());
+}
+
 TEST(Render, TheStillFirstDrawsAreCopiedAsOneLayerUntilOneOfThemChanges) {
   struct Scene {
     Color middleTint{1.0f, 1.0f, 1.0f, 0.6f};
@@ -201,14 +211,6 @@ TEST(Render, TheStillFirstDrawsAreCopiedAsOneLayerUntilOneOfThemChanges) {
     SpriteRenderer& small = addSprite(engine, Sprite(top), {scene.topX, -0.3f}, {}, 2);
     return Built{&camera, &floor.gameObject(), &middle.gameObject(), &middle, &small.gameObject()};
   };
-  // What one frame of `scene` drawn from nothing looks like.
-  const auto fresh = [&](const Scene& scene) {
-    HeadlessMedia m;
-    build(m.engine, scene);
-    m.frame();
-    return m.shot();
-  };
-  const auto same = [](const Image& a, const Image& b) { return std::ranges::equal(a.rgba(), b.rgba()); };
 
   HeadlessMedia m;
   Scene scene;
@@ -222,20 +224,20 @@ TEST(Render, TheStillFirstDrawsAreCopiedAsOneLayerUntilOneOfThemChanges) {
   };
   play(5);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 2u);
-  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+  EXPECT_TRUE(drawnAsAfresh(m, build, scene));
 
   scene.middleTint = {0.3f, 1.0f, 0.5f, 0.9f};
   built.middleRenderer->color = scene.middleTint;
   m.frame();
   EXPECT_EQ(m.media->renderer().stillDrawn(), 0u) << "the layer shows the band's old tint";
-  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+  EXPECT_TRUE(drawnAsAfresh(m, build, scene));
 
   play(4);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 2u);
   scene.middleShown = false;
   built.middle->setActive(false);
   m.frame();
-  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+  EXPECT_TRUE(drawnAsAfresh(m, build, scene));
 
   // The clear colour shows where the ground leaves the screen: its change lets the layer go too.
   built.ground->setLocalScale({0.5f, 0.5f});
@@ -246,7 +248,7 @@ TEST(Render, TheStillFirstDrawsAreCopiedAsOneLayerUntilOneOfThemChanges) {
   built.camera->backgroundColor = scene.background = {0.9f, 0.1f, 0.1f, 1.0f};
   play(1);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 0u) << "the layer shows the old clear colour";
-  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+  EXPECT_TRUE(drawnAsAfresh(m, build, scene));
 }
 
 // The layer follows the pixels its draws leave, not their exact positions; it grows over a later draw
@@ -268,13 +270,6 @@ TEST(Render, AStillLayerFollowsPixelsGrowsWarilyAndLetsItsCopiesGo) {
     SpriteRenderer& small = addSprite(engine, Sprite(top), {scene.topX, -0.3f}, {}, 2);
     return std::pair{&middle, &small.gameObject()};
   };
-  const auto fresh = [&](const Scene& scene) {
-    HeadlessMedia m;
-    build(m.engine, scene);
-    m.frame();
-    return m.shot();
-  };
-  const auto same = [](const Image& a, const Image& b) { return std::ranges::equal(a.rgba(), b.rgba()); };
 
   HeadlessMedia m;
   Scene scene;
@@ -293,7 +288,7 @@ TEST(Render, AStillLayerFollowsPixelsGrowsWarilyAndLetsItsCopiesGo) {
   EXPECT_EQ(m.media->renderer().stillDrawn(), 2u) << "the top sprite halted only 20 frames ago";
   play(15, withinThePixel);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 3u) << "it has left the same pixels for 35 frames";
-  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+  EXPECT_TRUE(drawnAsAfresh(m, build, scene));
 
   play(61, withinThePixel);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 3u);
@@ -301,7 +296,7 @@ TEST(Render, AStillLayerFollowsPixelsGrowsWarilyAndLetsItsCopiesGo) {
 
   play(1, wholePixels);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 0u);
-  EXPECT_TRUE(same(*m.shot(), *fresh(scene))) << "the ground and the band are prepared and drawn again";
+  EXPECT_TRUE(drawnAsAfresh(m, build, scene)) << "the ground and the band are prepared and drawn again";
   play(40, 0.0f);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 2u) << "the top sprite changed under the layer once";
 
@@ -309,7 +304,7 @@ TEST(Render, AStillLayerFollowsPixelsGrowsWarilyAndLetsItsCopiesGo) {
   middle->color = scene.bandTint;
   play(4, 0.0f);
   EXPECT_EQ(m.media->renderer().stillDrawn(), 3u) << "a new layer, with no draw known to change";
-  EXPECT_TRUE(same(*m.shot(), *fresh(scene)));
+  EXPECT_TRUE(drawnAsAfresh(m, build, scene));
 }
 
 TEST(Render, BackgroundIsTheMainCamerasColourAndScreenKnowsTheSize) {
