@@ -300,21 +300,22 @@ Task BootLoader::paceHandOvers() {
     // At least one a frame, so that a clock that stands still within a frame still gets through them.
     const MonotonicClock::TimePoint sliceEnds = platform().monotonicClock().now() + kHandOverSlice;
     while (!handOvers_.empty()) {
-      std::function<void()> step = std::move(handOvers_.front());
-      handOvers_.pop_front();
-      step();
+      handOverNext();
       if (platform().monotonicClock().now() >= sliceEnds) break;
     }
   }
   pacing_ = false;
 }
 
+void BootLoader::handOverNext() {
+  // Taken off the queue first: a step may hand over more.
+  std::function<void()> step = std::move(handOvers_.front());
+  handOvers_.pop_front();
+  step();
+}
+
 void BootLoader::handOverAll() {
-  while (!handOvers_.empty()) {
-    std::function<void()> step = std::move(handOvers_.front());
-    handOvers_.pop_front();
-    step();
-  }
+  while (!handOvers_.empty()) handOverNext();
 }
 
 void BootLoader::prefetchPackagedSprites() {

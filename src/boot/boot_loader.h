@@ -137,6 +137,8 @@ class BootLoader : public Component {
   /// during the waits, so that no frame of the boot stands still for all the decodes at once.
   void handOver(std::function<void()> step);
   Task paceHandOvers();
+  /// Hands over the first step still waiting (there is one).
+  void handOverNext();
   /// Hands over every step still waiting: before the loading pass reads the checks' outcomes, and
   /// before the main scene takes the decoded files.
   void handOverAll();

@@ -190,7 +190,7 @@ void Engine::collectEffective(const GameObject& o, std::vector<Component*>& out)
 
 Engine::ComponentSnapshot Engine::effectiveComponents() const {
   // Used several times a tick: walked again only when the scene changed since the last walk.
-  if (!effective_ || effectiveVersion_ != sceneVersion_) {
+  if (!effective_ || effective_->version != sceneVersion_) {
     auto out = std::make_shared<EffectiveComponents>();
     out->version = sceneVersion_;
     out->all.reserve(effective_ ? effective_->all.size() : 0);
@@ -200,7 +200,6 @@ Engine::ComponentSnapshot Engine::effectiveComponents() const {
       if (c->ticksFrames_) out->frameTicking.push_back(c);
     }
     effective_ = std::move(out);
-    effectiveVersion_ = sceneVersion_;
   }
   return effective_;
 }

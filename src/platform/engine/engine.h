@@ -196,7 +196,6 @@ class Engine {
   std::uint64_t objectsMade_ = 0;
   std::uint64_t sceneVersion_ = 0;
   mutable ComponentSnapshot effective_;
-  mutable std::uint64_t effectiveVersion_ = ~std::uint64_t{0};
   // The version of the last snapshot whose components had all started: its start walk is over.
   std::uint64_t allStartedIn_ = ~std::uint64_t{0};
   mutable std::unordered_map<std::type_index, std::unique_ptr<TypedListBase>> typedLists_;
